@@ -1,0 +1,42 @@
+// The character set in force and the operations on one multi-byte character: decode, encode, count.
+// Four constant trail-length tables, one per set; nothing here allocates or validates.
+// Tests: tests/charset/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace varn {
+
+// The character sets. The values are those of the `-W ctype=` selection.
+enum CtypeKind : std::uint16_t { ASCII = 0, EUC = 1, SJIS = 2, UTF8 = 3 };
+
+// A character code: the bytes big-endian (lead byte most significant) in ASCII, EUC and SJIS;
+// the code point in UTF8.
+using CharCode = std::uint32_t;
+
+// The set in force (ASCII before any selection) and its 256-entry trail-length table: entry b is
+// the number of bytes that follow a character whose first byte is b. A lead byte has a nonzero entry.
+extern CtypeKind current_ctype;
+extern const std::uint8_t* mb_trail_table;
+
+// Selects set `kind` (0..3) and its table; any other value changes nothing.
+void ctype_select(unsigned kind);
+
+// The trail-length table of `kind` (0..3), whatever set is in force.
+const std::uint8_t* ctype_trail_table(CtypeKind kind);
+
+// Length in bytes of the character whose first byte is `b`, in the set in force.
+inline std::size_t mb_char_length(unsigned char b) { return 1u + mb_trail_table[b]; }
+
+// Decodes the character at `p`; all mb_char_length(*p) bytes must be readable. Stores the pointer
+// just past the character through `next` when it is not null.
+CharCode mb_fetch(const unsigned char* p, const unsigned char** next);
+
+// Encodes `code` at `p` (room for 4 bytes, 6 in UTF8) and returns the pointer past the last byte.
+unsigned char* mb_store(unsigned char* p, CharCode code);
+
+// Number of characters that end within the first `n` bytes at `p`.
+std::size_t mb_char_count(const unsigned char* p, std::size_t n);
+
+}  // namespace varn

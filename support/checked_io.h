@@ -1,0 +1,39 @@
+// Checked stream operations over the standard library's streams, the registry of streams opened by
+// name (so messages can name them) and the long-name aware open. Every failure ends the run through
+// fatal_error; only open_unchecked reports failure to its caller. Tests: tests/support/.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace varn {
+
+// The name a message uses for `stream`: the registered file name, "{standard input}",
+// "{standard output}", "{standard error}" or "{Unknown file pointer}". Never null.
+const char* stream_name(std::FILE* stream);
+
+// Opens `name` with `mode` and registers the name; "Couldn't open file %s" on failure.
+std::FILE* open_checked(const char* name, const char* mode);
+// Opens `name` (long-name aware) without registering it; null on failure.
+std::FILE* open_unchecked(const char* name, const char* mode);
+
+// Writes `count` items of `size` bytes; "couldn't write %d item%s to %s: %s" on a short write.
+void write_checked(const void* data, std::size_t size, std::size_t count, std::FILE* stream);
+// Reads up to `count` items; "read error on %s: %s" when nothing was read and the stream failed.
+std::size_t read_checked(void* data, std::size_t size, std::size_t count, std::FILE* stream);
+// "Couldn't flush %s" on failure.
+void flush_checked(std::FILE* stream);
+// Closes `stream` (may be null) and forgets its name; "Couldn't close %s" on failure.
+void close_checked(std::FILE* stream);
+
+// Whether the drive of `path` offers long file names (the XARGS/LFN switch, then the drive cache).
+bool drive_has_long_names(const char* path);
+
+#ifdef VARN_TEST_HOOKS
+// Test-only: make the Nth checked write from now fail (0 switches the fault off).
+void fail_write_after(unsigned long n);
+// Test-only: forget the long-name decision and the drive cache so the next call decides again.
+void reset_long_names_for_test();
+#endif
+
+}  // namespace varn
