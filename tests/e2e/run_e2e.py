@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""End-to-end runner: runs the real varn binary over the rows of tests/e2e/cases_*.py.
+
+Each row runs in a fresh temporary directory with its own files, arguments, standard input and
+environment; standard output, standard error, the exit status and the named output files are
+compared byte for byte. The row format is described in tests/e2e/README.md.
+
+Usage: run_e2e.py VARN [CASES_FILE...] [-k SUBSTRING]
+"""
+
+import difflib
+import glob
+import os
+import runpy
+import subprocess
+import sys
+import tempfile
+
+ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
+            "argv0"}
+TIMEOUT_SECONDS = 20
+# The base environment of every row: a search path and the C locale (so error texts such as
+# strerror's are stable). Rows add or remove variables through "env".
+BASE_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+
+
+def as_bytes(value):
+    return value.encode("utf-8") if isinstance(value, str) else value
+
+
+def load_rows(path):
+    data = runpy.run_path(path)
+    if "CASES" not in data:
+        raise SystemExit(f"{path}: no CASES list")
+    rows = data["CASES"]
+    names = set()
+    for row in rows:
+        unknown = set(row) - ROW_KEYS
+        if "name" not in row or "args" not in row or unknown:
+            raise SystemExit(f"{path}: bad row {row.get('name', '?')}: unknown keys {sorted(unknown)}")
+        if row["name"] in names:
+            raise SystemExit(f"{path}: duplicate row name {row['name']}")
+        names.add(row["name"])
+    return rows
+
+
+def show_diff(label, want, got):
+    """A readable diff of two byte strings: line by line, with escapes for unprintable bytes."""
+    def lines(b):
+        return [repr(line)[2:-1] for line in b.splitlines(keepends=True)] or ["(empty)"]
+    out = [f"  {label} differs:"]
+    for line in difflib.unified_diff(lines(want), lines(got), "expected", "actual", lineterm=""):
+        out.append("    " + line)
+    return "\n".join(out)
+
+
+def run_row(varn, row):
+    """Runs one row; returns a list of failure descriptions (empty when it passed)."""
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="varn-e2e-") as work:
+        for rel, content in row.get("files", {}).items():
+            path = os.path.join(work, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(as_bytes(content))
+        env = dict(BASE_ENV)
+        for key, value in row.get("env", {}).items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = value
+        argv = [as_bytes(row.get("argv0", "varn"))] + [as_bytes(a) for a in row["args"]]
+        try:
+            proc = subprocess.run(argv, executable=varn, cwd=work, env=env,
+                                  input=as_bytes(row.get("stdin", b"")), capture_output=True,
+                                  timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return [f"  timed out after {TIMEOUT_SECONDS} s"]
+        status = proc.returncode if proc.returncode >= 0 else 128 - proc.returncode
+        want_status = row.get("status", 0)
+        if status != want_status:
+            failures.append(f"  exit status: expected {want_status}, actual {status}")
+        for label, want, got in (("stdout", row.get("stdout", b""), proc.stdout),
+                                 ("stderr", row.get("stderr", b""), proc.stderr)):
+            if as_bytes(want) != got:
+                failures.append(show_diff(label, as_bytes(want), got))
+        for rel, want in row.get("expect_files", {}).items():
+            path = os.path.join(work, rel)
+            if want is None:
+                if os.path.exists(path):
+                    failures.append(f"  file {rel}: expected not to exist")
+                continue
+            if not os.path.exists(path):
+                failures.append(f"  file {rel}: missing")
+                continue
+            with open(path, "rb") as f:
+                got = f.read()
+            if got != as_bytes(want):
+                failures.append(show_diff(f"file {rel}", as_bytes(want), got))
+    return failures
+
+
+def main(argv):
+    args = argv[1:]
+    pattern = None
+    if "-k" in args:
+        i = args.index("-k")
+        pattern = args[i + 1]
+        del args[i:i + 2]
+    if not args:
+        raise SystemExit(__doc__)
+    varn = os.path.abspath(args[0])
+    files = args[1:] or sorted(glob.glob(os.path.join(os.path.dirname(__file__), "cases_*.py")))
+    passed = failed = 0
+    for path in files:
+        area = os.path.basename(path)
+        for row in load_rows(path):
+            if pattern and pattern not in row["name"]:
+                continue
+            failures = run_row(varn, row)
+            if failures:
+                failed += 1
+                print(f"FAIL {area}: {row['name']}")
+                print("\n".join(failures))
+            else:
+                passed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
