@@ -1,0 +1,171 @@
+// The input stream: opening the input names in turn, cutting lines out of 8192-byte blocks by
+// searching for the newline and copying whole runs, and the look-ahead of the `$` test.
+// Tests: tests/exec/input_stream_test.cpp.
+#include "exec/input_stream.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "exec/append_queue.h"
+#include "exec/line_buffer.h"
+#include "exec/workspace.h"
+#include "support/checked_io.h"
+#include "support/fatal_error.h"
+#include "support/run_settings.h"
+
+namespace varn {
+namespace {
+
+// The name list used when there are no operands: standard input.
+const char* const STANDARD_INPUT_ONLY[] = {"-", nullptr};
+
+// Starting capacities: the pattern and hold spaces grow by doubling from 50 bytes; the read buffer
+// keeps 8192 bytes, the size of every block read from a file.
+constexpr std::size_t SPACE_CAPACITY = 50;
+constexpr std::size_t READ_BLOCK_SIZE = 8192;
+
+bool read_nothing(InputState&) { return false; }
+
+bool is_character_device(std::FILE* stream) {
+  struct stat info;
+  return fstat(fileno(stream), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Reads single bytes until `size` are stored, the end of the file, or a newline was stored, so
+// that a typed line is processed as soon as it is complete.
+std::size_t read_interactive(unsigned char* buffer, std::size_t size, std::FILE* stream) {
+  std::size_t n = 0;
+  while (n < size) {
+    int c = std::getc(stream);
+    if (c == EOF) break;
+    buffer[n++] = static_cast<unsigned char>(c);
+    if (c == '\n') break;
+  }
+  if (std::ferror(stream)) fatal_error("input read error: %s", std::strerror(errno));
+  return n;
+}
+
+bool read_line(InputState& input) {
+  LineBuffer& in = read_buffer;
+  std::size_t start = pattern_space.used;
+  if (in.cursor == nullptr) in.cursor = in.bytes;
+  for (;;) {
+    const void* newline = in.used > 0 ? std::memchr(in.cursor, '\n', in.used) : nullptr;
+    if (newline != nullptr) {
+      std::size_t k = static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - in.cursor);
+      line_add_bytes(pattern_space, in.cursor, k);
+      pattern_space.has_newline = true;
+      in.cursor += k + 1;
+      in.used -= k + 1;
+      return true;
+    }
+    line_add_bytes(pattern_space, in.cursor, in.used);
+    in.used = 0;
+    if (!std::feof(input.stream)) {
+      in.used = input.interactive ? read_interactive(in.bytes, in.capacity, input.stream)
+                                  : read_checked(in.bytes, 1, in.capacity, input.stream);
+    }
+    if (in.used == 0) {
+      if (pattern_space.used == start) return false;
+      // The file ended inside a line. Its newline is supplied unless this is the end of the last
+      // name and POSIXLY_CORRECT is not set.
+      if (*input.names != nullptr || strict_posix) pattern_space.has_newline = true;
+      return true;
+    }
+    in.cursor = in.bytes;
+  }
+}
+
+void start_input_file(const char* name, InputState& input) {
+  read_buffer.used = 0;
+  if (std::strcmp(name, "-") == 0) {
+    // Standard input may be named more than once; each time it is read again from where it is.
+    std::clearerr(stdin);
+    input.stream = stdin;
+  } else {
+    input.stream = open_unchecked(name, "r");
+    if (input.stream == nullptr) {
+      int error = errno;
+      std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+      input.reader = read_nothing;
+      input.unreadable += 1;
+      return;
+    }
+  }
+  input.reader = read_line;
+  input.interactive = is_character_device(input.stream);
+}
+
+// True when `stream` has at least one more byte; the byte is pushed back. A read error ends the
+// run instead of passing for the end of the file.
+bool byte_follows(std::FILE* stream) {
+  int c = std::getc(stream);
+  if (c == EOF) {
+    if (std::ferror(stream)) {
+      fatal_error("read error on %s: %s", stream_name(stream), std::strerror(errno));
+    }
+    return false;
+  }
+  std::ungetc(c, stream);
+  return true;
+}
+
+// Opens the following names until one holds data (true: the current line is not the last) or the
+// names run out (false).
+bool look_ahead(InputState& input) {
+  for (;;) {
+    close_input(input);
+    if (*input.names == nullptr) return true;
+    const char* name = *input.names++;
+    start_input_file(name, input);
+    if (input.stream == nullptr) continue;
+    if (byte_follows(input.stream)) return false;
+  }
+}
+
+}  // namespace
+
+void input_begin(InputState& input, const char* const* names) {
+  input.names = names != nullptr && names[0] != nullptr ? names : STANDARD_INPUT_ONLY;
+  input.unreadable = 0;
+  input.lines_read = 0;
+  input.reader = read_nothing;
+  input.stream = nullptr;
+  input.interactive = false;
+  line_setup(pattern_space, SPACE_CAPACITY);
+  line_setup(hold_space, SPACE_CAPACITY);
+  line_setup(read_buffer, READ_BLOCK_SIZE);
+}
+
+void close_input(InputState& input) {
+  input.reader = read_nothing;
+  if (input.stream == nullptr) return;
+  if (input.stream != stdin) close_checked(input.stream);
+  input.stream = nullptr;
+}
+
+bool next_line(InputState& input, bool append) {
+  flush_pending_output();
+  subst_done = false;
+  pattern_space.has_newline = false;
+  if (!append) pattern_space.used = 0;
+  while (!input.reader(input)) {
+    close_input(input);
+    if (*input.names == nullptr) return false;
+    const char* name = *input.names++;
+    start_input_file(name, input);
+  }
+  input.lines_read += 1;
+  return true;
+}
+
+bool at_last_line(InputState& input) {
+  if (read_buffer.used > 0) return false;
+  if (input.stream == nullptr || std::feof(input.stream)) return look_ahead(input);
+  if (byte_follows(input.stream)) return false;
+  return look_ahead(input);
+}
+
+}  // namespace varn

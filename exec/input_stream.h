@@ -1,0 +1,47 @@
+// The input stream: the list of input names turned into one stream of lines read into the pattern
+// space, and the `$` test. Tests: tests/exec/input_stream_test.cpp.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace varn {
+
+struct InputState;
+// How the next line is obtained: appends one line to the pattern space and reports whether one
+// was read.
+using InputReader = bool (*)(InputState& input);
+
+// The state of the input, one per run, owned by process_input.
+struct InputState {
+  const char* const* names;  // next name to open, in a list ended by a null entry
+  std::uint32_t unreadable;  // names that could not be opened
+  std::uint64_t lines_read;  // lines read over all files: the number of the current line
+  InputReader reader;        // read_nothing when no file is open, else the line reader
+  std::FILE* stream;         // the current file, or null; standard input is never closed
+  bool interactive;          // the current stream is a terminal: read byte by byte up to a newline
+};
+
+// Prepares `input` to read `names` (a list ended by a null entry; null or empty means standard
+// input, "-") and sets up the pattern space, hold space (capacity 50 each, empty, has_newline
+// true) and the 8192-byte read buffer.
+void input_begin(InputState& input, const char* const* names);
+
+// Closes the current file (never standard input) and leaves no file open. A failed close ends the
+// run.
+void close_input(InputState& input);
+
+// Writes the pending `a`/`r` output, clears subst_done, then reads the next line into the pattern
+// space, replacing it or, with `append`, adding to it. Opens the following names as files run
+// out; a name that cannot be opened gets "<program>: can't read <name>: <reason>" on standard
+// error, is counted in `unreadable` and skipped. Returns false at the end of all input. A final
+// line without a newline keeps has_newline false only when it ends the last name and
+// POSIXLY_CORRECT is not set; otherwise the newline is supplied.
+bool next_line(InputState& input, bool append);
+
+// True when the current line is the last one: nothing follows in this file, and every later name
+// is empty or cannot be opened. Moves on to the next file that holds data (reporting the names it
+// cannot open on the way), so the next next_line reads from it.
+bool at_last_line(InputState& input);
+
+}  // namespace varn

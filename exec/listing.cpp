@@ -1,0 +1,90 @@
+// The `l` listing: each byte or character of the text becomes a piece, pieces are laid out on
+// output lines of at most 69 characters. The whole listing is built in one buffer, reused across
+// calls, and written at once. Tests: tests/exec/listing_test.cpp.
+#include "exec/listing.h"
+
+#include <cstdio>
+
+#include "charset/ctype.h"
+#include "exec/line_buffer.h"
+#include "support/checked_io.h"
+
+namespace varn {
+namespace {
+
+// A listing line breaks before a piece that would bring it to 70 characters, so that at most 69
+// characters stand before the closing backslash.
+constexpr std::size_t LIST_LINE_LIMIT = 70;
+
+// The listing under construction; owned here, grown as needed and kept for the run.
+LineBuffer listing{};
+
+// Letters of the escapes for the bytes 7 to 13.
+constexpr char ESCAPE_LETTERS[] = "abtnvfr";
+
+bool is_plain(unsigned char b) {
+  if (b >= 32 && b <= 126) return true;
+  return current_ctype == SJIS && b >= 160 && b <= 223;
+}
+
+// Length of the whole character at bytes[pos] when it is a multi-byte character that lies inside
+// the text and whose trailing bytes hold neither a newline nor a NUL; 0 otherwise.
+std::size_t whole_character(const unsigned char* bytes, std::size_t pos, std::size_t count) {
+  std::size_t trail = mb_trail_table[bytes[pos]];
+  if (trail == 0 || trail > count - pos - 1) return 0;
+  for (std::size_t i = 1; i <= trail; ++i) {
+    if (bytes[pos + i] == '\n' || bytes[pos + i] == 0) return 0;
+  }
+  return trail + 1;
+}
+
+}  // namespace
+
+void list_pattern_space(const unsigned char* bytes, std::size_t count) {
+  if (listing.bytes == nullptr) line_setup(listing, 256);
+  listing.used = 0;
+  std::size_t width = 0;
+  std::size_t pos = 0;
+  while (pos < count) {
+    unsigned char b = bytes[pos];
+    // The piece for this position and its width in characters.
+    char piece[8];
+    const unsigned char* piece_bytes = reinterpret_cast<unsigned char*>(piece);
+    std::size_t piece_length;
+    std::size_t w;
+    std::size_t whole = 0;
+    if (is_plain(b)) {
+      piece[0] = static_cast<char>(b);
+      piece[1] = '\\';
+      piece_length = b == '\\' ? 2 : 1;
+      w = piece_length;
+      pos += 1;
+    } else if ((whole = whole_character(bytes, pos, count)) != 0) {
+      piece_bytes = bytes + pos;
+      piece_length = whole;
+      w = 1;
+      pos += whole;
+    } else {
+      piece[0] = '\\';
+      if (b >= 7 && b <= 13) {
+        piece[1] = ESCAPE_LETTERS[b - 7];
+        piece_length = 2;
+      } else {
+        std::snprintf(piece + 1, sizeof piece - 1, "%03o", static_cast<unsigned>(b));
+        piece_length = 4;
+      }
+      w = piece_length;
+      pos += 1;
+    }
+    if (width + w >= LIST_LINE_LIMIT) {
+      line_add_bytes(listing, "\\\n", 2);
+      width = 0;
+    }
+    line_add_bytes(listing, piece_bytes, piece_length);
+    width += w;
+  }
+  line_add_bytes(listing, "$\n", 2);
+  write_checked(listing.bytes, 1, listing.used, stdout);
+}
+
+}  // namespace varn

@@ -1,0 +1,26 @@
+// Writing text to standard output and to `w` files: every byte the executor writes goes through
+// emit_text (or, for the listing and `=`, through the same checked writes). Tests: tests/exec/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "exec/line_buffer.h"
+
+namespace varn {
+
+// Writes the `count` bytes at `bytes` to `stream`, then a newline when `add_newline` is set. A
+// stream other than standard output is flushed afterwards, so a `w` file is complete on disk after
+// every line written to it. Write and flush failures end the run (support/checked_io.h).
+void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, std::FILE* stream);
+
+// emit_text of a whole line: its bytes, then a newline when it had one.
+inline void emit_line(const LineBuffer& line, std::FILE* stream) {
+  emit_text(line.bytes, line.used, line.has_newline, stream);
+}
+
+// Writes `number` in decimal and a newline to standard output (the `=` command).
+void emit_line_number(std::uint64_t number);
+
+}  // namespace varn
