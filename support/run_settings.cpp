@@ -1,0 +1,13 @@
+// Definitions of the process-wide run settings declared in support/run_settings.h.
+// The entry point sets them while it reads the command line; nothing else writes them.
+#include "support/run_settings.h"
+
+namespace varn {
+
+const char* program_name = "varn";
+bool autoprint_off = false;
+bool extended_regex = false;
+bool regex_check_mode = false;
+bool strict_posix = false;
+
+}  // namespace varn
