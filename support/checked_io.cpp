@@ -1,0 +1,194 @@
+// Checked stream operations, the registry of streams opened by name, and the long-name aware open
+// with its XARGS/LFN switch and per-drive cache. Tests: tests/support/checked_io_test.cpp and
+// tests/support/long_names_test.cpp.
+#include "support/checked_io.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_services.h"
+#include "support/checked_memory.h"
+#include "support/fatal_error.h"
+
+namespace varn {
+
+namespace {
+
+// One stream opened through open_checked and the name it was opened by; newest first.
+struct NamedStream {
+  std::FILE* stream;
+  char* name;  // owned copy of the name as the caller gave it
+  NamedStream* next;
+};
+
+NamedStream* named_streams = nullptr;
+
+NamedStream* find_record(std::FILE* stream) {
+  for (NamedStream* record = named_streams; record != nullptr; record = record->next) {
+    if (record->stream == stream) return record;
+  }
+  return nullptr;
+}
+
+// The long-name switch, decided once on first use from XARGS and LFN.
+enum LongNames { UNDECIDED, OFF, ON };
+LongNames long_names = UNDECIDED;
+
+// Per-drive answer of the volume query, A to Z: -1 unknown, 0 no long names, 1 long names.
+constexpr int DRIVE_COUNT = 26;
+signed char drive_cache[DRIVE_COUNT];
+
+bool long_names_enabled() {
+  if (long_names == UNDECIDED) {
+    const char* xargs = std::getenv("XARGS");
+    const char* lfn = std::getenv("LFN");
+    bool on = false;
+    if (xargs != nullptr && std::strstr(xargs, "LFN") != nullptr) {
+      on = true;
+    } else if (lfn != nullptr) {
+      // Only a value starting with n or N switches long names off; an empty value does not.
+      on = lfn[0] != 'n' && lfn[0] != 'N';
+    }
+    long_names = on ? ON : OFF;
+    for (signed char& entry : drive_cache) entry = -1;
+  }
+  return long_names == ON;
+}
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+#ifdef VARN_TEST_HOOKS
+// Countdown to the write_checked call that is made to fail; 0 means no fault is armed.
+unsigned long writes_until_fault = 0;
+bool write_fault_due() {
+  if (writes_until_fault == 0) return false;
+  return --writes_until_fault == 0;
+}
+#else
+constexpr bool write_fault_due() { return false; }
+#endif
+
+}  // namespace
+
+const char* stream_name(std::FILE* stream) {
+  if (NamedStream* record = find_record(stream)) return record->name;
+  if (stream == stdin) return "{standard input}";
+  if (stream == stdout) return "{standard output}";
+  if (stream == stderr) return "{standard error}";
+  return "{Unknown file pointer}";
+}
+
+std::FILE* open_checked(const char* name, const char* mode) {
+  std::FILE* stream = open_unchecked(name, mode);
+  if (stream == nullptr) fatal_error("Couldn't open file %s", name);
+  // A handle that kept a record after being closed by other means gets the new name.
+  NamedStream* record = find_record(stream);
+  if (record != nullptr) {
+    free_checked(record->name);
+    record->name = nullptr;
+  } else {
+    record = static_cast<NamedStream*>(alloc_checked(sizeof(NamedStream)));
+    record->stream = stream;
+    record->name = nullptr;
+    record->next = named_streams;
+    named_streams = record;
+  }
+  record->name = strdup_checked(name);
+  return stream;
+}
+
+std::FILE* open_unchecked(const char* name, const char* mode) {
+  if (!drive_has_long_names(name)) return std::fopen(name, mode);
+  // A name the service cannot shorten (a file not created yet, say) is opened as given.
+  std::string short_name;
+  if (short_path_name(name, short_name)) return std::fopen(short_name.c_str(), mode);
+  return std::fopen(name, mode);
+}
+
+bool drive_has_long_names(const char* path) {
+  if (!long_names_enabled()) return false;
+  // A network path (two leading backslashes) has no drive: it is queried itself, every time.
+  if (path[0] == '\\' && path[1] == '\\') return volume_has_long_names(path);
+  int drive;
+  if (is_ascii_letter(path[0]) && path[1] == ':') {
+    drive = (path[0] & ~0x20) - 'A';
+  } else {
+    drive = current_drive();
+  }
+  if (drive < 0 || drive >= DRIVE_COUNT) return false;
+  if (drive_cache[drive] >= 0) return drive_cache[drive] == 1;
+  const char root[] = {static_cast<char>('A' + drive), ':', '\\', '\0'};
+  bool answer = volume_has_long_names(root);
+  drive_cache[drive] = answer ? 1 : 0;
+  return answer;
+}
+
+void write_checked(const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+  if (size == 0) return;
+  std::size_t written;
+  if (write_fault_due()) {
+    errno = EIO;
+    written = 0;
+  } else {
+    written = std::fwrite(data, size, count, stream);
+  }
+  if (written != count) {
+    const char* reason = std::strerror(errno);
+    fatal_error("couldn't write %lld item%s to %s: %s", static_cast<long long>(count),
+                count == 1 ? "" : "s", stream_name(stream), reason);
+  }
+}
+
+std::size_t read_checked(void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+  if (size == 0) return count;
+  std::size_t got = std::fread(data, size, count, stream);
+  // A short read and a read of nothing at the end of the file are not errors.
+  if (got == 0 && std::ferror(stream)) {
+    const char* reason = std::strerror(errno);
+    fatal_error("read error on %s: %s", stream_name(stream), reason);
+  }
+  return got;
+}
+
+void flush_checked(std::FILE* stream) {
+  if (std::fflush(stream) != 0) fatal_error("Couldn't flush %s", stream_name(stream));
+}
+
+void close_checked(std::FILE* stream) {
+  if (stream == nullptr) return;
+  // The stream's records are unlinked before the close (the handle must not be compared once it
+  // is closed) but freed only after it, so a failure message still names the file.
+  const char* name = stream_name(stream);
+  NamedStream* removed = nullptr;
+  NamedStream** link = &named_streams;
+  while (*link != nullptr) {
+    NamedStream* record = *link;
+    if (record->stream == stream) {
+      *link = record->next;
+      record->next = removed;
+      removed = record;
+    } else {
+      link = &record->next;
+    }
+  }
+  if (std::fclose(stream) != 0) fatal_error("Couldn't close %s", name);
+  while (removed != nullptr) {
+    NamedStream* next = removed->next;
+    free_checked(removed->name);
+    free_checked(removed);
+    removed = next;
+  }
+}
+
+#ifdef VARN_TEST_HOOKS
+void fail_write_after(unsigned long n) { writes_until_fault = n; }
+
+void reset_long_names_for_test() {
+  long_names = UNDECIDED;
+  for (signed char& entry : drive_cache) entry = -1;
+}
+#endif
+
+}  // namespace varn
