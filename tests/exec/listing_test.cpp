@@ -1,0 +1,91 @@
+// Tests of the `l` listing (exec/listing.h): escapes, multi-byte characters per set, malformed
+// multi-byte text and the 69-character line limit. Run in a child because the listing goes to
+// standard output.
+#include "exec/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "charset/ctype.h"
+#include "common/child_process.h"
+
+namespace varn {
+namespace {
+
+struct ListCase {
+  const char* name;
+  CtypeKind ctype;
+  std::string text;
+  std::string listing;
+};
+
+const std::string A68(68, 'a');
+const std::string A69(69, 'a');
+
+const ListCase list_cases[] = {
+    // Escapes.
+    {"tab, backslash and byte 1", ASCII, "a\tb\\\x01", "a\\tb\\\\\\001$\n"},
+    {"letters for the bytes 7 to 13", ASCII, "\a\b\t\n\v\f\r", "\\a\\b\\t\\n\\v\\f\\r$\n"},
+    {"other control bytes in octal", ASCII, std::string("\0\x1b\x7f", 3), "\\000\\033\\177$\n"},
+    {"empty text", ASCII, "", "$\n"},
+    {"high bytes in ASCII are octal", ASCII, "\x80\xb1\xff", "\\200\\261\\377$\n"},
+    // Multi-byte characters by set.
+    {"SJIS two-byte character as it is", SJIS, "x\x82\xa0y", "x\x82\xa0y$\n"},
+    {"SJIS one-byte katakana as it is", SJIS, "\xb1\xdf", "\xb1\xdf$\n"},
+    {"SJIS lead byte at the end in octal", SJIS, "a\x82", "a\\202$\n"},
+    {"SJIS byte 0x80 is a lead byte: cut off", SJIS, "\x80", "\\200$\n"},
+    {"EUC two and three-byte characters", EUC, "\xa4\xa2\x8f\xa1\xa1", "\xa4\xa2\x8f\xa1\xa1$\n"},
+    {"EUC katakana range is not one-byte", EUC, "\xb1", "\\261$\n"},
+    {"EUC three-byte character cut off", EUC, "\x8f\xa1", "\\217\\241$\n"},
+    {"UTF8 character as it is", UTF8, "\xe3\x81\x82!", "\xe3\x81\x82!$\n"},
+    {"UTF8 stray continuation byte in octal", UTF8, "\xa9", "\\251$\n"},
+    // Malformed: a lead byte whose trailing bytes hold a newline or a NUL is one byte.
+    {"SJIS lead byte before a newline", SJIS, "\x82\nb", "\\202\\nb$\n"},
+    {"SJIS lead byte before a NUL", SJIS, std::string("\x82\0", 2), "\\202\\000$\n"},
+    {"UTF8 lead byte with a newline inside", UTF8, "\xe3\x81\n", "\\343\\201\\n$\n"},
+    // The line limit: at most 69 characters before the closing backslash.
+    {"100 letters", ASCII, std::string(100, 'a'),
+     A69 + "\\\n" + std::string(31, 'a') + "$\n"},
+    {"69 letters need no break; $ is not counted", ASCII, A69, A69 + "$\n"},
+    {"an octal escape is never split", ASCII, A68 + "\x01", A68 + "\\\n\\001$\n"},
+    {"a doubled backslash is never split", ASCII, A68 + "\\", A68 + "\\\n\\\\$\n"},
+    {"a two-byte character counts as one", SJIS, A68 + "\x82\xa0" + "b",
+     A68 + "\x82\xa0\\\nb$\n"},
+    {"three lines", ASCII, std::string(140, 'z'),
+     std::string(69, 'z') + "\\\n" + std::string(69, 'z') + "\\\n" + "zz$\n"},
+};
+
+TEST(ListPatternSpace, WritesUnambiguousListing) {
+  for (const ListCase& c : list_cases) {
+    SCOPED_TRACE(c.name);
+    varn_test::ChildResult r = varn_test::run_in_child([&] {
+      ctype_select(c.ctype);
+      list_pattern_space(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size());
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.listing);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// D3: a text far beyond 16-bit sizes is listed whole.
+TEST(ListPatternSpace, ListsLongTextWhole) {
+  std::string text(70000, 'k');
+  std::string expected;
+  std::size_t left = text.size();
+  while (left > 69) {
+    expected += std::string(69, 'k') + "\\\n";
+    left -= 69;
+  }
+  expected += std::string(left, 'k') + "$\n";
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    ctype_select(ASCII);
+    list_pattern_space(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, expected);
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,78 @@
+// Tests of emit_text, the `=` number output and the append queue (exec/output.h,
+// exec/append_queue.h). Run in a child because they write standard output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/child_process.h"
+#include "exec/append_queue.h"
+#include "exec/output.h"
+#include "temp_files.h"
+
+namespace varn {
+namespace {
+
+const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
+
+TEST(EmitText, WritesBytesAndOptionalNewline) {
+  varn_test::ChildResult r = varn_test::run_in_child([] {
+    emit_text(bytes_of("abc"), 3, true, stdout);
+    emit_text(bytes_of("de"), 2, false, stdout);
+    emit_text(bytes_of(""), 0, true, stdout);
+    emit_text(bytes_of("x\0y"), 3, false, stdout);
+    emit_line_number(0);
+    emit_line_number(18446744073709551615ull);
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("abc\nde\nx\0y0\n18446744073709551615\n", 33));
+}
+
+// A `w` file holds every line as soon as it has been written, before the stream is closed.
+TEST(EmitText, FlushesFilesAfterEveryWrite) {
+  varn_test::TempDir dir;
+  std::string path = dir.path("w.out");
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    emit_text(bytes_of("one"), 3, true, stream);
+    std::string seen = varn_test::read_file(path);
+    emit_text(bytes_of("two"), 3, false, stream);
+    seen += "|" + varn_test::read_file(path);
+    std::fputs(seen.c_str(), stdout);
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "one\n|one\ntwo");
+}
+
+TEST(AppendQueue, WritesTextsAndFilesInQueueOrderOnce) {
+  varn_test::TempDir dir;
+  std::string with_newline = dir.write("r1", "file one\n");
+  std::string without_newline = dir.write("r2", "no newline");
+  std::string empty = dir.write("r3", "");
+  std::string missing = dir.path("missing");
+  std::string big(20000, 'b');  // spans several 8192-byte blocks
+  big[8191] = 'X';
+  big[8192] = 'Y';
+  std::string big_file = dir.write("r4", big);
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    queue_output(bytes_of("text a\n"), 7);
+    queue_output(with_newline.c_str());
+    queue_output(missing.c_str());
+    queue_output(without_newline.c_str());
+    queue_output(empty.c_str());
+    queue_output(bytes_of("text b\n"), 7);
+    queue_output(big_file.c_str());
+    flush_pending_output();
+    std::printf("|%zu|", pending_output_count());
+    flush_pending_output();  // the queue is empty: writes nothing
+    queue_output(bytes_of("dropped\n"), 8);
+    drop_pending_output();
+    flush_pending_output();
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "text a\nfile one\nno newlinetext b\n" + big + "|0|");
+  EXPECT_EQ(r.err, "");  // a file that cannot be opened is skipped silently
+}
+
+}  // namespace
+}  // namespace varn
