@@ -1,0 +1,127 @@
+// The records of a compiled script: a tree of command blocks whose commands carry resolved
+// addresses, texts, files, labels and compiled regular expressions. Filled by the script compiler
+// (script/*.cpp), walked by the executor (exec/). Tests: tests/script/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "charset/ctype.h"
+
+namespace varn {
+
+struct PatternBuffer;  // a compiled regular expression, regex/regex_types.h
+struct CommandBlock;
+struct LabelRef;
+struct SubstArgs;
+struct TransTable;
+
+// Where the script reader stands: a script file and its line, or a text chunk (an -e expression or
+// the first operand) and its number. Copied whole into CommandBlock::opened_at.
+struct ScriptPosition {
+  const char* file_name;   // the -f name exactly as written; null while a text chunk is read
+  std::size_t line;        // file: 1 at its start, +1 per newline read; text chunk: 0 at its start
+  std::size_t expression;  // number of the text chunk, counting from 1 over the run; 0 for a file
+};
+
+// The kinds of address. The values are fixed.
+enum AddressKind : std::uint16_t {
+  AK_NONE = 0,   // no address
+  AK_LINE = 1,   // the input line `value`
+  AK_STEP = 2,   // first~step: line `start`, then every `value`-th line (value is never 0)
+  AK_LAST = 3,   // `$`, the last line of the last input
+  AK_REGEX = 4,  // lines that `regex` matches; compiled with REG_NOSUB
+};
+
+// One address of a command. Line numbers are 64-bit because they count input lines; the script
+// itself writes them as unsigned 32-bit numbers (a longer number wraps as it is read).
+struct AddressSpec {
+  AddressKind kind;
+  std::uint64_t value;   // AK_LINE: the line number (0 is accepted); AK_STEP: the step, never 0
+  PatternBuffer* regex;  // AK_REGEX: owned, lives to the end of the run; null otherwise
+  std::uint64_t start;   // AK_STEP: the first line. Run-time state: the executor reduces it modulo
+                         // the step once that line has been reached.
+};
+
+// The text of a, i or c: always ends with a newline, or is empty (length 0, text null) when the
+// script never gave it; then the command writes nothing.
+struct TextArg {
+  unsigned char* text;  // owned; not terminated
+  std::size_t length;
+};
+
+// The argument of a command. Which member is meaningful depends on the letter; the others are
+// zero. Nothing here is released before the process ends.
+struct CommandArg {
+  TextArg text;            // a, i, c
+  const char* file_name;   // r: terminated name, owned by its ScriptFile entry (shared)
+  std::FILE* stream;       // w: the output stream, owned by its ScriptFile entry (shared)
+  LabelRef* target;        // b, t: the `:` command to go to, or null for the end of the script;
+                           // set by finish_program
+  CommandBlock* block;     // {: the block of commands up to and including the matching }
+  SubstArgs* subst;        // s: owned
+  TransTable* trans;       // y: owned
+};
+
+// One compiled command. A new slot has both kinds AK_NONE, both flags false and a zero argument.
+struct ScriptCommand {
+  AddressSpec from_addr;  // AK_NONE when the command has no address
+  AddressSpec to_addr;    // AK_NONE when the command has at most one
+  bool in_range;          // run-time state: a from,to range began on an earlier line, not yet ended
+  bool negated;           // a '!' followed the addresses
+  char letter;  // one of { } : = a b c D d G g H h i l N n P p q r s t w x y
+  CommandArg arg;
+};
+
+// A block of commands: the whole script (the top block) or the commands of one `{`, ending with
+// its `}` (running the `}` returns to the parent). Walk it by index from 0 to count - 1.
+struct CommandBlock {
+  ScriptCommand* commands;    // owned; `allocated` slots, the first `count` are commands
+  std::size_t allocated;      // grows by 40 slots at a time
+  std::size_t count;          // complete commands stored
+  ScriptPosition* opened_at;  // owned copy of the position of the `{` (or of the first chunk's
+                              // start for the top block); released when the block is closed
+  CommandBlock* parent;       // enclosing block; null for the top block
+  std::size_t resume_index;   // index in `parent` of the command after this block's `{`; 0 at top
+};
+
+// The arguments of `s`.
+struct SubstArgs {
+  PatternBuffer* regex;             // owned; compiled without REG_NOSUB
+  unsigned char* replacement;       // owned; the text as written, escapes still in it
+  std::size_t replacement_length;
+  std::size_t occurrence;           // the number flag: replace the n-th match; 0 when not given
+  std::FILE* write_stream;          // the w flag's stream (shared via ScriptFile), or null
+  bool global;                      // g
+  bool print;                       // p
+};
+
+// The table of `y`. codes[0..255] map each single-byte character (identity unless mapped); after
+// them come `pair_count` pairs (source, target) for sources of 256 and above, sorted by source
+// ascending; equal sources keep script order, and the last of equal pairs is the one that holds.
+struct TransTable {
+  CharCode* codes;  // owned; 256 + 2 * pair_count entries
+  std::size_t pair_count;
+};
+
+// A `:` label (in the label list) or a pending branch (in the jump list): the command at `index`
+// of `block`. Label records live to the end of the run because b and t point at them.
+struct LabelRef {
+  CommandBlock* block;
+  std::size_t index;
+  char* name;  // owned, terminated, may be empty; null after finish_program
+  LabelRef* next;
+};
+
+// One entry per distinct pair of name and use. Every w command and w flag naming the same file
+// shares `stream`, opened (and emptied) once when the script is compiled. An r name and an equal
+// w name are two entries.
+struct ScriptFile {
+  char* name;          // owned, terminated, exactly as written
+  std::FILE* stream;   // w: opened with "w" when the entry was made; null for an r name
+  bool for_reading;    // true for an r name
+  ScriptFile* next;
+};
+
+}  // namespace varn
