@@ -1,0 +1,230 @@
+// Tests of charset/ctype.cpp: the four trail-length tables, the set in force, mb_fetch, mb_store
+// and mb_char_count. Every expected value is worked out from the table rows and the bit layouts.
+#include "charset/ctype.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace varn {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Recorded before main, when no test has selected a set yet.
+const CtypeKind ctype_at_start = current_ctype;
+const std::uint8_t* const table_at_start = mb_trail_table;
+
+std::string hex(const Bytes& bytes) {
+  std::string out;
+  char cell[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(cell, sizeof cell, "%02X ", b);
+    out += cell;
+  }
+  return out;
+}
+
+TEST(CtypeSelection, StartsWithAsciiAndIgnoresUnknownKinds) {
+  EXPECT_EQ(ctype_at_start, ASCII);
+  EXPECT_EQ(table_at_start, ctype_trail_table(ASCII));
+  for (unsigned kind : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(kind);
+    ctype_select(kind);
+    EXPECT_EQ(current_ctype, kind);
+    EXPECT_EQ(mb_trail_table, ctype_trail_table(static_cast<CtypeKind>(kind)));
+    // A kind outside 0..3 changes nothing.
+    for (unsigned bad : {4u, 7u, 0xFFFFu}) {
+      ctype_select(bad);
+      EXPECT_EQ(current_ctype, kind);
+      EXPECT_EQ(mb_trail_table, ctype_trail_table(static_cast<CtypeKind>(kind)));
+    }
+  }
+}
+
+struct TrailCase {
+  CtypeKind kind;
+  unsigned byte;
+  unsigned trail;
+};
+
+const TrailCase trail_cases[] = {
+    // ASCII: every byte stands alone.
+    {ASCII, 0x00, 0}, {ASCII, 0x7F, 0}, {ASCII, 0x80, 0}, {ASCII, 0xFF, 0},
+    // EUC: 80 up leads two bytes, 8F three.
+    {EUC, 0x7F, 0}, {EUC, 0x80, 1}, {EUC, 0x8E, 1}, {EUC, 0x8F, 2}, {EUC, 0x90, 1},
+    {EUC, 0xFF, 1},
+    // SJIS: the half-width range A0-DF is single-byte.
+    {SJIS, 0x7F, 0}, {SJIS, 0x80, 1}, {SJIS, 0x9F, 1}, {SJIS, 0xA0, 0}, {SJIS, 0xDF, 0},
+    {SJIS, 0xE0, 1}, {SJIS, 0xFF, 1},
+    // UTF8: continuation bytes stand alone; FE and FF lead six bytes like FC and FD.
+    {UTF8, 0x7F, 0}, {UTF8, 0x80, 0}, {UTF8, 0xBF, 0}, {UTF8, 0xC0, 1}, {UTF8, 0xDF, 1},
+    {UTF8, 0xE0, 2}, {UTF8, 0xEF, 2}, {UTF8, 0xF0, 3}, {UTF8, 0xF7, 3}, {UTF8, 0xF8, 4},
+    {UTF8, 0xFB, 4}, {UTF8, 0xFC, 5}, {UTF8, 0xFD, 5}, {UTF8, 0xFE, 5}, {UTF8, 0xFF, 5},
+};
+
+TEST(TrailTables, RowBoundariesHaveTheirTrailCounts) {
+  for (const TrailCase& c : trail_cases) {
+    SCOPED_TRACE("set " + std::to_string(c.kind) + " byte " + std::to_string(c.byte));
+    EXPECT_EQ(ctype_trail_table(c.kind)[c.byte], c.trail);
+    ctype_select(c.kind);
+    EXPECT_EQ(mb_char_length(static_cast<unsigned char>(c.byte)), c.trail + 1);
+  }
+}
+
+// The sum of all 256 entries catches a byte that falls into a gap or a wrong row:
+// EUC 127 two-byte leads + one three-byte lead = 129; SJIS 32 + 32 two-byte leads = 64;
+// UTF8 32*1 + 16*2 + 8*3 + 4*4 + 4*5 = 124.
+TEST(TrailTables, WholeTablesSumToTheirRows) {
+  const struct {
+    CtypeKind kind;
+    unsigned sum;
+    unsigned leads;
+  } cases[] = {{ASCII, 0, 0}, {EUC, 129, 128}, {SJIS, 64, 64}, {UTF8, 124, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    unsigned sum = 0, leads = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+      sum += ctype_trail_table(c.kind)[b];
+      leads += ctype_trail_table(c.kind)[b] != 0;
+    }
+    EXPECT_EQ(sum, c.sum);
+    EXPECT_EQ(leads, c.leads);
+  }
+}
+
+struct FetchCase {
+  const char* name;
+  CtypeKind kind;
+  Bytes bytes;  // exactly the bytes of the character: reading past them is a fault
+  CharCode code;
+};
+
+const FetchCase fetch_cases[] = {
+    // SJIS
+    {"sjis two-byte", SJIS, {0x82, 0xA0}, 0x82A0},
+    {"sjis half-width", SJIS, {0xB1}, 0xB1},
+    {"sjis trailing backslash is part of the character", SJIS, {0x81, 0x5C}, 0x815C},
+    {"sjis plain byte", SJIS, {0x41}, 0x41},
+    // EUC
+    {"euc two-byte", EUC, {0x8E, 0xB1}, 0x8EB1},
+    {"euc three-byte", EUC, {0x8F, 0xA1, 0xA1}, 0x8FA1A1},
+    {"euc trailing bytes are not inspected", EUC, {0x90, 0x00}, 0x9000},
+    // UTF8
+    {"utf8 three-byte", UTF8, {0xE3, 0x81, 0x82}, 0x3042},
+    {"utf8 two-byte", UTF8, {0xC3, 0xA9}, 0xE9},
+    {"utf8 lone continuation byte", UTF8, {0x80}, 0x80},
+    {"utf8 overlong nul", UTF8, {0xC0, 0x80}, 0},
+    {"utf8 four-byte", UTF8, {0xF0, 0x9F, 0x98, 0x80}, 0x1F600},
+    {"utf8 six-byte lead FC", UTF8, {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, 0x4000000},
+    {"utf8 six-byte lead FF", UTF8, {0xFF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}, 0x7FFFFFFF},
+    // E3 keeps 3; 0A gives 0A; 41 gives 01: 3<<12 | 0A<<6 | 01 = 0x3281.
+    {"utf8 trailing bytes taken as they come", UTF8, {0xE3, 0x0A, 0x41}, 0x3281},
+    // ASCII
+    {"ascii splits a sjis pair", ASCII, {0x82}, 0x82},
+};
+
+TEST(MbFetch, DecodesOneCharacterAndStopsAfterIt) {
+  for (const FetchCase& c : fetch_cases) {
+    SCOPED_TRACE(c.name);
+    ctype_select(c.kind);
+    const unsigned char* next = nullptr;
+    EXPECT_EQ(mb_fetch(c.bytes.data(), &next), c.code);
+    EXPECT_EQ(next, c.bytes.data() + c.bytes.size());
+    EXPECT_EQ(mb_fetch(c.bytes.data(), nullptr), c.code);
+  }
+}
+
+TEST(MbFetch, AsciiTakesEveryByteAsACharacter) {
+  ctype_select(ASCII);
+  const unsigned char text[] = {0x82, 0xA0};
+  const unsigned char* next = nullptr;
+  EXPECT_EQ(mb_fetch(text, &next), 0x82u);
+  EXPECT_EQ(mb_fetch(next, &next), 0xA0u);
+  EXPECT_EQ(next, text + 2);
+}
+
+struct StoreCase {
+  const char* name;
+  CtypeKind kind;
+  CharCode code;
+  Bytes bytes;
+  bool round_trip;  // mb_fetch of the bytes gives the code back
+};
+
+const StoreCase store_cases[] = {
+    // Sets other than UTF8: the byte count follows from the value.
+    {"sjis one byte", SJIS, 0x41, {0x41}, true},
+    {"sjis nul", SJIS, 0, {0x00}, true},
+    {"sjis two bytes", SJIS, 0x82A0, {0x82, 0xA0}, true},
+    {"euc three bytes", EUC, 0x8FA1A1, {0x8F, 0xA1, 0xA1}, true},
+    {"ascii one byte", ASCII, 0x41, {0x41}, true},
+    {"ascii four bytes", ASCII, 0x12345678, {0x12, 0x34, 0x56, 0x78}, false},
+    {"sjis two bytes, first not a lead", SJIS, 0x0102, {0x01, 0x02}, false},
+    // UTF8 at every length boundary.
+    {"utf8 7F", UTF8, 0x7F, {0x7F}, true},
+    {"utf8 80", UTF8, 0x80, {0xC2, 0x80}, true},
+    {"utf8 E9", UTF8, 0xE9, {0xC3, 0xA9}, true},
+    {"utf8 7FF", UTF8, 0x7FF, {0xDF, 0xBF}, true},
+    {"utf8 800", UTF8, 0x800, {0xE0, 0xA0, 0x80}, true},
+    {"utf8 3042", UTF8, 0x3042, {0xE3, 0x81, 0x82}, true},
+    {"utf8 FFFF", UTF8, 0xFFFF, {0xEF, 0xBF, 0xBF}, true},
+    {"utf8 10000", UTF8, 0x10000, {0xF0, 0x90, 0x80, 0x80}, true},
+    {"utf8 1FFFFF", UTF8, 0x1FFFFF, {0xF7, 0xBF, 0xBF, 0xBF}, true},
+    {"utf8 200000", UTF8, 0x200000, {0xF8, 0x88, 0x80, 0x80, 0x80}, true},
+    {"utf8 3FFFFFF", UTF8, 0x3FFFFFF, {0xFB, 0xBF, 0xBF, 0xBF, 0xBF}, true},
+    {"utf8 4000000", UTF8, 0x4000000, {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, true},
+    {"utf8 7FFFFFFF", UTF8, 0x7FFFFFFF, {0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}, true},
+};
+
+TEST(MbStore, WritesTheEncodingAndNothingBeyondIt) {
+  for (const StoreCase& c : store_cases) {
+    SCOPED_TRACE(c.name);
+    ctype_select(c.kind);
+    Bytes out(8, 0xEE);
+    unsigned char* end = mb_store(out.data(), c.code);
+    ASSERT_EQ(static_cast<std::size_t>(end - out.data()), c.bytes.size());
+    EXPECT_EQ(hex(Bytes(out.data(), end)), hex(c.bytes));
+    EXPECT_EQ(out[c.bytes.size()], 0xEE) << "a byte past the encoding was written";
+    if (c.round_trip) {
+      EXPECT_EQ(mb_fetch(c.bytes.data(), nullptr), c.code);
+    }
+  }
+}
+
+struct CountCase {
+  const char* name;
+  CtypeKind kind;
+  Bytes bytes;
+  std::size_t n;  // the text is exactly the first n bytes
+  std::size_t count;
+};
+
+const CountCase count_cases[] = {
+    {"sjis pair and half of the next", SJIS, {0x82, 0xA0, 0x82}, 3, 1},
+    {"sjis two pairs", SJIS, {0x82, 0xA0, 0x82, 0xA2}, 4, 2},
+    {"sjis empty", SJIS, {}, 0, 0},
+    {"sjis lone lead", SJIS, {0x82}, 1, 0},
+    {"sjis mixed widths", SJIS, {0x41, 0xB1, 0x82, 0xA0}, 4, 3},
+    {"euc three-byte then two-byte", EUC, {0x8F, 0xA1, 0xA1, 0x8E, 0xB1}, 5, 2},
+    {"euc three-byte then a cut one", EUC, {0x8F, 0xA1, 0xA1, 0x8E}, 4, 1},
+    {"utf8 cut three-byte", UTF8, {0xE3, 0x81}, 2, 0},
+    {"utf8 three-byte then ascii", UTF8, {0xE3, 0x81, 0x82, 0x41}, 4, 2},
+    {"ascii counts bytes", ASCII, {0x82, 0xA0}, 2, 2},
+};
+
+TEST(MbCharCount, CountsOnlyCharactersThatEndInside) {
+  for (const CountCase& c : count_cases) {
+    SCOPED_TRACE(c.name);
+    ctype_select(c.kind);
+    // A heap copy of exactly n bytes, so a read beyond them shows under the sanitizers.
+    Bytes text(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(c.n));
+    EXPECT_EQ(mb_char_count(text.data(), c.n), c.count);
+  }
+}
+
+}  // namespace
+}  // namespace varn
