@@ -1,0 +1,48 @@
+// Memory for the command-line rebuilding, ending the run through cmdline_fatal when it runs out.
+// Tests: tests/dos/command_line_test.cpp.
+#include "dos/cmdline_memory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "support/fatal_error.h"
+
+namespace varn {
+
+namespace {
+// The message keeps its historical spelling: scripts and users match on it.
+const char* const NO_MEMORY = "not enought memory.\r\n";
+}  // namespace
+
+void cmdline_fatal(const char* message) {
+  // Unbuffered writes: nothing of the program's own streams may be in use yet. A failed write to
+  // standard error leaves nothing else to report it on, so its result is ignored.
+  ssize_t ignored = write(STDERR_FILENO, "xargs: ", 7);
+  ignored = write(STDERR_FILENO, message, std::strlen(message));
+  (void)ignored;
+  end_run(1);
+}
+
+void* cmdline_alloc(std::size_t size) {
+  void* block = std::calloc(size == 0 ? 1 : size, 1);
+  if (block == nullptr) cmdline_fatal(NO_MEMORY);
+  return block;
+}
+
+void* cmdline_realloc(void* block, std::size_t size) {
+  void* resized = std::realloc(block, size == 0 ? 1 : size);
+  if (resized == nullptr) cmdline_fatal(NO_MEMORY);
+  return resized;
+}
+
+void cmdline_free(void* block) { std::free(block); }
+
+char* cmdline_copy(const char* text, std::size_t len) {
+  char* copy = static_cast<char*>(cmdline_alloc(len + 1));
+  std::memcpy(copy, text, len);
+  return copy;
+}
+
+}  // namespace varn

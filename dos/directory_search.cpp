@@ -1,0 +1,103 @@
+// The directory searches over the platform's directory listing. Tests:
+// tests/dos/wildcard_expansion_test.cpp.
+#include "dos/directory_search.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dos/cmdline_options.h"
+#include "platform/directory_listing.h"
+#include "platform/dos_services.h"
+
+namespace varn {
+
+namespace {
+
+// The one active search: its listing and attributes. A search text always ends with "*.*": the
+// system is asked for every entry and the expansion's matcher filters them.
+DirectoryListing* active = nullptr;
+std::uint32_t active_attributes = 0;
+
+bool begins_with_dot(const char* name) { return name[0] == '.'; }
+
+bool is_dot_or_dot_dot(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+bool start(const char* text, std::uint32_t attributes) {
+  close_directory_listing(active);
+  std::size_t len = std::strlen(text);
+  std::string directory(text, len >= 3 ? len - 3 : 0);  // the text without its "*.*"
+  active = open_directory_listing(directory.c_str());
+  active_attributes = attributes;
+  return active != nullptr;
+}
+
+// Walks the active listing, passing over what `pass_over` rejects; closes it at the end.
+template <typename Rule>
+const char* next_accepted(Rule pass_over) {
+  if (active == nullptr) return nullptr;
+  DirectoryEntry entry;
+  while (read_directory_entry(active, &entry)) {
+    if (entry.is_directory && (active_attributes & ATTR_DIRECTORY) == 0) continue;
+    if (!pass_over(entry)) return entry.name;
+  }
+  close_directory_listing(active);
+  active = nullptr;
+  return nullptr;
+}
+
+bool dot_name_hidden(const DirectoryEntry& entry) {
+  return (cmdline_options & OPT_DOT_NAMES_HIDDEN) != 0 && begins_with_dot(entry.name) &&
+         (active_attributes & ATTR_HIDDEN) == 0;
+}
+
+}  // namespace
+
+const char* search_dos_names(const char* text, std::uint32_t attributes) {
+  if (text != nullptr && !start(text, attributes)) return nullptr;
+  return next_accepted([](const DirectoryEntry& entry) {
+    if ((active_attributes & ATTR_DIRECTORIES_ONLY) != 0 &&
+        (!entry.is_directory || begins_with_dot(entry.name))) {
+      return true;
+    }
+    return dot_name_hidden(entry);
+  });
+}
+
+const char* search_long_names(const char* text, std::uint32_t attributes) {
+  if (text != nullptr && !start(text, attributes)) return nullptr;
+  return next_accepted([](const DirectoryEntry& entry) {
+    if (is_dot_or_dot_dot(entry.name)) return true;
+    if ((active_attributes & ATTR_DIRECTORIES_ONLY) != 0 && !entry.is_directory) return true;
+    return dot_name_hidden(entry);
+  });
+}
+
+bool long_names_switch_on() {
+  const char* xargs = std::getenv("XARGS");
+  if (xargs != nullptr && std::strstr(xargs, "LFN") != nullptr) return true;
+  const char* lfn = std::getenv("LFN");
+  return lfn != nullptr && lfn[0] != 'n' && lfn[0] != 'N';
+}
+
+DirectorySearch choose_directory_search(const char* directory) {
+  if (!long_names_switch_on() || (cmdline_options & OPT_LONG_NAME_SEARCH) == 0) {
+    return search_dos_names;
+  }
+  char root[4] = {'C', ':', '\\', '\0'};
+  const char* query = root;
+  if (directory[0] == '\\' && directory[1] == '\\') {
+    query = directory;
+  } else if (((directory[0] >= 'A' && directory[0] <= 'Z') ||
+              (directory[0] >= 'a' && directory[0] <= 'z')) &&
+             directory[1] == ':') {
+    root[0] = directory[0];
+  } else {
+    root[0] = static_cast<char>('A' + current_drive());
+  }
+  return volume_has_long_names(query) ? search_long_names : search_dos_names;
+}
+
+}  // namespace varn

@@ -1,0 +1,203 @@
+// The file-name wildcard matcher and its small text helpers. Tests: tests/dos/name_match_test.cpp.
+#include "dos/name_match.h"
+
+#include <cstring>
+
+#include "dos/cmdline_options.h"
+#include "dos/lead_bytes.h"
+
+namespace varn {
+
+namespace {
+
+// One unit of a name or pattern and its length in bytes: a double-byte character is
+// lead * 256 + second byte; any other byte is its value with A to Z folded to a to z.
+struct Unit {
+  unsigned value;
+  std::size_t len;
+};
+
+Unit unit_at(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  if (starts_double_byte(p)) return {static_cast<unsigned>(p[0]) * 256u + p[1], 2};
+  unsigned c = p[0];
+  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  return {c, 1};
+}
+
+struct Matcher {
+  bool dot_rules;
+
+  bool at_dot(const char* name) const { return dot_rules && *name == '.'; }
+
+  // A bracket set at `pattern` (just after '['). On success stores the pattern position after the
+  // closing ']' and whether the name's unit is accepted.
+  bool bracket(const char*& pattern, unsigned unit, bool& accepted) const {
+    bool negate = *pattern == '^';
+    if (negate) ++pattern;
+    bool in_set = false;
+    bool first = true;
+    for (;;) {
+      if (*pattern == '\0') return false;
+      if (!first && *pattern == ']') break;
+      first = false;
+      Unit low = unit_at(pattern);
+      pattern += low.len;
+      Unit high = low;
+      if (pattern[0] == '-' && pattern[1] != ']' && pattern[1] != '\0') {
+        high = unit_at(pattern + 1);
+        pattern += 1 + high.len;
+      }
+      if (dot_rules && (low.value == '.' || high.value == '.')) return false;
+      if (low.value <= unit && unit <= high.value) in_set = true;
+    }
+    ++pattern;
+    accepted = in_set != negate;
+    return true;
+  }
+
+  // A brace group at `pattern` (just after '{'). On success stores the pattern position after the
+  // closing '}' and the number of name bytes the longest matching alternative takes (-1: none).
+  bool braces(const char*& pattern, const char* name, std::ptrdiff_t& taken) const {
+    taken = -1;
+    for (;;) {
+      // An alternative takes its first unit whatever it is, then units up to ',' or '}'.
+      const char* n = name;
+      bool equal = true;
+      bool first = true;
+      while (first || (*pattern != ',' && *pattern != '}')) {
+        if (*pattern == '\0') return false;
+        first = false;
+        Unit p = unit_at(pattern);
+        pattern += p.len;
+        if (dot_rules && p.value == '.') return false;
+        if (!equal) continue;
+        if (*n == '\0') {
+          equal = false;
+          continue;
+        }
+        Unit u = unit_at(n);
+        if (u.value != p.value) {
+          equal = false;
+        } else {
+          n += u.len;
+        }
+      }
+      if (equal && n - name > taken) taken = n - name;
+      if (*pattern == ',') ++pattern;
+      if (*pattern == '}') {
+        ++pattern;
+        return true;
+      }
+      if (*pattern == '\0') return false;
+    }
+  }
+
+  bool match(const char* name, const char* pattern) const {
+    for (;;) {
+      switch (*pattern) {
+        case '\0':
+          return *name == '\0';
+        case '?':
+          if (*name == '\0' || at_dot(name)) return false;
+          name += unit_at(name).len;
+          ++pattern;
+          break;
+        case '*':
+          ++pattern;
+          for (;;) {
+            if (match(name, pattern)) return true;
+            if (*name == '\0' || at_dot(name)) return false;
+            name += unit_at(name).len;
+          }
+        case '.':
+          if (!dot_rules) goto ordinary;
+          if (*name == '.') {
+            ++name;
+          } else if (*name != '\0') {
+            return false;
+          }
+          ++pattern;
+          break;
+        case '[': {
+          if (*name == '\0' || at_dot(name)) return false;
+          ++pattern;
+          Unit u = unit_at(name);
+          bool accepted = false;
+          if (!bracket(pattern, u.value, accepted) || !accepted) return false;
+          name += u.len;
+          break;
+        }
+        case '{': {
+          if (*name == '\0' || at_dot(name)) return false;
+          ++pattern;
+          std::ptrdiff_t taken = -1;
+          if (!braces(pattern, name, taken) || taken < 0) return false;
+          name += taken;
+          break;
+        }
+        default:
+        ordinary: {
+          if (*name == '\0') return false;
+          Unit p = unit_at(pattern);
+          Unit u = unit_at(name);
+          if (p.value != u.value) return false;
+          pattern += p.len;
+          name += u.len;
+          break;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool match_name(const char* name, const char* pattern) {
+  ensure_dos_lead_bytes();
+  Matcher matcher{(cmdline_options & OPT_DOT_RULES) != 0};
+  return matcher.match(name, pattern);
+}
+
+bool has_wildcard(const char* text) {
+  ensure_dos_lead_bytes();
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (starts_double_byte(reinterpret_cast<const unsigned char*>(p))) {
+      ++p;
+    } else if (std::strchr("*?[{", *p) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::ptrdiff_t last_separator(const char* text, std::size_t len) {
+  ensure_dos_lead_bytes();
+  std::ptrdiff_t slash = -1;
+  std::ptrdiff_t colon = -1;
+  for (std::size_t i = 0; i < len; ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text + i);
+    if (dos_lead_bytes[p[0]] && i + 1 < len && p[1] != 0) {
+      ++i;
+    } else if (p[0] == '/' || p[0] == '\\') {
+      slash = static_cast<std::ptrdiff_t>(i);
+    } else if (p[0] == ':') {
+      colon = static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  return slash >= 0 ? slash : colon;
+}
+
+char* lower_ascii_in_place(char* text) {
+  ensure_dos_lead_bytes();
+  for (char* p = text; *p != '\0'; ++p) {
+    if (starts_double_byte(reinterpret_cast<const unsigned char*>(p))) {
+      ++p;
+    } else if (*p >= 'A' && *p <= 'Z') {
+      *p = static_cast<char>(*p - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
+}  // namespace varn

@@ -1,0 +1,39 @@
+// The program's options as data (short option string, long-option table), the usage and version
+// texts, and the character-set keywords. Tests: tests/driver/option_table_test.cpp.
+#pragma once
+
+#include "driver/option_parser.h"
+
+namespace varn {
+
+// Exit statuses of the whole run (fatal errors and usage errors share EXIT_FATAL, 4).
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_SCRIPT_ERROR = 1;
+constexpr int EXIT_INPUT_MISSING = 2;
+
+// Short options: -e, -f and -W take an argument.
+extern const char* const SHORT_OPTIONS;
+
+// The long options, ended by an entry with a null name. `store_to` is null throughout, so the
+// parser returns the code; 'T' (--ctype) has no short form.
+extern const LongOptionSpec long_option_table[];
+
+// The fixed name of the program, used in the bug-report line whatever it was called.
+extern const char* const PROGRAM_WORD;
+
+// Writes the usage text (with program_name) to standard output when `status` is 0, else to
+// standard error, and ends the run with `status`. Never returns.
+[[noreturn]] void show_usage(int status);
+
+// Writes the version text to standard output and ends the run with status 0.
+[[noreturn]] void show_version();
+
+// The character set named by `keyword` ("ASCII", "EUC", "SJIS", "UTF8", whole and without regard
+// to ASCII case): its CtypeKind value 0..3, or -1 when it names none.
+int ctype_keyword_kind(const char* keyword);
+
+// Whether the argument of -W begins with "ctype=" (without regard to ASCII case); when it does,
+// `keyword` receives the text after those 6 characters.
+bool split_ctype_argument(const char* argument, const char** keyword);
+
+}  // namespace varn
