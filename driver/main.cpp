@@ -1,7 +1,109 @@
-// Entry point of varn. For now it only says what has been built; the start-up sequence replaces it.
+// Entry point of varn: the start-up sequence, one step per line, then the run and the shutdown.
+// The options are data in driver/option_table.cpp. Tests: tests/e2e/cases_driver.py.
 #include <cstdio>
+#include <cstdlib>
 
-int main() {
-  std::puts("varn: the foundation (character sets, diagnostics, checked I/O and memory) is built.");
-  return 0;
+#include "charset/ctype.h"
+#include "dos/cmdline_options.h"
+#include "dos/command_line.h"
+#include "driver/option_parser.h"
+#include "driver/option_table.h"
+#include "exec/execution_cycle.h"
+#include "script/script_compiler.h"
+#include "support/checked_io.h"
+#include "support/fatal_error.h"
+#include "support/run_settings.h"
+
+namespace {
+
+using namespace varn;
+
+// Turns on OPT_DOT_RULES and OPT_LONG_NAME_SEARCH; every other switch keeps its default.
+constexpr std::uint32_t STARTUP_OPTION_BITS = OPT_DOT_RULES | OPT_LONG_NAME_SEARCH;
+static_assert(STARTUP_OPTION_BITS == 0x00020100);
+
+// Takes the program name from the program path: the text after its last ':' or '/' (the path
+// itself is advanced there, so the option parser's messages show the same text).
+void set_program_name(char** argv) {
+  const char* name = argv[0];
+  for (const char* p = argv[0]; *p != '\0'; ++p) {
+    if (*p == ':' || *p == '/') name = p + 1;
+  }
+  argv[0] += name - argv[0];
+  program_name = argv[0];
+}
+
+// Selects the character set named by `keyword`, or reports it and ends with the usage text.
+void select_ctype(const char* keyword) {
+  int kind = ctype_keyword_kind(keyword);
+  if (kind < 0) {
+    std::fprintf(stderr, "%s: unknown ctype\n", keyword);
+    show_usage(EXIT_FATAL);
+  }
+  ctype_select(static_cast<unsigned>(kind));
+}
+
+// Reads every option, compiling each script chunk the moment its option is met; then, without
+// any chunk, the first operand is the script. Returns the program so far.
+CommandBlock* read_options(int argc, char** argv) {
+  CommandBlock* program = nullptr;
+  bool have_script = false;
+  for (;;) {
+    int option = next_option_long(argc, argv, SHORT_OPTIONS, long_option_table, nullptr);
+    if (option == -1) break;
+    const char* argument = option_state.option_argument;
+    switch (option) {
+      case 'n':
+        autoprint_off = true;
+        break;
+      case 'r':
+        extended_regex = true;
+        regex_check_mode = true;
+        break;
+      case 'e':
+        program = compile_script_text(program, argument);
+        have_script = true;
+        break;
+      case 'f':
+        program = compile_script_file(program, argument);
+        have_script = true;
+        break;
+      case 'W': {
+        const char* keyword = nullptr;
+        if (!split_ctype_argument(argument, &keyword)) show_usage(EXIT_FATAL);
+        select_ctype(keyword);
+        break;
+      }
+      case 'T':
+        select_ctype(argument);
+        break;
+      case 'V':
+        show_version();
+      case 'h':
+        show_usage(EXIT_OK);
+      default:
+        show_usage(EXIT_FATAL);
+    }
+  }
+  if (!have_script) {
+    if (option_state.next_arg_index >= argc) show_usage(EXIT_FATAL);
+    program = compile_script_text(program, argv[option_state.next_arg_index++]);
+  }
+  return program;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ctype_select(SJIS);
+  cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
+  build_arguments(&argc, &argv);
+  set_program_name(argv);
+  strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
+  CommandBlock* program = read_options(argc, argv);
+  program = finish_program(program);
+  std::uint32_t failures = process_input(*program, argv + option_state.next_arg_index);
+  close_output_files();
+  close_checked(stdout);
+  return failures != 0 ? EXIT_INPUT_MISSING : EXIT_OK;
 }

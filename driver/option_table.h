@@ -6,9 +6,9 @@
 
 namespace varn {
 
-// Exit statuses of the whole run (fatal errors and usage errors share EXIT_FATAL, 4).
+// Exit statuses of the whole run besides EXIT_SCRIPT_ERROR (1, script/script_compiler.h) and
+// EXIT_FATAL (4, support/fatal_error.h), which usage errors share.
 constexpr int EXIT_OK = 0;
-constexpr int EXIT_SCRIPT_ERROR = 1;
 constexpr int EXIT_INPUT_MISSING = 2;
 
 // Short options: -e, -f and -W take an argument.
