@@ -1,0 +1,27 @@
+// Line selection: whether an address matches the current line, and whether a command (with its
+// range state and `!`) applies to it. Tests: tests/exec/script_run_test.cpp.
+#pragma once
+
+#include "exec/input_stream.h"
+
+namespace varn {
+
+struct AddressSpec;
+struct ScriptCommand;
+
+// True when `address` matches the current line (number input.lines_read). A line number matches
+// that line, or in `end_mode` (the second address of a range) any line at or after it. first~step
+// matches no line before `first`; the first test at or after it matches and reduces `first` modulo
+// the step for the rest of the run, after which the lines whose number modulo the step equals it
+// match. `$` asks at_last_line; a regular expression is searched in the pattern space up to its
+// first NUL. No address matches every line. A matcher out of memory ends the run.
+bool address_matches(AddressSpec& address, InputState& input, bool end_mode);
+
+// True when `command` applies to the current line. An open range selects the line and closes when
+// its second address matches (end mode). Otherwise a matching first address selects the line and
+// opens the range unless the second address is a line number or `$` that already holds; a regular
+// expression as second address is first tried on the next line. `negated` inverts the answer;
+// the range state changes the same way either way.
+bool command_selected(ScriptCommand& command, InputState& input);
+
+}  // namespace varn

@@ -1,0 +1,166 @@
+// process_input and run_script: the cycle over the input lines and the walk of the compiled
+// program with every command. Tests: tests/exec/script_run_test.cpp.
+#include "exec/execution_cycle.h"
+
+#include <cstring>
+
+#include "exec/addresses.h"
+#include "exec/append_queue.h"
+#include "exec/line_buffer.h"
+#include "exec/listing.h"
+#include "exec/output.h"
+#include "exec/substitute.h"
+#include "exec/transliterate.h"
+#include "exec/workspace.h"
+#include "script/program_model.h"
+#include "support/fatal_error.h"
+#include "support/run_settings.h"
+
+namespace varn {
+namespace {
+
+// Offset of the first newline byte of the pattern space, or its length when it holds none.
+std::size_t first_newline(const LineBuffer& p) {
+  const void* nl = p.used > 0 ? std::memchr(p.bytes, '\n', p.used) : nullptr;
+  return nl == nullptr ? p.used : static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p.bytes);
+}
+
+void empty_pattern_space() {
+  pattern_space.used = 0;
+  pattern_space.has_newline = false;
+}
+
+}  // namespace
+
+std::uint32_t process_input(CommandBlock& program, const char* const* names) {
+  InputState input;
+  input_begin(input, names);
+  while (next_line(input, false)) {
+    bool stop = run_script(program, input);
+    if (!autoprint_off) emit_line(pattern_space, stdout);
+    if (stop) break;
+  }
+  close_input(input);
+  return input.unreadable;
+}
+
+bool run_script(CommandBlock& program, InputState& input) {
+  CommandBlock* block = &program;
+  std::size_t index = 0;
+  while (index < block->count) {
+    ScriptCommand& command = block->commands[index];
+    index += 1;
+    if (!command_selected(command, input)) continue;
+    switch (command.letter) {
+      case '{':
+        block = command.arg.block;
+        index = 0;
+        break;
+      case '}':
+        index = block->resume_index;
+        block = block->parent;
+        break;
+      case ':':
+        break;
+      case '=':
+        emit_line_number(input.lines_read);
+        break;
+      case 'a':
+        queue_output(command.arg.text.text, command.arg.text.length);
+        break;
+      case 'i':
+        emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
+        break;
+      case 'c':
+        empty_pattern_space();
+        if (!command.in_range) emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
+        return false;
+      case 'd':
+        empty_pattern_space();
+        return false;
+      case 'D': {
+        std::size_t nl = first_newline(pattern_space);
+        if (nl == pattern_space.used) {
+          empty_pattern_space();
+          return false;
+        }
+        // The text after the first newline becomes the pattern space and the script starts over
+        // without ending the cycle: no print, no flush of the queue, no new line.
+        std::size_t keep = pattern_space.used - nl - 1;
+        std::memmove(pattern_space.bytes, pattern_space.bytes + nl + 1, keep);
+        pattern_space.used = keep;
+        block = &program;
+        index = 0;
+        break;
+      }
+      case 'g':
+        line_assign(hold_space, pattern_space);
+        break;
+      case 'G':
+        line_join(hold_space, pattern_space);
+        break;
+      case 'h':
+        line_assign(pattern_space, hold_space);
+        break;
+      case 'H':
+        line_join(pattern_space, hold_space);
+        break;
+      case 'l':
+        list_pattern_space(pattern_space.bytes, pattern_space.used);
+        break;
+      case 'n':
+        if (!autoprint_off) emit_line(pattern_space, stdout);
+        if (!next_line(input, false)) return true;
+        break;
+      case 'N':
+        line_add_byte(pattern_space, '\n');
+        if (!next_line(input, true)) return true;
+        break;
+      case 'p':
+        emit_line(pattern_space, stdout);
+        break;
+      case 'P': {
+        std::size_t nl = first_newline(pattern_space);
+        if (nl == pattern_space.used) {
+          emit_line(pattern_space, stdout);
+        } else {
+          emit_text(pattern_space.bytes, nl, true, stdout);
+        }
+        break;
+      }
+      case 'q':
+        return true;
+      case 'r':
+        queue_output(command.arg.file_name);
+        break;
+      case 's':
+        substitute(*command.arg.subst);
+        break;
+      case 't':
+        if (!subst_done) break;
+        subst_done = false;
+        [[fallthrough]];
+      case 'b': {
+        const LabelRef* target = command.arg.target;
+        if (target == nullptr) return false;
+        block = target->block;
+        index = target->index;
+        break;
+      }
+      case 'w':
+        emit_line(pattern_space, command.arg.stream);
+        break;
+      case 'x':
+        swap_lines(pattern_space, hold_space);
+        break;
+      case 'y':
+        transliterate(*command.arg.trans);
+        break;
+      default:
+        fatal_error("INTERNAL ERROR: Bad cmd %c", command.letter);
+    }
+  }
+  return false;
+}
+
+}  // namespace varn
