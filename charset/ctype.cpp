@@ -30,11 +30,11 @@ constexpr TrailTable make_table(const TrailRange (&rows)[N]) {
 // Every byte is a character of its own.
 constexpr TrailRange ascii_rows[] = {{0x00, 0xFF, 0}};
 // Every byte from 80 up leads a two-byte character, except 8F, which leads a three-byte one.
-constexpr TrailRange euc_rows[] = {{0x00, 0x7F, 0}, {0x80, 0x8E, 1}, {0x8F, 0x8F, 2},
-                                   {0x90, 0xFF, 1}};
+constexpr TrailRange euc_rows[] = {
+    {0x00, 0x7F, 0}, {0x80, 0x8E, 1}, {0x8F, 0x8F, 2}, {0x90, 0xFF, 1}};
 // The half-width range A0-DF is single-byte.
-constexpr TrailRange sjis_rows[] = {{0x00, 0x7F, 0}, {0x80, 0x9F, 1}, {0xA0, 0xDF, 0},
-                                    {0xE0, 0xFF, 1}};
+constexpr TrailRange sjis_rows[] = {
+    {0x00, 0x7F, 0}, {0x80, 0x9F, 1}, {0xA0, 0xDF, 0}, {0xE0, 0xFF, 1}};
 // A stray continuation byte 80-BF is a character of its own; FE and FF lead six bytes like FC.
 constexpr TrailRange utf8_rows[] = {{0x00, 0x7F, 0}, {0x80, 0xBF, 0}, {0xC0, 0xDF, 1},
                                     {0xE0, 0xEF, 2}, {0xF0, 0xF7, 3}, {0xF8, 0xFB, 4},

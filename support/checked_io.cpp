@@ -57,7 +57,9 @@ bool long_names_enabled() {
   return long_names == ON;
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 #ifdef VARN_TEST_HOOKS
 // Countdown to the write_checked call that is made to fail; 0 means no fault is armed.
@@ -67,7 +69,9 @@ bool write_fault_due() {
   return --writes_until_fault == 0;
 }
 #else
-constexpr bool write_fault_due() { return false; }
+constexpr bool write_fault_due() {
+  return false;
+}
 #endif
 
 }  // namespace
@@ -183,7 +187,9 @@ void close_checked(std::FILE* stream) {
 }
 
 #ifdef VARN_TEST_HOOKS
-void fail_write_after(unsigned long n) { writes_until_fault = n; }
+void fail_write_after(unsigned long n) {
+  writes_until_fault = n;
+}
 
 void reset_long_names_for_test() {
   long_names = UNDECIDED;

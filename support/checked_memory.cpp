@@ -1,5 +1,6 @@
 // The checked heap operations: every failure ends the run through fatal_error, so callers never
-// see a null block (except realloc_checked of size 0). Tests: tests/support/checked_memory_test.cpp.
+// see a null block (except realloc_checked of size 0). Tests:
+// tests/support/checked_memory_test.cpp.
 #include "support/checked_memory.h"
 
 #include <cstdlib>
@@ -21,7 +22,9 @@ bool allocation_fault_due() {
   return --allocations_until_fault == 0;
 }
 #else
-constexpr bool allocation_fault_due() { return false; }
+constexpr bool allocation_fault_due() {
+  return false;
+}
 #endif
 
 }  // namespace
@@ -62,7 +65,9 @@ void free_checked(void* block) {
 }
 
 #ifdef VARN_TEST_HOOKS
-void fail_allocation_after(unsigned long n) { allocations_until_fault = n; }
+void fail_allocation_after(unsigned long n) {
+  allocations_until_fault = n;
+}
 #endif
 
 }  // namespace varn

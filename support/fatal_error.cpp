@@ -34,6 +34,8 @@ void end_run(int status) {
   std::exit(status);
 }
 
-void set_termination_hook(TerminationHook hook) { termination_hook = hook; }
+void set_termination_hook(TerminationHook hook) {
+  termination_hook = hook;
+}
 
 }  // namespace varn

@@ -1,5 +1,6 @@
 // GrowBuffer: a byte buffer that doubles while doubling covers the wanted size, else grows to the
-// exact size. Sizes are size_t and the doubling never wraps. Tests: tests/support/grow_buffer_test.cpp.
+// exact size. Sizes are size_t and the doubling never wraps. Tests:
+// tests/support/grow_buffer_test.cpp.
 #include "support/grow_buffer.h"
 
 #include <cstdint>
@@ -26,7 +27,9 @@ bool doubling_fault_due() {
   return --doublings_until_fault == 0;
 }
 #else
-constexpr bool doubling_fault_due() { return false; }
+constexpr bool doubling_fault_due() {
+  return false;
+}
 #endif
 
 // Makes room for `n` more bytes after the `length` in use.
@@ -47,9 +50,13 @@ GrowBuffer* buffer_new() {
   return buffer;
 }
 
-unsigned char* buffer_data(GrowBuffer* buffer) { return buffer->data; }
+unsigned char* buffer_data(GrowBuffer* buffer) {
+  return buffer->data;
+}
 
-std::size_t buffer_length(const GrowBuffer* buffer) { return buffer->length; }
+std::size_t buffer_length(const GrowBuffer* buffer) {
+  return buffer->length;
+}
 
 void buffer_reserve(GrowBuffer* buffer, std::size_t wanted) {
   if (wanted <= buffer->allocated) return;
@@ -94,7 +101,9 @@ void buffer_free(GrowBuffer* buffer) {
 }
 
 #ifdef VARN_TEST_HOOKS
-void fail_buffer_doubling_after(unsigned long n) { doublings_until_fault = n; }
+void fail_buffer_doubling_after(unsigned long n) {
+  doublings_until_fault = n;
+}
 #endif
 
 }  // namespace varn

@@ -20,7 +20,8 @@ std::size_t buffer_length(const GrowBuffer* buffer);
 // Afterwards `allocated` is at least `wanted`.
 void buffer_reserve(GrowBuffer* buffer, std::size_t wanted);
 void buffer_append(GrowBuffer* buffer, const void* p, std::size_t n);
-// Appends the encoding of `code` in the set in force; code -1 (end of script input) appends nothing.
+// Appends the encoding of `code` in the set in force; code -1 (end of script input) appends
+// nothing.
 void buffer_append_char(GrowBuffer* buffer, std::int32_t code);
 void buffer_free(GrowBuffer* buffer);
 

@@ -53,17 +53,41 @@ struct TrailCase {
 
 const TrailCase trail_cases[] = {
     // ASCII: every byte stands alone.
-    {ASCII, 0x00, 0}, {ASCII, 0x7F, 0}, {ASCII, 0x80, 0}, {ASCII, 0xFF, 0},
+    {ASCII, 0x00, 0},
+    {ASCII, 0x7F, 0},
+    {ASCII, 0x80, 0},
+    {ASCII, 0xFF, 0},
     // EUC: 80 up leads two bytes, 8F three.
-    {EUC, 0x7F, 0}, {EUC, 0x80, 1}, {EUC, 0x8E, 1}, {EUC, 0x8F, 2}, {EUC, 0x90, 1},
+    {EUC, 0x7F, 0},
+    {EUC, 0x80, 1},
+    {EUC, 0x8E, 1},
+    {EUC, 0x8F, 2},
+    {EUC, 0x90, 1},
     {EUC, 0xFF, 1},
     // SJIS: the half-width range A0-DF is single-byte.
-    {SJIS, 0x7F, 0}, {SJIS, 0x80, 1}, {SJIS, 0x9F, 1}, {SJIS, 0xA0, 0}, {SJIS, 0xDF, 0},
-    {SJIS, 0xE0, 1}, {SJIS, 0xFF, 1},
+    {SJIS, 0x7F, 0},
+    {SJIS, 0x80, 1},
+    {SJIS, 0x9F, 1},
+    {SJIS, 0xA0, 0},
+    {SJIS, 0xDF, 0},
+    {SJIS, 0xE0, 1},
+    {SJIS, 0xFF, 1},
     // UTF8: continuation bytes stand alone; FE and FF lead six bytes like FC and FD.
-    {UTF8, 0x7F, 0}, {UTF8, 0x80, 0}, {UTF8, 0xBF, 0}, {UTF8, 0xC0, 1}, {UTF8, 0xDF, 1},
-    {UTF8, 0xE0, 2}, {UTF8, 0xEF, 2}, {UTF8, 0xF0, 3}, {UTF8, 0xF7, 3}, {UTF8, 0xF8, 4},
-    {UTF8, 0xFB, 4}, {UTF8, 0xFC, 5}, {UTF8, 0xFD, 5}, {UTF8, 0xFE, 5}, {UTF8, 0xFF, 5},
+    {UTF8, 0x7F, 0},
+    {UTF8, 0x80, 0},
+    {UTF8, 0xBF, 0},
+    {UTF8, 0xC0, 1},
+    {UTF8, 0xDF, 1},
+    {UTF8, 0xE0, 2},
+    {UTF8, 0xEF, 2},
+    {UTF8, 0xF0, 3},
+    {UTF8, 0xF7, 3},
+    {UTF8, 0xF8, 4},
+    {UTF8, 0xFB, 4},
+    {UTF8, 0xFC, 5},
+    {UTF8, 0xFD, 5},
+    {UTF8, 0xFE, 5},
+    {UTF8, 0xFF, 5},
 };
 
 TEST(TrailTables, RowBoundariesHaveTheirTrailCounts) {

@@ -33,8 +33,12 @@ TEST(DosServices, StandInsAnswerForAPosixSystem) {
 }
 
 #ifdef VARN_TEST_HOOKS
-int drive_b() { return 1; }
-bool no_volume(const char*) { return false; }
+int drive_b() {
+  return 1;
+}
+bool no_volume(const char*) {
+  return false;
+}
 bool upper_alias(const char*, std::string& out) {
   out = "ALIAS~1";
   return true;

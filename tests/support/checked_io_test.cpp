@@ -87,8 +87,7 @@ TEST(CheckedIo, FailuresEndTheRunWithTheirMessages) {
   const std::string no_space = std::strerror(ENOSPC);
   const std::string bad_fd = std::strerror(EBADF);
   const FailureCase cases[] = {
-      {"open names the file as given",
-       [] { open_checked("/nonexistent-dir/x.txt", "r"); },
+      {"open names the file as given", [] { open_checked("/nonexistent-dir/x.txt", "r"); },
        "varn: Couldn't open file /nonexistent-dir/x.txt\n"},
       {"write of one item", [] { write_checked("a", 1, 1, full_device()); },
        "varn: couldn't write 1 item to /dev/full: " + no_space + "\n"},

@@ -67,7 +67,12 @@ const std::string REALLOC_MESSAGE = "varn: Couldn't re-allocate memory\n";
 
 TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
   const FaultCase cases[] = {
-      {"alloc", [] { fail_allocation_after(1); alloc_checked(8); }, ALLOC_MESSAGE},
+      {"alloc",
+       [] {
+         fail_allocation_after(1);
+         alloc_checked(8);
+       },
+       ALLOC_MESSAGE},
       {"second allocation fails, not the first",
        [] {
          fail_allocation_after(2);
@@ -76,10 +81,24 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
          alloc_checked(8);
        },
        "first ok\n" + ALLOC_MESSAGE},
-      {"strdup", [] { fail_allocation_after(1); strdup_checked("abc"); }, ALLOC_MESSAGE},
-      {"memdup", [] { fail_allocation_after(1); memdup_checked("abc", 3); }, ALLOC_MESSAGE},
+      {"strdup",
+       [] {
+         fail_allocation_after(1);
+         strdup_checked("abc");
+       },
+       ALLOC_MESSAGE},
+      {"memdup",
+       [] {
+         fail_allocation_after(1);
+         memdup_checked("abc", 3);
+       },
+       ALLOC_MESSAGE},
       // Resizing a null block is an allocation.
-      {"realloc of null", [] { fail_allocation_after(1); realloc_checked(nullptr, 4); },
+      {"realloc of null",
+       [] {
+         fail_allocation_after(1);
+         realloc_checked(nullptr, 4);
+       },
        ALLOC_MESSAGE},
       {"realloc of a block",
        [] {

@@ -31,8 +31,8 @@ GrowBuffer* buffer_holding(std::size_t held) {
 
 struct GrowthCase {
   const char* name;
-  std::size_t held;                            // bytes appended to a new buffer first
-  std::function<void(GrowBuffer*)> step;       // the operation under test
+  std::size_t held;                       // bytes appended to a new buffer first
+  std::function<void(GrowBuffer*)> step;  // the operation under test
   std::size_t allocated;
   std::size_t length;
 };
@@ -52,22 +52,19 @@ TEST(GrowBuffer, GrowthFollowsTheDoublingAndExactRules) {
        50, 50},
       {"reserve below the size does nothing", 0, [](GrowBuffer* b) { buffer_reserve(b, 30); }, 50,
        0},
-      {"reserve 250 of 100 is exact",
-       0,
+      {"reserve 250 of 100 is exact", 0,
        [](GrowBuffer* b) {
-         buffer_reserve(b, 51);  // 51 < 100: doubles to 100
+         buffer_reserve(b, 51);   // 51 < 100: doubles to 100
          buffer_reserve(b, 250);  // 250 is not below 200
        },
        250, 0},
-      {"reserve 199 of 100 doubles",
-       0,
+      {"reserve 199 of 100 doubles", 0,
        [](GrowBuffer* b) {
          buffer_reserve(b, 51);
          buffer_reserve(b, 199);
        },
        200, 0},
-      {"reserve 200 of 100 is exact",
-       0,
+      {"reserve 200 of 100 is exact", 0,
        [](GrowBuffer* b) {
          buffer_reserve(b, 51);
          buffer_reserve(b, 200);
@@ -86,8 +83,7 @@ TEST(GrowBuffer, GrowthFollowsTheDoublingAndExactRules) {
 #ifdef VARN_TEST_HOOKS
       // A failed doubling is not reported: the exact size is taken instead, and the next growth
       // doubles again (70 < 120).
-      {"failed doubling falls back to the exact size",
-       0,
+      {"failed doubling falls back to the exact size", 0,
        [](GrowBuffer* b) {
          fail_buffer_doubling_after(1);
          buffer_reserve(b, 60);

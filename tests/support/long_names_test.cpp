@@ -25,7 +25,9 @@ int drive_now = 2;
 std::string short_alias_of;  // the long name that has a short alias
 std::string short_alias;     // that alias
 
-int fake_current_drive() { return drive_now; }
+int fake_current_drive() {
+  return drive_now;
+}
 
 // Drive D and any network path under \\slow have no long names; every other volume has them.
 bool fake_volume(const char* root) {
@@ -137,7 +139,7 @@ TEST_F(LongNames, OffOpensNamesAsGivenWithoutServices) {
 
 struct DriveCase {
   const char* path;
-  int current;       // the current drive at this step, 0 for A
+  int current;  // the current drive at this step, 0 for A
   bool long_names;
   const char* root;  // the volume queried at this step, "" when the answer comes from the cache
 };
