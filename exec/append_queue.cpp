@@ -23,8 +23,8 @@ unsigned char* copy_block = nullptr;
 PendingOutput& new_entry() {
   if (count == capacity) {
     capacity = capacity == 0 ? 8 : 2 * capacity;
-    entries = static_cast<PendingOutput*>(
-        realloc_checked(entries, capacity * sizeof(PendingOutput)));
+    entries =
+        static_cast<PendingOutput*>(realloc_checked(entries, capacity * sizeof(PendingOutput)));
   }
   PendingOutput& entry = entries[count++];
   entry = PendingOutput{nullptr, nullptr, 0};
@@ -34,7 +34,8 @@ PendingOutput& new_entry() {
 void copy_file(const char* name) {
   std::FILE* stream = open_unchecked(name, "r");
   if (stream == nullptr) return;
-  if (copy_block == nullptr) copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
+  if (copy_block == nullptr)
+    copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
   for (;;) {
     std::size_t n = read_checked(copy_block, 1, COPY_BLOCK_SIZE, stream);
     if (n == 0) break;
@@ -52,7 +53,9 @@ void queue_output(const unsigned char* text, std::size_t length) {
   entry.length = length;
 }
 
-void queue_output(const char* file_name) { new_entry().file_name = file_name; }
+void queue_output(const char* file_name) {
+  new_entry().file_name = file_name;
+}
 
 void flush_pending_output() {
   for (std::size_t i = 0; i < count; ++i) {
@@ -63,8 +66,12 @@ void flush_pending_output() {
   count = 0;
 }
 
-void drop_pending_output() { count = 0; }
+void drop_pending_output() {
+  count = 0;
+}
 
-std::size_t pending_output_count() { return count; }
+std::size_t pending_output_count() {
+  return count;
+}
 
 }  // namespace varn

@@ -9,9 +9,9 @@ namespace varn {
 // One queued item: either a text (from `a`, ending with its own newline) or a file name (from
 // `r`). Both are shared, owned by the compiled program, which lives for the whole run.
 struct PendingOutput {
-  const char* file_name;        // `r`: the file whose contents are copied; null for a text
-  const unsigned char* text;    // `a`: the text; null for a file
-  std::size_t length;           // bytes of `text`
+  const char* file_name;      // `r`: the file whose contents are copied; null for a text
+  const unsigned char* text;  // `a`: the text; null for a file
+  std::size_t length;         // bytes of `text`
 };
 
 // Queues the `length` bytes of `text` (not copied; must outlive the next flush).
@@ -20,8 +20,8 @@ void queue_output(const unsigned char* text, std::size_t length);
 void queue_output(const char* file_name);
 
 // Writes every queued item to standard output in order and empties the queue. A text is written as
-// it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is added), and a file
-// that cannot be opened is skipped without a message. Write and read errors end the run.
+// it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is added), and a
+// file that cannot be opened is skipped without a message. Write and read errors end the run.
 void flush_pending_output();
 
 // Empties the queue without writing anything.

@@ -22,7 +22,8 @@ namespace {
 // Offset of the first newline byte of the pattern space, or its length when it holds none.
 std::size_t first_newline(const LineBuffer& p) {
   const void* nl = p.used > 0 ? std::memchr(p.bytes, '\n', p.used) : nullptr;
-  return nl == nullptr ? p.used : static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p.bytes);
+  return nl == nullptr ? p.used
+                       : static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p.bytes);
 }
 
 void empty_pattern_space() {
@@ -73,7 +74,8 @@ bool run_script(CommandBlock& program, InputState& input) {
         break;
       case 'c':
         empty_pattern_space();
-        if (!command.in_range) emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
+        if (!command.in_range)
+          emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
         return false;
       case 'd':
         empty_pattern_space();

@@ -26,7 +26,9 @@ const char* const STANDARD_INPUT_ONLY[] = {"-", nullptr};
 constexpr std::size_t SPACE_CAPACITY = 50;
 constexpr std::size_t READ_BLOCK_SIZE = 8192;
 
-bool read_nothing(InputState&) { return false; }
+bool read_nothing(InputState&) {
+  return false;
+}
 
 bool is_character_device(std::FILE* stream) {
   struct stat info;
@@ -54,7 +56,8 @@ bool read_line(InputState& input) {
   for (;;) {
     const void* newline = in.used > 0 ? std::memchr(in.cursor, '\n', in.used) : nullptr;
     if (newline != nullptr) {
-      std::size_t k = static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - in.cursor);
+      std::size_t k =
+          static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - in.cursor);
       line_add_bytes(pattern_space, in.cursor, k);
       pattern_space.has_newline = true;
       in.cursor += k + 1;

@@ -62,6 +62,8 @@ void line_join(const LineBuffer& src, LineBuffer& dst) {
   dst.has_newline = src.has_newline;
 }
 
-void swap_lines(LineBuffer& a, LineBuffer& b) { std::swap(a, b); }
+void swap_lines(LineBuffer& a, LineBuffer& b) {
+  std::swap(a, b);
+}
 
 }  // namespace varn

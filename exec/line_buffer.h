@@ -11,11 +11,12 @@ namespace varn {
 // flagged in `has_newline` and added back on output. Inner newlines (after N, G, H) are bytes.
 // The record owns `bytes`; every LineBuffer of the executor lives until the process ends.
 struct LineBuffer {
-  unsigned char* bytes;   // owned storage; not NUL-terminated unless line_put_nul was called
-  unsigned char* cursor;  // next unread byte; used only by the read buffer, null until the first read
-  std::size_t used;       // bytes held (read buffer: bytes not yet consumed, counted from `cursor`)
-  std::size_t capacity;   // size of `bytes`
-  bool has_newline;       // the text is a line whose terminating newline was removed
+  unsigned char* bytes;  // owned storage; not NUL-terminated unless line_put_nul was called
+  unsigned char*
+      cursor;        // next unread byte; used only by the read buffer, null until the first read
+  std::size_t used;  // bytes held (read buffer: bytes not yet consumed, counted from `cursor`)
+  std::size_t capacity;  // size of `bytes`
+  bool has_newline;      // the text is a line whose terminating newline was removed
 };
 
 // Gives `line` fresh storage of `capacity` bytes: empty, cursor null, has_newline true.

@@ -40,12 +40,15 @@ CharCode mapped_code(const CharCode* codes, std::size_t pair_count, CharCode c) 
 
 }  // namespace
 
-void transliterate(const TransTable& table) { transliterate_codes(table.codes, table.pair_count); }
+void transliterate(const TransTable& table) {
+  transliterate_codes(table.codes, table.pair_count);
+}
 
 void transliterate_codes(const CharCode* codes, std::size_t pair_count) {
   LineBuffer& p = pattern_space;
   if (current_ctype == ASCII) {
-    for (std::size_t i = 0; i < p.used; ++i) p.bytes[i] = static_cast<unsigned char>(codes[p.bytes[i]]);
+    for (std::size_t i = 0; i < p.used; ++i)
+      p.bytes[i] = static_cast<unsigned char>(codes[p.bytes[i]]);
     return;
   }
   if (y_output.bytes == nullptr) line_setup(y_output, 50);
@@ -61,7 +64,8 @@ void transliterate_codes(const CharCode* codes, std::size_t pair_count) {
     CharCode target = mapped_code(codes, pair_count, c);
     if (target != c) {
       line_add_bytes(y_output, p.bytes + run, pos - run);
-      if (y_output.capacity - y_output.used < MAX_CHAR_BYTES) line_reserve(y_output, MAX_CHAR_BYTES);
+      if (y_output.capacity - y_output.used < MAX_CHAR_BYTES)
+        line_reserve(y_output, MAX_CHAR_BYTES);
       unsigned char* end = mb_store(y_output.bytes + y_output.used, target);
       y_output.used = static_cast<std::size_t>(end - y_output.bytes);
       run = pos + length;

@@ -122,7 +122,8 @@ TEST(LineBuffer, HoldsTextsBeyondSixteenBits) {
   std::string big(200000, 'q');
   big[123456] = 'Z';
   LineBuffer line = make_line("", 50, true);
-  for (std::size_t pos = 0; pos < big.size(); pos += 1000) line_add_bytes(line, big.data() + pos, 1000);
+  for (std::size_t pos = 0; pos < big.size(); pos += 1000)
+    line_add_bytes(line, big.data() + pos, 1000);
   EXPECT_EQ(line.used, 200000u);
   EXPECT_EQ(text_of(line), big);
 }

@@ -45,13 +45,11 @@ const ListCase list_cases[] = {
     {"SJIS lead byte before a NUL", SJIS, std::string("\x82\0", 2), "\\202\\000$\n"},
     {"UTF8 lead byte with a newline inside", UTF8, "\xe3\x81\n", "\\343\\201\\n$\n"},
     // The line limit: at most 69 characters before the closing backslash.
-    {"100 letters", ASCII, std::string(100, 'a'),
-     A69 + "\\\n" + std::string(31, 'a') + "$\n"},
+    {"100 letters", ASCII, std::string(100, 'a'), A69 + "\\\n" + std::string(31, 'a') + "$\n"},
     {"69 letters need no break; $ is not counted", ASCII, A69, A69 + "$\n"},
     {"an octal escape is never split", ASCII, A68 + "\x01", A68 + "\\\n\\001$\n"},
     {"a doubled backslash is never split", ASCII, A68 + "\\", A68 + "\\\n\\\\$\n"},
-    {"a two-byte character counts as one", SJIS, A68 + "\x82\xa0" + "b",
-     A68 + "\x82\xa0\\\nb$\n"},
+    {"a two-byte character counts as one", SJIS, A68 + "\x82\xa0" + "b", A68 + "\x82\xa0\\\nb$\n"},
     {"three lines", ASCII, std::string(140, 'z'),
      std::string(69, 'z') + "\\\n" + std::string(69, 'z') + "\\\n" + "zz$\n"},
 };

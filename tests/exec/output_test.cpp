@@ -1,5 +1,7 @@
 // Tests of emit_text, the `=` number output and the append queue (exec/output.h,
 // exec/append_queue.h). Run in a child because they write standard output.
+#include "exec/output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,13 +9,14 @@
 
 #include "common/child_process.h"
 #include "exec/append_queue.h"
-#include "exec/output.h"
 #include "temp_files.h"
 
 namespace varn {
 namespace {
 
-const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
+const unsigned char* bytes_of(const char* text) {
+  return reinterpret_cast<const unsigned char*>(text);
+}
 
 TEST(EmitText, WritesBytesAndOptionalNewline) {
   varn_test::ChildResult r = varn_test::run_in_child([] {

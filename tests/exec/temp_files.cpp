@@ -13,8 +13,8 @@
 namespace varn_test {
 
 TempDir::TempDir() {
-  std::vector<char> pattern{'/', 't', 'm', 'p', '/', 'v', 'a', 'r', 'n', 'x', '.',
-                            'X', 'X', 'X', 'X', 'X', 'X', '\0'};
+  std::vector<char> pattern{'/', 't', 'm', 'p', '/', 'v', 'a', 'r', 'n',
+                            'x', '.', 'X', 'X', 'X', 'X', 'X', 'X', '\0'};
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) std::abort();
   dir_ = made;
@@ -31,7 +31,9 @@ TempDir::~TempDir() {
   rmdir(dir_.c_str());
 }
 
-std::string TempDir::path(const std::string& name) const { return dir_ + "/" + name; }
+std::string TempDir::path(const std::string& name) const {
+  return dir_ + "/" + name;
+}
 
 std::string TempDir::write(const std::string& name, const std::string& bytes) const {
   std::string full = path(name);
