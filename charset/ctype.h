@@ -23,7 +23,8 @@ extern const std::uint8_t* mb_trail_table;
 // Selects set `kind` (0..3) and its table; any other value changes nothing.
 void ctype_select(unsigned kind);
 
-// The trail-length table of `kind` (0..3), whatever set is in force.
+// The trail-length table of `kind` (0..3), whatever set is in force; any other kind gives the
+// ASCII table.
 const std::uint8_t* ctype_trail_table(CtypeKind kind);
 
 // Length in bytes of the character whose first byte is `b`, in the set in force.
