@@ -1,0 +1,296 @@
+// The command parser: addresses, '!', the command letter and its argument, one function per
+// command family, plus the chunk entry points. Arguments of s, y, r and w are read by
+// script/command_arguments.h. Tests: tests/script/program_structure_test.cpp, script_errors_test.cpp.
+#include "script/command_parser.h"
+
+#include "script/command_arguments.h"
+#include "script/compiler_state.h"
+#include "script/script_compiler.h"
+#include "support/checked_memory.h"
+#include "support/run_settings.h"
+
+namespace varn {
+
+namespace {
+
+bool is_digit(ScriptChar c) { return c >= '0' && c <= '9'; }
+
+// The white space skipped between commands.
+bool is_space(ScriptChar c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void add_byte(GrowBuffer* buffer, unsigned char b) { buffer_append(buffer, &b, 1); }
+
+[[noreturn]] void unknown_command(ScriptChar c) {
+  // The command character replaces the '_' of "Unknown command: ``_''" (its 20th byte).
+  char message[] = "Unknown command: ``_''";
+  message[19] = static_cast<char>(static_cast<unsigned>(c) & 0xffu);
+  script_error(message);
+}
+
+// '#': a comment to the end of the line. The slot is not kept. A first line "#n" of the first
+// chunk turns automatic printing off, whatever follows on that line.
+void parse_comment(const ScriptCommand* command) {
+  if (command->from_addr.kind != AK_NONE) script_error("Command doesn't take any addresses");
+  ScriptChar c = script_getc();
+  if (c == 'n' && at_quiet_marker()) autoprint_off = true;
+  while (c != '\n' && c != SCRIPT_END) c = script_getc();
+}
+
+// ':', 'b' and 't': the label, recorded for finish_program. The character that ended the label is
+// read again as the start of the next command.
+void parse_label_command(const ScriptCommand* command, CommandBlock* block) {
+  if (command->letter == ':') {
+    if (command->from_addr.kind != AK_NONE) script_error(": doesn't want any addresses");
+    read_label_argument(&compiler_state.label_list, block, block->count);
+  } else {
+    read_label_argument(&compiler_state.jump_list, block, block->count);
+  }
+}
+
+// The commands without an argument; '=' and 'q' take at most one address.
+void parse_plain_command(const ScriptCommand* command) {
+  if ((command->letter == '=' || command->letter == 'q') && command->to_addr.kind != AK_NONE) {
+    script_error("Command only uses one address");
+  }
+  expect_command_end();
+}
+
+// 'a', 'i' and 'c': a backslash, the end of the line (or of the chunk), then the text.
+void parse_text_command(const ScriptCommand* command, CommandBlock* block) {
+  if (command->letter != 'c' && command->to_addr.kind != AK_NONE) {
+    script_error("Command only uses one address");
+  }
+  ScriptChar c = script_getc_nonblank();
+  if (c != '\\') script_error("Extra characters after command");
+  c = script_getc();
+  if (c != '\n' && c != SCRIPT_END) script_error("Extra characters after command");
+  read_text_argument(block, block->count, c);
+}
+
+// 'r' (at most one address) and 'w': a file name to the end of the line.
+void parse_file_command(ScriptCommand* command) {
+  if (command->letter == 'r') {
+    if (command->to_addr.kind != AK_NONE) script_error("Command only uses one address");
+    read_file_argument(true, &command->arg.file_name, nullptr);
+  } else {
+    read_file_argument(false, nullptr, &command->arg.stream);
+  }
+}
+
+// '{': stored in the current block at once, then its own block becomes current, so the new
+// block's resume_index is the index after the '{'.
+CommandBlock* open_block(ScriptCommand* command, CommandBlock* block) {
+  block->count += 1;
+  CommandBlock* inner = new_block(block);
+  command->arg.block = inner;
+  return inner;
+}
+
+// '}': the last command of its block; the parent becomes current.
+CommandBlock* close_block(const ScriptCommand* command, CommandBlock* block) {
+  if (block->parent == nullptr) script_error("Unexpected `}'");
+  if (command->from_addr.kind != AK_NONE) script_error("} doesn't want any addresses");
+  expect_command_end();
+  block->count += 1;
+  free_checked(block->opened_at);
+  block->opened_at = nullptr;
+  return block->parent;
+}
+
+// Reads the addresses and '!' of `command`; returns the character that should be the letter.
+ScriptChar parse_addresses(ScriptCommand* command, ScriptChar c) {
+  if (parse_address(&command->from_addr, c)) {
+    c = script_getc_nonblank();
+    if (c == ',') {
+      if (!parse_address(&command->to_addr, script_getc_nonblank())) {
+        script_error("Unexpected ','");
+      }
+      c = script_getc_nonblank();
+    }
+  }
+  if (c == '!') {
+    command->negated = true;
+    c = script_getc_nonblank();
+    if (c == '!') script_error("Multiple '!'s");
+  }
+  return c;
+}
+
+}  // namespace
+
+bool parse_address(AddressSpec* address, ScriptChar c) {
+  if (is_digit(c)) {
+    std::uint32_t first = script_read_number(c);
+    ScriptChar d = script_getc_nonblank();
+    if (d == '~') {
+      std::uint32_t step = script_read_number(script_getc_nonblank());
+      if (step != 0) {
+        address->kind = AK_STEP;
+        address->start = first;
+        address->value = step;
+        return true;
+      }
+      // A step of 0 is the single line `first`; the '~' stays consumed.
+    } else {
+      savchar(d);
+    }
+    address->kind = AK_LINE;
+    address->value = first;
+    return true;
+  }
+  if (c == '/' || c == '\\') {
+    ScriptChar delimiter = c == '/' ? '/' : script_getc();
+    GrowBuffer* text = read_delimited(delimiter, true, true);
+    if (text == nullptr) script_error("Unterminated address regex");
+    ScriptChar d = script_getc_nonblank();
+    bool ignore_case = d == 'I';
+    if (!ignore_case) savchar(d);
+    address->kind = AK_REGEX;
+    address->regex = build_regex(text, ignore_case, true);
+    buffer_free(text);
+    return true;
+  }
+  if (c == '$') {
+    address->kind = AK_LAST;
+    return true;
+  }
+  return false;
+}
+
+void expect_command_end() {
+  ScriptChar c = script_getc_nonblank();
+  if (c != SCRIPT_END && c != '\n' && c != ';') script_error("Extra characters after command");
+}
+
+void read_text_argument(CommandBlock* block, std::size_t index, ScriptChar c) {
+  CompilerState& state = compiler_state;
+  if (block != nullptr) {
+    if (state.unfinished_text != nullptr) buffer_free(state.unfinished_text);
+    state.unfinished_text = buffer_new();
+    TextArg& target = block->commands[index].arg.text;
+    target.text = nullptr;
+    target.length = 0;
+    state.unfinished_block = block;
+    state.unfinished_index = index;
+    if (c == SCRIPT_END) return;  // the text comes from the next chunk
+  }
+  GrowBuffer* text = state.unfinished_text;
+  for (;;) {
+    c = script_getc();
+    if (c == SCRIPT_END || c == '\n') break;
+    if (c == '\\') {
+      c = script_getc();
+      if (c == SCRIPT_END) {
+        // The chunk ends in a backslash: the text goes on with the next chunk's first line.
+        add_byte(text, '\n');
+        return;
+      }
+    }
+    append_script_char(text, c);
+  }
+  add_byte(text, '\n');
+  TextArg& target = state.unfinished_block->commands[state.unfinished_index].arg.text;
+  target.length = buffer_length(text);
+  target.text = static_cast<unsigned char*>(memdup_checked(buffer_data(text), target.length));
+  buffer_free(text);
+  state.unfinished_text = nullptr;
+  state.unfinished_block = nullptr;
+}
+
+void read_label_argument(LabelRef** list, CommandBlock* block, std::size_t index) {
+  GrowBuffer* name = buffer_new();
+  ScriptChar c = script_getc_nonblank();
+  while (c != SCRIPT_END && c != '\n' && c != ' ' && c != '\t' && c != ';' && c != '}') {
+    append_script_char(name, c);
+    c = script_getc();
+  }
+  savchar(c);
+  add_byte(name, 0);
+  LabelRef* label = static_cast<LabelRef*>(alloc_checked(sizeof(LabelRef)));
+  label->block = block;
+  label->index = index;
+  label->name = strdup_checked(reinterpret_cast<const char*>(buffer_data(name)));
+  label->next = *list;
+  *list = label;
+  buffer_free(name);
+}
+
+CommandBlock* compile_chunk(CommandBlock* block) {
+  CompilerState& state = compiler_state;
+  if (block == nullptr) block = state.current_block;  // a caller that did not keep the program
+  if (block == nullptr) {
+    block = new_block(nullptr);
+    state.top_block = block;
+  }
+  if (state.unfinished_text != nullptr) read_text_argument(nullptr, 0, '\n');
+  for (;;) {
+    ScriptChar c = script_getc();
+    while (c == ';' || is_space(c)) c = script_getc();
+    if (c == SCRIPT_END) break;
+
+    ScriptCommand* command = take_command_slot(block);
+    c = parse_addresses(command, c);
+    command->letter = static_cast<char>(static_cast<unsigned>(c) & 0xffu);
+    switch (c) {
+      case '#':
+        parse_comment(command);
+        continue;  // the slot is reused by the next command
+      case ':':
+      case 'b':
+      case 't':
+        parse_label_command(command, block);
+        break;
+      case '=': case 'q':
+      case 'D': case 'G': case 'H': case 'N': case 'P':
+      case 'd': case 'g': case 'h': case 'l': case 'n': case 'p': case 'x':
+        parse_plain_command(command);
+        break;
+      case 'a':
+      case 'i':
+      case 'c':
+        parse_text_command(command, block);
+        break;
+      case 'r':
+      case 'w':
+        parse_file_command(command);
+        break;
+      case 's':
+        parse_s_command(command);
+        break;
+      case 'y':
+        parse_y_command(command);
+        break;
+      case '{':
+        block = open_block(command, block);
+        continue;  // counted already
+      case '}':
+        block = close_block(command, block);
+        continue;  // counted in the block it closed
+      case SCRIPT_END:
+        script_error("Missing command");
+      default:
+        unknown_command(c);
+    }
+    block->count += 1;
+  }
+  state.current_block = block;
+  return block;
+}
+
+CommandBlock* compile_script_text(CommandBlock* program, const char* text) {
+  begin_text_chunk(text);
+  program = compile_chunk(program);
+  end_chunk();
+  return program;
+}
+
+CommandBlock* compile_script_file(CommandBlock* program, const char* name) {
+  begin_file_chunk(name);
+  program = compile_chunk(program);
+  end_chunk();
+  return program;
+}
+
+}  // namespace varn

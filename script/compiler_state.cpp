@@ -1,0 +1,51 @@
+// The script compiler's shared state and the two operations that build blocks and command slots.
+// Tests: tests/script/program_structure_test.cpp.
+#include "script/compiler_state.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "script/script_reader.h"
+#include "support/checked_memory.h"
+#include "support/fatal_error.h"
+
+namespace varn {
+
+namespace {
+
+// Slots added each time a block is full: most blocks never grow, long scripts grow rarely.
+constexpr std::size_t SLOT_GROWTH = 40;
+
+}  // namespace
+
+CompilerState compiler_state = {};
+
+CommandBlock* new_block(CommandBlock* parent) {
+  CommandBlock* block = static_cast<CommandBlock*>(alloc_checked(sizeof(CommandBlock)));
+  block->commands = nullptr;
+  block->allocated = 0;
+  block->count = 0;
+  block->opened_at = static_cast<ScriptPosition*>(alloc_checked(sizeof(ScriptPosition)));
+  *block->opened_at = script_position();
+  block->parent = parent;
+  block->resume_index = parent == nullptr ? 0 : parent->count;
+  return block;
+}
+
+ScriptCommand* take_command_slot(CommandBlock* block) {
+  if (block->count == block->allocated) {
+    if (block->allocated > SIZE_MAX / sizeof(ScriptCommand) - SLOT_GROWTH) {
+      fatal_error("Couldn't re-allocate memory");
+    }
+    block->allocated += SLOT_GROWTH;
+    block->commands = static_cast<ScriptCommand*>(
+        realloc_checked(block->commands, block->allocated * sizeof(ScriptCommand)));
+  }
+  ScriptCommand* command = &block->commands[block->count];
+  std::memset(static_cast<void*>(command), 0, sizeof(ScriptCommand));
+  command->from_addr.kind = AK_NONE;
+  command->to_addr.kind = AK_NONE;
+  return command;
+}
+
+}  // namespace varn

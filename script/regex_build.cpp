@@ -1,0 +1,53 @@
+// build_regex: every regular expression of the script is compiled here, with the run's syntax
+// choice, the empty-means-previous rule and the reporting of bad expressions. Relies on
+// regex/regex_api.h. Tests: tests/script/script_errors_test.cpp, program_structure_test.cpp.
+#include <cstdio>
+#include <cstring>
+
+#include "regex/regex_api.h"
+#include "script/command_arguments.h"
+#include "script/compiler_state.h"
+#include "script/script_compiler.h"
+#include "support/checked_memory.h"
+#include "support/fatal_error.h"
+#include "support/run_settings.h"
+
+namespace varn {
+
+namespace {
+
+// Room for the longest text regerror gives.
+constexpr std::size_t ERROR_TEXT_SIZE = 1000;
+
+}  // namespace
+
+PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub) {
+  PatternBuffer* pattern = static_cast<PatternBuffer*>(alloc_checked(sizeof(PatternBuffer)));
+  std::memset(static_cast<void*>(pattern), 0, sizeof(PatternBuffer));
+  if (buffer_length(text) != 0) {
+    unsigned char terminator = 0;
+    buffer_append(text, &terminator, 1);
+    free_checked(compiler_state.previous_regex);
+    compiler_state.previous_regex = strdup_checked(reinterpret_cast<const char*>(buffer_data(text)));
+  } else if (compiler_state.previous_regex == nullptr) {
+    script_error("No previous regular expression");
+  }
+  int flags = 0;
+  if (ignore_case) flags |= REG_ICASE;
+  if (no_sub) flags |= REG_NOSUB;
+  if (extended_regex) flags |= REG_EXTENDED;
+  int code = regcomp(pattern, compiler_state.previous_regex, flags);
+  if (code != 0) {
+    if (regex_check_mode) {
+      std::fflush(stderr);
+      std::fprintf(stdout, "bad regexp: %s\n", compiler_state.previous_regex);
+      end_run(EXIT_SCRIPT_ERROR);
+    }
+    char message[ERROR_TEXT_SIZE];
+    regerror(code, nullptr, message, sizeof message);
+    script_error(message);
+  }
+  return pattern;
+}
+
+}  // namespace varn
