@@ -8,8 +8,11 @@ CTEST  ?= ctest
 RELEASE  := $(BUILD)/release
 CHECK    := $(BUILD)/check
 SANITIZE := $(BUILD)/sanitize
+FUZZ     := $(BUILD)/fuzz
+BENCH    := $(BUILD)/bench
+FUZZ_SECONDS ?= 60
 
-.PHONY: all release demo check check-sanitize install clean
+.PHONY: all release demo check check-sanitize fuzz fuzz-run bench install clean
 
 all: release
 
@@ -33,6 +36,22 @@ check-sanitize:
 	$(CMAKE) --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(CTEST) --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
+
+# libFuzzer targets (clang), each instrumented with AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz:
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVARN_FUZZ=ON -DVARN_TESTS=OFF -DVARN_TEST_HOOKS=ON
+	$(CMAKE) --build $(FUZZ) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS over its seed corpus.
+fuzz-run: fuzz
+	@if [ -x fuzz/run-fuzzers ]; then FUZZ_BUILD=$(FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers; \
+	  else echo "no fuzz targets yet"; fi
+
+# Google Benchmark micro-benchmarks (built on request only).
+bench:
+	$(CMAKE) -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF
+	$(CMAKE) --build $(BENCH) -j $(JOBS) --target varn bench
 
 install: release
 	$(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
