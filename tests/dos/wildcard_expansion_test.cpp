@@ -1,0 +1,165 @@
+// Tests of the wildcard expansion (dos/wildcard_expansion.h) over a temporary directory tree:
+// name patterns, directory patterns expanded recursively, the searches' pass-over rules, sorting
+// and lower case, and the switches of the option word.
+#include "dos/wildcard_expansion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dos/cmdline_options.h"
+#include "dos/directory_search.h"
+#include "dos/lead_bytes.h"
+#include "dos_test_support.h"
+
+namespace varn {
+namespace {
+
+using varn_test::take_words;
+using varn_test::TempTree;
+using Words = std::vector<std::string>;
+
+constexpr std::uint32_t PROGRAM_OPTIONS = 0x00727315;
+
+// The tree every case runs over.
+void fill(TempTree& tree) {
+  for (const char* name : {"readme", "one.c", "one.tar.gz", "Cherry", "apple", "dog", ".hidden",
+                           "src/one.c", "src/main.c", "lib/two.c", "lib/Three.C", ".git/config",
+                           "src/.secret.c"}) {
+    tree.add(name);
+  }
+  tree.add("src/lib/");
+}
+
+struct ExpandCase {
+  const char* name;
+  const char* pattern;
+  std::uint32_t options;
+  bool long_names;  // LFN=y in the environment
+  Words want;
+};
+
+const ExpandCase expand_cases[] = {
+    // Name patterns in the current directory: dot names are passed over, directories included.
+    {"star.c", "*.c", PROGRAM_OPTIONS, false, {"one.c"}},
+    {"star without dots", "*", PROGRAM_OPTIONS, false,
+     {"apple", "cherry", "dog", "lib", "readme", "src"}},
+    {"star dot star", "*.*", PROGRAM_OPTIONS, false,
+     {"apple", "cherry", "dog", "lib", "one.c", "readme", "src"}},
+    {"bracket range, case folded", "[a-c]*", PROGRAM_OPTIONS, false, {"apple", "cherry"}},
+    {"braces", "{one,on}.c", PROGRAM_OPTIONS, false, {"one.c"}},
+    {"dot names stay hidden", ".*", PROGRAM_OPTIONS, false, {".*"}},
+    {"no match gives the pattern", "nomatch*", PROGRAM_OPTIONS, false, {"nomatch*"}},
+
+    // Directory parts.
+    {"subdirectories", "*/", PROGRAM_OPTIONS, false, {"lib", "src"}},
+    {"subdirectories of a directory", "src/*/", PROGRAM_OPTIONS, false, {"src/lib"}},
+    {"trailing separator of a plain name", "src/lib/", PROGRAM_OPTIONS, false, {"src/lib"}},
+    {"every subdirectory searched, sorted together", "*/*.c", PROGRAM_OPTIONS, false,
+     {"lib/three.c", "lib/two.c", "src/main.c", "src/one.c"}},
+    {"directory part kept as typed", "src/*.c", PROGRAM_OPTIONS, false,
+     {"src/main.c", "src/one.c"}},
+    {"backslash directory part kept as typed", "src\\*.c", PROGRAM_OPTIONS, false,
+     {"src\\main.c", "src\\one.c"}},
+    {"missing directory", "nodir/*.c", PROGRAM_OPTIONS, false, {"nodir/*.c"}},
+    {"directory part is not lower-cased", "s[r]c/M*.c", PROGRAM_OPTIONS, false, {"src/main.c"}},
+
+    // Long-name searches find dot directories for a directory part; only a dot pattern takes them.
+    {"long names: star skips dot directories", "*/", PROGRAM_OPTIONS, true, {"lib", "src"}},
+    {"long names: dot directory", ".*/", PROGRAM_OPTIONS, true, {".git"}},
+    {"classic search: no dot directory", ".*/", PROGRAM_OPTIONS, false, {".*/"}},
+    {"long names: into a dot directory", ".*/*", PROGRAM_OPTIONS, true, {".git/config"}},
+    {"long names off by the option word", ".*/", PROGRAM_OPTIONS & ~OPT_LONG_NAME_SEARCH, true,
+     {".*/"}},
+
+    // Switches of the option word.
+    {"without lower case", "[c]*", PROGRAM_OPTIONS & ~OPT_LOWER_MATCHES, false, {"Cherry"}},
+    {"dot names shown", ".h*", PROGRAM_OPTIONS & ~OPT_DOT_NAMES_HIDDEN, false, {".hidden"}},
+    {"hidden bit in the mask shows dot names", "src/.*.c", (PROGRAM_OPTIONS & ~0xFFu) | 0x17,
+     false, {"src/.secret.c"}},
+    {"no directory bit: files only", "*", (PROGRAM_OPTIONS & ~0xFFu) | 0x05, false,
+     {"apple", "cherry", "dog", "readme"}},
+    {"without dot rules", "*.gz", PROGRAM_OPTIONS & ~OPT_DOT_RULES, false, {"one.tar.gz"}},
+};
+
+TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
+  TempTree tree;
+  fill(tree);
+  build_dos_lead_bytes(nullptr);
+  for (const ExpandCase& c : expand_cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.pattern);
+    cmdline_options_set(c.options);
+    if (c.long_names) {
+      setenv("LFN", "y", 1);
+    } else {
+      unsetenv("LFN");
+    }
+    WordList result = expand_pattern(c.pattern);
+    EXPECT_EQ(take_words(result), c.want);
+  }
+  unsetenv("LFN");
+  cmdline_options_set(PROGRAM_OPTIONS);
+}
+
+TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
+  TempTree tree;
+  fill(tree);
+  cmdline_options_set(PROGRAM_OPTIONS & ~OPT_SORT_MATCHES);
+  WordList result = expand_pattern("*/*.c");
+  Words got = take_words(result);
+  // The directory list is unsorted too: the names come grouped by directory, in the system's
+  // order, and are the same names as the sorted expansion gives.
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].substr(0, 4), got[1].substr(0, 4));
+  EXPECT_EQ(got[2].substr(0, 4), got[3].substr(0, 4));
+  EXPECT_NE(got[0].substr(0, 4), got[2].substr(0, 4));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, Words({"lib/three.c", "lib/two.c", "src/main.c", "src/one.c"}));
+  cmdline_options_set(PROGRAM_OPTIONS);
+}
+
+struct SwitchCase {
+  const char* lfn;    // null: unset
+  const char* xargs;  // null: unset
+  bool on;
+};
+
+TEST(LongNameSwitch, FollowsXargsThenLfn) {
+  const SwitchCase cases[] = {
+      {nullptr, nullptr, false}, {"y", nullptr, true},   {"1", nullptr, true},
+      {"off", nullptr, true},    {"No", nullptr, false}, {"n", nullptr, false},
+      {"", nullptr, true},       {"n", "xLFNx", true},   {nullptr, "lfn", false},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(std::string("LFN=") + (c.lfn ? c.lfn : "(unset)") +
+                 " XARGS=" + (c.xargs ? c.xargs : "(unset)"));
+    if (c.lfn != nullptr) {
+      setenv("LFN", c.lfn, 1);
+    } else {
+      unsetenv("LFN");
+    }
+    if (c.xargs != nullptr) {
+      setenv("XARGS", c.xargs, 1);
+    } else {
+      unsetenv("XARGS");
+    }
+    EXPECT_EQ(long_names_switch_on(), c.on);
+    cmdline_options_set(PROGRAM_OPTIONS);
+    EXPECT_EQ(choose_directory_search("") == search_long_names, c.on);
+  }
+  unsetenv("LFN");
+  unsetenv("XARGS");
+}
+
+TEST(CompareEntries, ComparesUnsignedBytesShorterFirst) {
+  EXPECT_LT(compare_entries("a", "ab"), 0);
+  EXPECT_GT(compare_entries("\xff", "a"), 0);
+  EXPECT_EQ(compare_entries("x/y", "x/y"), 0);
+  EXPECT_LT(compare_entries("B", "a"), 0);
+}
+
+}  // namespace
+}  // namespace varn
