@@ -4,8 +4,13 @@
 // case asks for it, the `$` answer after the text.
 #include "exec/input_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -224,6 +229,65 @@ TEST(InputStream, AppendKeepsThePatternSpace) {
   EXPECT_EQ(r.status, 0);
   // After the failed read has_newline is false and the count stays at 2.
   EXPECT_EQ(r.out, "onetwo|0|0|2");
+}
+
+}  // namespace
+}  // namespace varn
+
+namespace varn {
+namespace {
+
+// Reads from `fd` until `want` bytes came or 5 seconds passed; returns what came.
+std::string read_with_timeout(int fd, std::size_t want) {
+  std::string got;
+  while (got.size() < want) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    char buf[256];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// A terminal is read up to each newline, so a typed line is processed before the next is typed
+// (a block read would wait for 8192 bytes and the test would time out).
+TEST(InputStream, TerminalLinesAreProcessedAsTyped) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slave_name = ptsname(master);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(master);
+    close(out[0]);
+    int slave = open(slave_name.c_str(), O_RDWR);
+    if (slave < 0 || dup2(slave, 0) < 0) _exit(3);
+    InputState input;
+    input_begin(input, nullptr);
+    while (next_line(input, false)) {
+      std::string r =
+          "[" + std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used) + "]";
+      if (write(out[1], r.data(), r.size()) < 0) _exit(3);
+    }
+    _exit(input.interactive ? 0 : 5);
+  }
+  close(out[1]);
+  ASSERT_EQ(write(master, "one\n", 4), 4);
+  EXPECT_EQ(read_with_timeout(out[0], 5), "[one]");
+  ASSERT_EQ(write(master, "two\n", 4), 4);
+  EXPECT_EQ(read_with_timeout(out[0], 5), "[two]");
+  ASSERT_EQ(write(master, "\x04", 1), 1);  // end of file on a terminal in canonical mode
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // 5: not taken for a terminal
+  close(out[0]);
+  close(master);
 }
 
 }  // namespace
