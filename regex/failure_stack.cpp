@@ -1,0 +1,132 @@
+// Failure stack of the matcher: push, discard and pop of failure points in one growable array,
+// and the working storage of a match attempt. Tests: tests/regex/failure_stack_test.cpp.
+#include "regex/failure_stack.h"
+
+#include <cstdlib>
+
+namespace varn {
+
+namespace {
+
+#ifdef VARN_TEST_HOOKS
+std::size_t growth_limit = 0;
+#endif
+
+// Resizes `*block` to `count` elements of `T`. The heap is asked directly rather than through the
+// checked allocator: an exhausted heap here is a result (-2, REG_ESPACE) the caller reports.
+template <typename T>
+bool resize_array(T** block, std::size_t count) {
+  if (count > static_cast<std::size_t>(-1) / sizeof(T)) return false;
+  void* grown = std::realloc(*block, count * sizeof(T));
+  if (grown == nullptr) return false;
+  *block = static_cast<T*>(grown);
+  return true;
+}
+
+// Doubles the stack until `needed` more entries fit.
+bool grow_for(FailureStack* stack, std::size_t needed) {
+  std::size_t capacity = stack->capacity;
+  while (needed > capacity - stack->used) {
+    if (capacity > static_cast<std::size_t>(-1) / 2) return false;
+    capacity = capacity == 0 ? FAIL_STACK_INITIAL : capacity * 2;
+  }
+#ifdef VARN_TEST_HOOKS
+  if (growth_limit != 0 && capacity > growth_limit) return false;
+#endif
+  if (!resize_array(&stack->entries, capacity)) return false;
+  stack->capacity = capacity;
+  return true;
+}
+
+}  // namespace
+
+#ifdef VARN_TEST_HOOKS
+void fail_stack_limit_for_test(std::size_t max_entries) { growth_limit = max_entries; }
+#endif
+
+bool fail_stack_begin(FailureStack* stack) {
+  stack->used = 0;
+  if (stack->capacity >= FAIL_STACK_INITIAL) return true;
+  return grow_for(stack, FAIL_STACK_INITIAL);
+}
+
+bool fail_push(MatchWorkspace* ws, std::uint32_t active_first, std::uint32_t active_last,
+               std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject) {
+  FailureStack* stack = &ws->stack;
+  std::size_t needed = failure_point_size(active_first, active_last);
+  if (needed > stack->capacity - stack->used && !grow_for(stack, needed)) return false;
+  std::ptrdiff_t* top = stack->entries + stack->used;
+  for (std::uint32_t g = active_first; g <= active_last; ++g) {
+    *top++ = ws->group_start[g];
+    *top++ = ws->group_end[g];
+    *top++ = pack_group_state(ws->group_state[g]);
+  }
+  *top++ = static_cast<std::ptrdiff_t>(active_first);
+  *top++ = static_cast<std::ptrdiff_t>(active_last);
+  *top++ = resume_program;
+  *top++ = resume_subject;
+  stack->used += needed;
+  return true;
+}
+
+void fail_discard(FailureStack* stack) {
+  if (stack->used < 4) return;
+  const std::ptrdiff_t* top = stack->entries + stack->used;
+  auto first = static_cast<std::uint32_t>(top[-4]);
+  auto last = static_cast<std::uint32_t>(top[-3]);
+  stack->used -= failure_point_size(first, last);
+}
+
+bool fail_pop(MatchWorkspace* ws, PoppedPoint* out) {
+  FailureStack* stack = &ws->stack;
+  if (stack->used < 4) return false;
+  const std::ptrdiff_t* top = stack->entries + stack->used;
+  out->resume_subject = *--top;
+  out->resume_program = *--top;
+  out->active_last = static_cast<std::uint32_t>(*--top);
+  out->active_first = static_cast<std::uint32_t>(*--top);
+  for (std::uint32_t g = out->active_last; g >= out->active_first && g != 0; --g) {
+    ws->group_state[g] = unpack_group_state(*--top);
+    ws->group_end[g] = *--top;
+    ws->group_start[g] = *--top;
+  }
+  stack->used = static_cast<std::size_t>(top - stack->entries);
+  return true;
+}
+
+bool workspace_reserve_groups(MatchWorkspace* ws, std::size_t nsub) {
+  if (nsub == static_cast<std::size_t>(-1)) return false;
+  std::size_t needed = nsub + 1;
+  if (ws->group_capacity >= needed) return true;
+  bool ok = resize_array(&ws->group_start, needed) && resize_array(&ws->group_end, needed) &&
+            resize_array(&ws->saved_group_start, needed) &&
+            resize_array(&ws->saved_group_end, needed) &&
+            resize_array(&ws->best_group_start, needed) &&
+            resize_array(&ws->best_group_end, needed) && resize_array(&ws->group_state, needed);
+  // A partial success leaves every array at least as large as before, so the old capacity holds.
+  if (ok) ws->group_capacity = needed;
+  return ok;
+}
+
+bool workspace_reserve_registers(MatchWorkspace* ws, std::size_t count) {
+  if (ws->register_capacity >= count) return true;
+  bool ok = resize_array(&ws->register_starts, count) && resize_array(&ws->register_ends, count);
+  if (ok) ws->register_capacity = count;
+  return ok;
+}
+
+void workspace_release(MatchWorkspace* ws) {
+  std::free(ws->stack.entries);
+  std::free(ws->group_start);
+  std::free(ws->group_end);
+  std::free(ws->saved_group_start);
+  std::free(ws->saved_group_end);
+  std::free(ws->best_group_start);
+  std::free(ws->best_group_end);
+  std::free(ws->group_state);
+  std::free(ws->register_starts);
+  std::free(ws->register_ends);
+  *ws = empty_workspace();
+}
+
+}  // namespace varn

@@ -1,0 +1,137 @@
+// Group empty-match analysis: a forward walk over a group's instructions that never touches the
+// subject. Relies on the instruction shapes of regex/program_format.h.
+// Tests: tests/regex/group_analysis_test.cpp.
+#include "regex/group_analysis.h"
+
+#include "regex/program_format.h"
+
+namespace varn {
+
+namespace {
+
+// Signed offset operand of the jump instruction at `at`.
+std::ptrdiff_t offset_of(const unsigned char* program, std::size_t at) {
+  return read_offset16(program + at + 1);
+}
+
+// `from` + `delta` when that lies within 0..end, else end + 1 (a position the walks treat as out
+// of the program, so a corrupt offset ends the walk instead of reading outside).
+std::size_t shifted(std::size_t from, std::ptrdiff_t delta, std::size_t end) {
+  const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(from) + delta;
+  if (to < 0 || static_cast<std::size_t>(to) > end) return end + 1;
+  return static_cast<std::size_t>(to);
+}
+
+}  // namespace
+
+bool group_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
+                           GroupState* states, std::size_t* after) {
+  q += 2;  // past the group number and the inner count
+  while (q < end) {
+    const unsigned char op = program[q];
+    if (op == OP_GROUP_END) {
+      if (after != nullptr) *after = q + 3;
+      return true;
+    }
+    if (op == OP_ON_FAIL_JUMP) {
+      if (q + 3 > end) return false;
+      std::ptrdiff_t o = offset_of(program, q);
+      q += 3;
+      if (o < 0) continue;
+      // An alternation: every alternative but the last ends with an OP_JUMP_PAST_ALT just
+      // before the start of the next one.
+      for (;;) {
+        const std::size_t alt_end = shifted(q, o - 3, end);
+        if (alt_end >= end || program[alt_end] != OP_JUMP_PAST_ALT) break;
+        if (!alternative_can_match_empty(program, q, alt_end, end, states)) return false;
+        q = shifted(q, o, end);
+        if (q >= end || program[q] != OP_ON_FAIL_JUMP) break;
+        if (q + 3 > end) return false;
+        o = offset_of(program, q);
+        q += 3;
+        const std::size_t next_end = shifted(q, o - 3, end);
+        if (next_end >= end || program[next_end] != OP_JUMP_PAST_ALT) {
+          q -= 3;  // this OP_ON_FAIL_JUMP begins the last alternative
+          break;
+        }
+      }
+      if (q > end || q < 2) return false;
+      // The last alternative runs as far as the offset stored just before it says.
+      o = read_offset16(program + q - 2);
+      const std::size_t last_end = shifted(q, o, end);
+      if (last_end > end) return false;
+      if (!alternative_can_match_empty(program, q, last_end, end, states)) return false;
+      q = last_end;
+      continue;
+    }
+    std::size_t next = 0;
+    if (!instruction_can_match_empty(program, q, end, states, &next)) return false;
+    q = next;
+  }
+  return false;
+}
+
+bool alternative_can_match_empty(const unsigned char* program, std::size_t from, std::size_t to,
+                                 std::size_t end, GroupState* states) {
+  std::size_t q = from;
+  while (q < to) {
+    if (program[q] == OP_ON_FAIL_JUMP) {
+      if (q + 3 > end) return false;
+      const std::size_t target = shifted(q + 3, offset_of(program, q), end);
+      if (target <= q || target > end) return false;  // only forward jumps end the walk
+      q = target;
+      continue;
+    }
+    std::size_t next = 0;
+    if (!instruction_can_match_empty(program, q, end, states, &next)) return false;
+    q = next;
+  }
+  return true;
+}
+
+bool instruction_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
+                                 GroupState* states, std::size_t* next) {
+  if (q >= end) return false;
+  switch (program[q]) {
+    case OP_NO_OP:
+    case OP_LINE_BEGIN:
+    case OP_LINE_END:
+    case OP_BUF_BEGIN:
+    case OP_BUF_END:
+    case OP_WORD_BEGIN:
+    case OP_WORD_END:
+    case OP_WORD_BOUND:
+    case OP_NOT_WORD_BOUND:
+      *next = q + 1;
+      return true;
+    case OP_GROUP_START: {
+      if (q + 3 > end) return false;
+      const unsigned g = program[q + 1];
+      const bool can = group_can_match_empty(program, q + 1, end, states, next);
+      if (states[g].empty_state == EMPTY_UNKNOWN) {
+        states[g].empty_state = can ? EMPTY_CAN : EMPTY_CANNOT;
+      }
+      return can;
+    }
+    case OP_JUMP: {
+      if (q + 3 > end) return false;
+      const std::ptrdiff_t o = offset_of(program, q);
+      if (o < 0) return false;
+      *next = shifted(q + 3, o, end);
+      return *next <= end;
+    }
+    case OP_SUCCEED_N: {
+      if (q + 5 > end || read_count16(program, q) != 0) return false;
+      *next = shifted(q + 3, offset_of(program, q), end);
+      return *next <= end && *next > q;
+    }
+    case OP_BACKREF:
+      if (q + 2 > end || states[program[q + 1]].empty_state == EMPTY_CANNOT) return false;
+      *next = q + 2;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace varn

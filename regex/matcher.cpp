@@ -1,0 +1,584 @@
+// The backtracking matcher: interprets the byte program instruction by instruction, keeps the
+// longest match found at the start position, rewrites loop jumps once, and fills the registers.
+// Relies on regex/program_format.h, regex/failure_stack.h, regex/group_analysis.h.
+// Tests: tests/regex/match_*.cpp.
+#include "regex/matcher.h"
+
+#include <cstring>
+
+#include "regex/failure_stack.h"
+#include "regex/group_analysis.h"
+#include "regex/pattern_compiler.h"
+#include "regex/program_format.h"
+#include "support/fatal_error.h"
+
+namespace varn {
+
+namespace {
+
+// Word bytes, from the table the compiler fills before any program exists.
+bool is_word(unsigned char b) { return word_syntax_table[b] != 0; }
+
+// Whether two sorted lists of ranges share a code.
+bool ranges_overlap(const unsigned char* a, std::size_t na, const unsigned char* b,
+                    std::size_t nb) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < na && j < nb) {
+    if (charset_range_end(a, i) < charset_range_start(b, j)) {
+      ++i;
+    } else if (charset_range_end(b, j) < charset_range_start(a, i)) {
+      ++j;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class Outcome { RESUME, SUCCESS, NO_MATCH };
+
+// The state of one match_at call.
+struct Run {
+  const PatternBuffer& pattern;
+  unsigned char* prog;
+  std::size_t end;  // program length
+  const unsigned char* s;
+  std::ptrdiff_t len;
+  std::ptrdiff_t start;
+  MatchWorkspace* ws;
+  std::size_t nsub;
+  const unsigned char* fold;
+  bool newline_edge;
+
+  std::ptrdiff_t d = 0;  // subject position
+  std::size_t p = 0;     // program position
+  std::uint32_t active_first = ACTIVE_EMPTY_FIRST;
+  std::uint32_t active_last = ACTIVE_EMPTY_LAST;
+  bool progress_marked = false;
+  std::size_t group_body_start = static_cast<std::size_t>(-1);
+  bool best_recorded = false;
+  std::ptrdiff_t best_end = 0;
+
+  bool range_empty() const { return active_first > active_last; }
+  unsigned char folded(unsigned char b) const { return fold != nullptr ? fold[b] : b; }
+  std::size_t target(std::size_t at) const {
+    return static_cast<std::size_t>(jump_target(prog, at));
+  }
+
+  bool push(std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject) {
+    return fail_push(ws, active_first, active_last, resume_program, resume_subject);
+  }
+
+  // Every group of the active range has consumed input since the active set last changed.
+  void mark_progress() {
+    if (progress_marked) return;
+    progress_marked = true;
+    if (range_empty()) return;
+    const std::uint32_t last = active_last <= nsub ? active_last : static_cast<std::uint32_t>(nsub);
+    for (std::uint32_t r = active_first; r <= last; ++r) {
+      ws->group_state[r].matched_since_start = true;
+      ws->group_state[r].ever_matched = true;
+    }
+  }
+
+  void restore_best() {
+    d = best_end;
+    for (std::size_t r = 1; r <= nsub; ++r) {
+      ws->group_start[r] = ws->best_group_start[r];
+      ws->group_end[r] = ws->best_group_end[r];
+    }
+  }
+
+  // Pops failure points until one can be resumed; with none left, the best recorded match
+  // (if any) is the result.
+  Outcome backtrack() {
+    for (;;) {
+      PoppedPoint point;
+      if (!fail_pop(ws, &point)) {
+        if (!best_recorded) return Outcome::NO_MATCH;
+        restore_best();
+        return Outcome::SUCCESS;
+      }
+      if (point.resume_subject != NO_POSITION) d = point.resume_subject;
+      active_first = point.active_first;
+      active_last = point.active_last;
+      progress_marked = false;
+      if (point.resume_program == NO_POSITION) continue;
+      const auto q = static_cast<std::size_t>(point.resume_program);
+      if (q + 3 <= end) {
+        const unsigned char op = prog[q];
+        if (op == OP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_MAYBE_POP_JUMP || op == OP_JUMP_N) {
+          // Resuming here would only re-enter a repetition whose pass was abandoned.
+          const std::size_t t = target(q);
+          if (t < end && prog[t] == (op == OP_JUMP_N ? OP_SUCCEED_N : OP_ON_FAIL_JUMP)) continue;
+        }
+      }
+      p = q;
+      return Outcome::RESUME;
+    }
+  }
+
+  // The loop-jump rewrite: may the OP_MAYBE_POP_JUMP at `q` drop the loop's failure point at
+  // every pass? Only when nothing that follows the loop can begin with what its body begins
+  // with, multi-byte members included.
+  bool loop_may_commit(std::size_t q) const {
+    const std::size_t body = target(q) + 3;
+    std::size_t f = q + 3;
+    for (;;) {
+      if (f + 2 < end && (prog[f] == OP_GROUP_END || prog[f] == OP_GROUP_START)) {
+        f += 3;
+      } else if (f + 6 < end && prog[f] == OP_DUMMY_FAIL_JUMP) {
+        f += 6;
+      } else {
+        break;
+      }
+    }
+    if (f >= end) return true;
+    if (body >= end) return false;
+    const unsigned char fop = prog[f];
+    const unsigned char bop = prog[body];
+    if (fop == OP_EXACT_N || (fop == OP_LINE_END && newline_edge)) {
+      const unsigned char c = fop == OP_LINE_END ? '\n' : prog[f + 2];
+      if (bop == OP_EXACT_N) return prog[body + 2] != c;
+      if (bop == OP_CHARSET || bop == OP_CHARSET_NOT) {
+        CharCode code = c;
+        if (fop == OP_EXACT_N && mb_trail_table[c] != 0) code = mb_fetch(prog + f + 2, nullptr);
+        return !charset_contains(code, bop, prog + body + 1);
+      }
+      return false;
+    }
+    if (fop != OP_CHARSET) return false;
+    const unsigned char* fset = prog + f + 1;
+    if (bop == OP_EXACT_N) {
+      const unsigned char c = prog[body + 2];
+      const CharCode code = mb_trail_table[c] != 0 ? mb_fetch(prog + body + 2, nullptr) : c;
+      return !charset_contains(code, OP_CHARSET, fset);
+    }
+    if (bop != OP_CHARSET && bop != OP_CHARSET_NOT) return false;
+    const unsigned char* bset = prog + body + 1;
+    const std::size_t fn = charset_bitmap_length(fset);
+    const std::size_t bn = charset_bitmap_length(bset);
+    const unsigned char* fmap = charset_bitmap(fset);
+    const unsigned char* bmap = charset_bitmap(bset);
+    if (bop == OP_CHARSET_NOT) {
+      // Every single-byte member of the following set must be excluded by the body's negated
+      // set; a multi-byte member of the following set might be matched by both.
+      if (charset_range_count(fset) != 0) return false;
+      for (std::size_t i = 0; i < fn; ++i) {
+        if (fmap[i] == 0) continue;
+        if (i >= bn || (fmap[i] & ~bmap[i]) != 0) return false;
+      }
+      return true;
+    }
+    for (std::size_t i = 0; i < fn && i < bn; ++i) {
+      if ((fmap[i] & bmap[i]) != 0) return false;
+    }
+    return !ranges_overlap(charset_ranges(fset), charset_range_count(fset), charset_ranges(bset),
+                           charset_range_count(bset));
+  }
+
+  // OP_ON_FAIL_JUMP whose offset operand is at `p` (and the zero-count case of OP_SUCCEED_N):
+  // when a group starts right after, its inner groups join the active range before the push.
+  bool on_fail_jump(std::size_t at) {
+    std::size_t q = p;
+    while (q < end && prog[q] == OP_NO_OP) ++q;
+    if (q + 2 < end && prog[q] == OP_GROUP_START) {
+      const std::uint32_t g = prog[q + 1];
+      const std::uint32_t k = prog[q + 2];
+      if (range_empty()) active_first = g;
+      active_last = g + k;
+    }
+    return push(static_cast<std::ptrdiff_t>(target(at)), d);
+  }
+
+  // Group-end loop exit: the group `r` closed by the OP_GROUP_END whose operands are at `p`
+  // consumed nothing on this pass. When it is the body of a loop, leave the loop now with the
+  // group and its `k` inner groups as they were before the empty pass. Returns true when it
+  // applied (the caller then fails into the pushed exit point).
+  bool empty_pass_exit(unsigned r, unsigned k, bool* no_memory) {
+    const std::size_t j = p + 2;
+    if (j + 3 > end) return false;
+    const unsigned char op = prog[j];
+    if (op != OP_JUMP && op != OP_POP_FAIL_JUMP && op != OP_MAYBE_POP_JUMP &&
+        op != OP_DUMMY_FAIL_JUMP && op != OP_JUMP_N) {
+      return false;
+    }
+    if (read_offset16(prog + j + 1) >= 0) return false;
+    const std::ptrdiff_t t = jump_target(prog, j);
+    if (t < 0 || static_cast<std::size_t>(t) + 5 > end) return false;
+    const auto tu = static_cast<std::size_t>(t);
+    if (prog[tu] != OP_ON_FAIL_JUMP || prog[tu + 3] != OP_GROUP_START || prog[tu + 4] != r) {
+      return false;
+    }
+    if (ws->group_state[r].ever_matched) {
+      ws->group_state[r].ever_matched = false;
+      const std::size_t last = r + k <= nsub ? r + k : nsub;
+      for (std::size_t g = r; g <= last; ++g) {
+        ws->group_start[g] = ws->saved_group_start[g];
+        if (ws->saved_group_end[g] >= ws->group_start[g]) ws->group_end[g] = ws->saved_group_end[g];
+      }
+    }
+    if (!push(static_cast<std::ptrdiff_t>(target(tu)), d)) *no_memory = true;
+    return true;
+  }
+
+  // Executes the instruction at `p`; returns false when it fails. Sets *no_memory when a failure
+  // point could not be pushed, *succeed for OP_SUCCEED.
+  bool step(bool* no_memory, bool* succeed) {
+    const std::size_t at = p;
+    const unsigned char op = prog[p++];
+    switch (op) {
+      case OP_NO_OP:
+        return true;
+      case OP_SUCCEED:
+        *succeed = true;
+        return true;
+      case OP_EXACT_N: {
+        const std::size_t n = prog[p];
+        const unsigned char* lit = prog + p + 1;
+        p += 1 + n;
+        if (fold == nullptr) {
+          if (static_cast<std::size_t>(len - d) < n || std::memcmp(s + d, lit, n) != 0) return false;
+          d += static_cast<std::ptrdiff_t>(n);
+        } else {
+          std::size_t i = 0;
+          while (i < n) {
+            if (d == len) return false;
+            const unsigned char c = s[d];
+            const unsigned t = mb_trail_table[c];
+            if (t != 0) {
+              if (n - i < 1 + t || lit[i] != c) return false;
+              ++i;
+              ++d;
+              for (unsigned k = 0; k < t; ++k, ++i, ++d) {
+                if (d == len || s[d] != lit[i]) return false;
+              }
+            } else {
+              if (fold[c] != lit[i]) return false;
+              ++i;
+              ++d;
+            }
+          }
+        }
+        mark_progress();
+        return true;
+      }
+      case OP_ANY_CHAR: {
+        if (d == len) return false;
+        const unsigned char c = s[d];
+        const unsigned t = mb_trail_table[c];
+        if (t != 0) {
+          if (d + 1 + static_cast<std::ptrdiff_t>(t) > len) return false;
+          for (unsigned k = 1; k <= t; ++k) {
+            if (s[d + k] == '\n' || s[d + k] == '\0') return false;
+          }
+          mark_progress();
+          d += 1 + static_cast<std::ptrdiff_t>(t);
+          return true;
+        }
+        const unsigned char f = folded(c);
+        if ((pattern.syntax_bits & SYN_DOT_NEWLINE) == 0 && f == '\n') return false;
+        if ((pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0 && f == '\0') return false;
+        mark_progress();
+        ++d;
+        return true;
+      }
+      case OP_CHARSET:
+      case OP_CHARSET_NOT: {
+        if (d == len) return false;
+        const unsigned char c = s[d];
+        const unsigned t = mb_trail_table[c];
+        CharCode code = folded(c);
+        if (t != 0) {
+          if (d + 1 + static_cast<std::ptrdiff_t>(t) > len) return false;
+          code = mb_fetch(s + d, nullptr);
+        }
+        const unsigned char* operand = prog + p;
+        p += charset_operand_length(operand);
+        if (!charset_contains(code, op, operand)) return false;
+        mark_progress();
+        d += 1 + static_cast<std::ptrdiff_t>(t);
+        return true;
+      }
+      case OP_GROUP_START: {
+        const unsigned r = prog[p];
+        GroupState& st = ws->group_state[r];
+        if (st.empty_state == EMPTY_UNKNOWN) {
+          st.empty_state =
+              group_can_match_empty(prog, p, end, ws->group_state, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;
+        }
+        const std::ptrdiff_t old = ws->group_start[r];
+        ws->saved_group_start[r] =
+            st.empty_state == EMPTY_CAN ? (old != UNSET_POSITION ? old : d) : old;
+        ws->group_start[r] = d;
+        st.active = true;
+        st.matched_since_start = false;
+        progress_marked = false;
+        if (range_empty()) active_first = r;
+        active_last = r;
+        p += 2;
+        group_body_start = p;
+        return true;
+      }
+      case OP_GROUP_END: {
+        const unsigned r = prog[p];
+        const unsigned k = prog[p + 1];
+        GroupState& st = ws->group_state[r];
+        const std::ptrdiff_t old = ws->group_end[r];
+        ws->saved_group_end[r] = st.empty_state == EMPTY_CAN ? (old != UNSET_POSITION ? old : d) : old;
+        ws->group_end[r] = d;
+        st.active = false;
+        progress_marked = false;
+        if (active_first == active_last) {
+          active_first = ACTIVE_EMPTY_FIRST;
+          active_last = ACTIVE_EMPTY_LAST;
+        } else {
+          unsigned g = r - 1;
+          while (g > 0 && !ws->group_state[g].active) --g;
+          if (g == 0) {
+            active_first = ACTIVE_EMPTY_FIRST;
+            active_last = ACTIVE_EMPTY_LAST;
+          } else {
+            active_last = g;
+          }
+        }
+        if (!st.matched_since_start || group_body_start == at) {
+          if (empty_pass_exit(r, k, no_memory)) return false;
+        }
+        p += 2;
+        return true;
+      }
+      case OP_BACKREF: {
+        const unsigned r = prog[p++];
+        const std::ptrdiff_t gs = ws->group_start[r];
+        const std::ptrdiff_t ge = ws->group_end[r];
+        if (gs == UNSET_POSITION || ge == UNSET_POSITION || ge < gs) return false;
+        const std::ptrdiff_t n = ge - gs;
+        if (n == 0) return true;
+        if (d == len) return false;
+        const std::ptrdiff_t m = len - d < n ? len - d : n;
+        const auto mu = static_cast<std::size_t>(m);
+        const bool same = fold != nullptr ? folded_equal(s + d, s + gs, mu, fold)
+                                          : std::memcmp(s + d, s + gs, mu) == 0;
+        if (!same) return false;
+        d += m;
+        mark_progress();
+        return m == n;
+      }
+      case OP_LINE_BEGIN:
+        if (d == 0) return (pattern.pattern_flags & PF_NOT_AT_LINE_START) == 0;
+        return newline_edge && s[d - 1] == '\n';
+      case OP_LINE_END:
+        if (d == len) return (pattern.pattern_flags & PF_NOT_AT_LINE_END) == 0;
+        return newline_edge && s[d] == '\n';
+      case OP_BUF_BEGIN:
+        return d == 0;
+      case OP_BUF_END:
+        return d == len;
+      case OP_JUMP:
+      case OP_JUMP_PAST_ALT:
+        p = target(at);
+        return true;
+      case OP_ON_FAIL_JUMP:
+        p += 2;
+        if (!on_fail_jump(at)) *no_memory = true;
+        return true;
+      case OP_ON_FAIL_KEEP_JUMP:
+        p += 2;
+        if (!push(static_cast<std::ptrdiff_t>(target(at)), NO_POSITION)) *no_memory = true;
+        return true;
+      case OP_POP_FAIL_JUMP:
+        fail_discard(&ws->stack);
+        progress_marked = false;
+        p = target(at);
+        return true;
+      case OP_MAYBE_POP_JUMP:
+        prog[at] = loop_may_commit(at) ? OP_POP_FAIL_JUMP : OP_JUMP;
+        p = at;  // execute it as what it has become
+        return true;
+      case OP_DUMMY_FAIL_JUMP:
+        if (!push(NO_POSITION, NO_POSITION)) *no_memory = true;
+        p = target(at);
+        return true;
+      case OP_PUSH_DUMMY_FAIL:
+        if (!push(NO_POSITION, NO_POSITION)) *no_memory = true;
+        return true;
+      case OP_SUCCEED_N: {
+        const int count = read_count16(prog, at);
+        if (count > 0) {
+          write_offset16(prog + at + 3, count - 1);
+          p += 4;
+          return true;
+        }
+        write_offset16(prog + at + 3, 0);
+        p += 2;  // continue at the count field: its two zero bytes run as OP_NO_OP
+        if (!on_fail_jump(at)) *no_memory = true;
+        return true;
+      }
+      case OP_JUMP_N: {
+        const int count = read_count16(prog, at);
+        if (count != 0) {
+          write_offset16(prog + at + 3, count - 1);
+          p = target(at);
+        } else {
+          p += 4;
+        }
+        return true;
+      }
+      case OP_SET_NUMBER_AT:
+        write_offset16(prog + target(at), read_count16(prog, at));
+        p += 4;
+        return true;
+      case OP_WORD_CHAR:
+      case OP_NOT_WORD_CHAR:
+        if (d == len || is_word(s[d]) != (op == OP_WORD_CHAR)) return false;
+        mark_progress();
+        ++d;
+        return true;
+      case OP_WORD_BEGIN:
+        if (d == len || !is_word(s[d])) return false;
+        return d == 0 || !is_word(s[d - 1]);
+      case OP_WORD_END:
+        if (d == 0 || !is_word(s[d - 1])) return false;
+        return d == len || !is_word(s[d]);
+      case OP_WORD_BOUND:
+        if (d == 0 || d == len) return true;
+        return is_word(s[d - 1]) != is_word(s[d]);
+      case OP_NOT_WORD_BOUND:
+        if (d == 0 || d == len) return false;
+        return is_word(s[d - 1]) == is_word(s[d]);
+      default:
+        fatal_error("internal error: opcode %u in a regular-expression program", op);
+    }
+  }
+
+  // The registers of a successful match, and its length.
+  std::ptrdiff_t succeed(MatchRegisters* registers) const {
+    if (registers != nullptr) {
+      if (registers->count > 0) {
+        registers->starts[0] = start;
+        registers->ends[0] = d;
+      }
+      for (std::size_t r = 1; r < registers->count; ++r) {
+        std::ptrdiff_t so = UNSET_POSITION;
+        std::ptrdiff_t eo = UNSET_POSITION;
+        if (r <= nsub && ws->group_start[r] != UNSET_POSITION && ws->group_end[r] != UNSET_POSITION) {
+          so = ws->group_start[r];
+          eo = ws->group_end[r];
+        }
+        registers->starts[r] = so;
+        registers->ends[r] = eo;
+      }
+    }
+    return d - start;
+  }
+
+  std::ptrdiff_t run(MatchRegisters* registers) {
+    for (;;) {
+      Outcome outcome = Outcome::RESUME;
+      if (p >= end) {
+        // End of the pattern: keep the longest match, looking for a longer one while failure
+        // points remain.
+        if (d == len) return succeed(registers);
+        if (fail_stack_empty(&ws->stack)) {
+          if (best_recorded && d <= best_end) restore_best();
+          return succeed(registers);
+        }
+        if (!best_recorded || d > best_end) {
+          best_recorded = true;
+          best_end = d;
+          for (std::size_t r = 1; r <= nsub; ++r) {
+            ws->best_group_start[r] = ws->group_start[r];
+            ws->best_group_end[r] = ws->group_end[r];
+          }
+        }
+        outcome = backtrack();
+      } else {
+        bool no_memory = false;
+        bool done = false;
+        const bool ok = step(&no_memory, &done);
+        if (no_memory) return MATCH_NO_MEMORY;
+        if (done) return succeed(registers);
+        if (ok) continue;
+        outcome = backtrack();
+      }
+      if (outcome == Outcome::SUCCESS) return succeed(registers);
+      if (outcome == Outcome::NO_MATCH) return -1;
+    }
+  }
+};
+
+}  // namespace
+
+bool charset_contains(CharCode code, unsigned opcode, const unsigned char* operand) {
+  const bool negate = opcode == OP_CHARSET_NOT;
+  bool member = false;
+  if (code < charset_bitmap_limit()) {
+    member = charset_bitmap_has(operand, code);
+  } else {
+    const unsigned char* ranges = charset_ranges(operand);
+    std::size_t lo = 0;
+    std::size_t hi = charset_range_count(operand);
+    while (lo < hi) {  // first range whose end is at or above code
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (charset_range_end(ranges, mid) < code) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    member = lo < charset_range_count(operand) && charset_range_start(ranges, lo) <= code;
+    if (current_ctype != UTF8 && ((code & 0xFF) == 0x0A || (code & 0xFF) == 0x00)) member = false;
+  }
+  return member != negate;
+}
+
+bool folded_equal(const unsigned char* a, const unsigned char* b, std::size_t n,
+                  const unsigned char* table) {
+  while (n > 0) {
+    const unsigned char x = *a++;
+    const unsigned t = mb_trail_table[x];
+    if (t != 0) {
+      if (*b++ != x) return false;
+      for (unsigned k = 0; k < t; ++k) {
+        if (--n == 0) return false;
+        if (*a++ != *b++) return false;
+      }
+    } else if (table[x] != table[*b++]) {
+      return false;
+    }
+    --n;
+  }
+  return true;
+}
+
+std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject,
+                        std::size_t len, std::size_t start, MatchRegisters* registers,
+                        MatchWorkspace* ws) {
+  if (!fail_stack_begin(&ws->stack)) return MATCH_NO_MEMORY;
+  const std::size_t nsub = pattern.re_nsub;
+  if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
+  if (start > len) return -1;
+  for (std::size_t r = 1; r <= nsub; ++r) {
+    ws->group_start[r] = UNSET_POSITION;
+    ws->group_end[r] = UNSET_POSITION;
+    ws->saved_group_start[r] = UNSET_POSITION;
+    ws->saved_group_end[r] = UNSET_POSITION;
+    ws->group_state[r] = GroupState{EMPTY_UNKNOWN, false, false, false};
+  }
+  Run run{pattern,
+          pattern.program,
+          pattern.program_length,
+          subject,
+          static_cast<std::ptrdiff_t>(len),
+          static_cast<std::ptrdiff_t>(start),
+          ws,
+          nsub,
+          pattern.case_fold_table,
+          (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0};
+  run.d = static_cast<std::ptrdiff_t>(start);
+  return run.run(registers);
+}
+
+}  // namespace varn
