@@ -101,6 +101,8 @@ def run_row(varn, row):
 
 
 def main(argv):
+    # Tables may import shared helpers (such as usage_texts.py) from this folder.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     args = argv[1:]
     pattern = None
     if "-k" in args:
