@@ -1,0 +1,144 @@
+// Tests of the failure stack (regex/failure_stack.h): growth by doubling with no entry limit,
+// the order of saving and restoring group state, discarding, and refused growth.
+#include "regex/failure_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace varn {
+namespace {
+
+// A workspace with groups 1..3, released at the end of each test.
+struct Fixture {
+  MatchWorkspace ws = empty_workspace();
+  Fixture() {
+    EXPECT_TRUE(workspace_reserve_groups(&ws, 3));
+    EXPECT_TRUE(fail_stack_begin(&ws.stack));
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+  ~Fixture() { workspace_release(&ws); }
+};
+
+TEST(FailureStack, FailurePointSizeIsThreePerActiveGroupPlusFour) {
+  EXPECT_EQ(failure_point_size(ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST), 4u);
+  EXPECT_EQ(failure_point_size(1, 1), 7u);
+  EXPECT_EQ(failure_point_size(2, 6), 19u);  // five groups
+}
+
+TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
+  struct GrowthCase {
+    std::size_t pushes;    // failure points of 4 entries each
+    std::size_t capacity;  // expected capacity afterwards
+  };
+  // 4 entries per point: 1 point fits in 5; 2 need 8 -> 10; 3 need 12 -> 20; 6 need 24 -> 40.
+  // 5120 points need 20480 entries (the old 16-bit ceiling); 5121 need 20484 -> 40960.
+  const GrowthCase cases[] = {{0, 5},    {1, 5},         {2, 10},          {3, 20},
+                              {5, 20},   {6, 40},        {5120, 20480},    {5121, 40960},
+                              {100000, 5 * 131072}};
+  for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.pushes);
+    Fixture f;
+    for (std::size_t i = 0; i < c.pushes; ++i) {
+      ASSERT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 0, 0));
+    }
+    EXPECT_EQ(f.ws.stack.capacity, c.capacity);
+    EXPECT_EQ(f.ws.stack.used, 4 * c.pushes);
+  }
+}
+
+TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
+  Fixture f;
+  MatchWorkspace& ws = f.ws;
+  for (std::size_t g = 1; g <= 3; ++g) {
+    ws.group_start[g] = static_cast<std::ptrdiff_t>(10 * g);
+    ws.group_end[g] = static_cast<std::ptrdiff_t>(10 * g + 5);
+    ws.group_state[g] = GroupState{EMPTY_CAN, true, g == 2, true};
+  }
+  ASSERT_TRUE(fail_push(&ws, 1, 2, 42, 7));
+  ASSERT_TRUE(fail_push(&ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
+  EXPECT_EQ(ws.stack.used, 10u + 4u);
+  for (std::size_t g = 1; g <= 3; ++g) {
+    ws.group_start[g] = 99;
+    ws.group_end[g] = 98;
+    ws.group_state[g] = GroupState{EMPTY_UNKNOWN, false, false, false};
+  }
+
+  PoppedPoint point{};
+  // The dummy point restores no group and has no resume positions.
+  ASSERT_TRUE(fail_pop(&ws, &point));
+  EXPECT_EQ(point.resume_program, NO_POSITION);
+  EXPECT_EQ(point.resume_subject, NO_POSITION);
+  EXPECT_EQ(point.active_first, ACTIVE_EMPTY_FIRST);
+  EXPECT_EQ(point.active_last, ACTIVE_EMPTY_LAST);
+  EXPECT_EQ(ws.group_start[1], 99);
+
+  ASSERT_TRUE(fail_pop(&ws, &point));
+  EXPECT_EQ(point.resume_program, 42);
+  EXPECT_EQ(point.resume_subject, 7);
+  EXPECT_EQ(point.active_first, 1u);
+  EXPECT_EQ(point.active_last, 2u);
+  EXPECT_EQ(ws.group_start[1], 10);
+  EXPECT_EQ(ws.group_end[1], 15);
+  EXPECT_EQ(ws.group_start[2], 20);
+  EXPECT_EQ(ws.group_end[2], 25);
+  EXPECT_EQ(ws.group_state[2].empty_state, EMPTY_CAN);
+  EXPECT_TRUE(ws.group_state[2].active);
+  EXPECT_TRUE(ws.group_state[2].matched_since_start);
+  EXPECT_FALSE(ws.group_state[1].matched_since_start);
+  EXPECT_TRUE(ws.group_state[1].ever_matched);
+  // Group 3 was outside the saved range and keeps what the path wrote.
+  EXPECT_EQ(ws.group_start[3], 99);
+  EXPECT_EQ(ws.group_state[3].empty_state, EMPTY_UNKNOWN);
+
+  EXPECT_TRUE(fail_stack_empty(&ws.stack));
+  EXPECT_FALSE(fail_pop(&ws, &point));
+}
+
+TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
+  Fixture f;
+  MatchWorkspace& ws = f.ws;
+  ws.group_start[1] = 3;
+  ASSERT_TRUE(fail_push(&ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 5, 1));
+  ASSERT_TRUE(fail_push(&ws, 1, 3, 8, 2));
+  ws.group_start[1] = 4;
+  fail_discard(&ws.stack);
+  EXPECT_EQ(ws.stack.used, 4u);
+  EXPECT_EQ(ws.group_start[1], 4);
+  PoppedPoint point{};
+  ASSERT_TRUE(fail_pop(&ws, &point));
+  EXPECT_EQ(point.resume_program, 5);
+  fail_discard(&ws.stack);  // on an empty stack: nothing happens
+  EXPECT_EQ(ws.stack.used, 0u);
+}
+
+TEST(FailureStack, BeginEmptiesAReusedStackAndKeepsItsStorage) {
+  Fixture f;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(fail_push(&f.ws, 1, 1, i, i));
+  const std::size_t capacity = f.ws.stack.capacity;
+  ASSERT_TRUE(fail_stack_begin(&f.ws.stack));
+  EXPECT_TRUE(fail_stack_empty(&f.ws.stack));
+  EXPECT_EQ(f.ws.stack.capacity, capacity);
+}
+
+#ifdef VARN_TEST_HOOKS
+TEST(FailureStack, RefusedGrowthFailsThePushAndKeepsTheStack) {
+  Fixture f;
+  fail_stack_limit_for_test(10);
+  EXPECT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
+  EXPECT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
+  EXPECT_FALSE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 20
+  fail_stack_limit_for_test(0);
+  EXPECT_EQ(f.ws.stack.used, 8u);
+  EXPECT_EQ(f.ws.stack.capacity, 10u);
+  PoppedPoint point{};
+  ASSERT_TRUE(fail_pop(&f.ws, &point));
+  EXPECT_EQ(point.resume_program, 2);
+}
+#endif
+
+}  // namespace
+}  // namespace varn
