@@ -26,9 +26,13 @@ void pop() {
 
 }  // namespace
 
-void push_source_stream(std::FILE* stream) { push({SOURCE_STREAM, nullptr, stream, nullptr}); }
+void push_source_stream(std::FILE* stream) {
+  push({SOURCE_STREAM, nullptr, stream, nullptr});
+}
 
-void push_source_text(const char* text) { push({SOURCE_TEXT, nullptr, nullptr, text}); }
+void push_source_text(const char* text) {
+  push({SOURCE_TEXT, nullptr, nullptr, text});
+}
 
 int next_source_char() {
   if (pushback_char != -1) {
@@ -50,8 +54,12 @@ int next_source_char() {
   return -1;
 }
 
-void push_back_char(int c) { pushback_char = c; }
+void push_back_char(int c) {
+  pushback_char = c;
+}
 
-bool sources_left() { return top != nullptr || pushback_char != -1; }
+bool sources_left() {
+  return top != nullptr || pushback_char != -1;
+}
 
 }  // namespace varn

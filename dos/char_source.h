@@ -10,10 +10,10 @@ namespace varn {
 enum SourceKind : std::uint16_t { SOURCE_STREAM = 1, SOURCE_TEXT = 2 };
 
 struct SourceFrame {
-  std::uint16_t kind;   // SourceKind
-  SourceFrame* below;   // the frame under this one, or null
-  std::FILE* stream;    // SOURCE_STREAM: owned, closed when its end is reached
-  const char* text;     // SOURCE_TEXT: the next byte; not owned, must outlive the frame
+  std::uint16_t kind;  // SourceKind
+  SourceFrame* below;  // the frame under this one, or null
+  std::FILE* stream;   // SOURCE_STREAM: owned, closed when its end is reached
+  const char* text;    // SOURCE_TEXT: the next byte; not owned, must outlive the frame
 };
 
 // Pushes a stream (kind SOURCE_STREAM) or a terminated text (kind SOURCE_TEXT) on the stack.

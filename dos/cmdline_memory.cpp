@@ -37,7 +37,9 @@ void* cmdline_realloc(void* block, std::size_t size) {
   return resized;
 }
 
-void cmdline_free(void* block) { std::free(block); }
+void cmdline_free(void* block) {
+  std::free(block);
+}
 
 char* cmdline_copy(const char* text, std::size_t len) {
   char* copy = static_cast<char*>(cmdline_alloc(len + 1));

@@ -23,7 +23,9 @@ namespace {
 constexpr std::size_t WORD_START = 256;
 constexpr std::size_t WORD_STEP = 128;
 
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Opens a response file for reading; null when it does not open or is a directory (which DOS
 // would refuse to open and which has no words to give).
@@ -177,7 +179,8 @@ void build_arguments(int* count, char*** vector) {
   char** given = *vector;
   int given_count = *count;
   // A process may be started without even its own name; "varn" stands in for it then.
-  word_list_append(list, program_path_from(given_count > 0 && given[0] != nullptr ? given[0] : "varn"));
+  word_list_append(list,
+                   program_path_from(given_count > 0 && given[0] != nullptr ? given[0] : "varn"));
   for (int i = 1; i < given_count; ++i) {
     const char* word = given[i];
     if ((cmdline_options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {

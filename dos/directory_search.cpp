@@ -19,7 +19,9 @@ namespace {
 DirectoryListing* active = nullptr;
 std::uint32_t active_attributes = 0;
 
-bool begins_with_dot(const char* name) { return name[0] == '.'; }
+bool begins_with_dot(const char* name) {
+  return name[0] == '.';
+}
 
 bool is_dot_or_dot_dot(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;

@@ -17,6 +17,8 @@ void build_dos_lead_bytes(const unsigned char* ranges);
 
 // Whether `p` starts a double-byte character: a lead byte followed by a byte other than the
 // terminator.
-inline bool starts_double_byte(const unsigned char* p) { return dos_lead_bytes[p[0]] && p[1] != 0; }
+inline bool starts_double_byte(const unsigned char* p) {
+  return dos_lead_bytes[p[0]] && p[1] != 0;
+}
 
 }  // namespace varn

@@ -137,7 +137,7 @@ struct Matcher {
           break;
         }
         default:
-        ordinary: {
+        ordinary : {
           if (*name == '\0') return false;
           Unit p = unit_at(pattern);
           Unit u = unit_at(name);

@@ -30,7 +30,9 @@ char* join(const char* a, const char* b) {
 
 }  // namespace
 
-int compare_entries(const char* a, const char* b) { return std::strcmp(a, b); }
+int compare_entries(const char* a, const char* b) {
+  return std::strcmp(a, b);
+}
 
 WordList expand_pattern(const char* pattern) {
   ensure_dos_lead_bytes();
@@ -79,7 +81,8 @@ WordList expand_pattern(const char* pattern) {
          name = search(nullptr, attributes)) {
       if (!match_name(name, name_pattern)) continue;
       char* entry = join(prefix, name);
-      if ((cmdline_options & OPT_LOWER_MATCHES) != 0) lower_ascii_in_place(entry + std::strlen(prefix));
+      if ((cmdline_options & OPT_LOWER_MATCHES) != 0)
+        lower_ascii_in_place(entry + std::strlen(prefix));
       word_list_append(result, entry);
     }
     cmdline_free(search_text);

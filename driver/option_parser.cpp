@@ -18,8 +18,7 @@ bool is_operand(const char* element) {
 }
 
 // Writes one report, when reports are on. Every format is a literal of this file.
-__attribute__((format(printf, 2, 3))) void report(const OptionScan& scan, const char* format,
-                                                  ...) {
+__attribute__((format(printf, 2, 3))) void report(const OptionScan& scan, const char* format, ...) {
   if (scan.report_option_errors == 0) return;
   std::va_list args;
   va_start(args, format);
@@ -27,7 +26,9 @@ __attribute__((format(printf, 2, 3))) void report(const OptionScan& scan, const 
   va_end(args);
 }
 
-char* end_of(char* text) { return text + std::strlen(text); }
+char* end_of(char* text) {
+  return text + std::strlen(text);
+}
 
 // The result of looking a name up in the long table.
 struct LongLookup {
@@ -120,7 +121,8 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
     return deliver(hit, long_index);
   }
 
-  if (single_dash && element[1] != '-' && std::strchr(option_string, *scan.scan_position) != nullptr) {
+  if (single_dash && element[1] != '-' &&
+      std::strchr(option_string, *scan.scan_position) != nullptr) {
     return -2;
   }
   if (element[1] == '-') {
@@ -179,7 +181,8 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
     if (scan.next_arg_index < argc) {
       scan.option_argument = argv[scan.next_arg_index++];
     } else {
-      report(scan, "%s: option `%s' requires an argument\n", argv[0], argv[scan.next_arg_index - 1]);
+      report(scan, "%s: option `%s' requires an argument\n", argv[0],
+             argv[scan.next_arg_index - 1]);
       scan.scan_position = end_of(text);
       return missing_argument_result(option_string);
     }
@@ -203,7 +206,8 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
     scan.failed_option_char = static_cast<unsigned char>(c);
     return '?';
   }
-  if (spec[1] == ';') return w_long_form(scan, argc, argv, option_string, long_options, long_index, c);
+  if (spec[1] == ';')
+    return w_long_form(scan, argc, argv, option_string, long_options, long_index, c);
   if (spec[1] == ':' && spec[2] == ':') {
     if (*scan.scan_position != '\0') {
       scan.option_argument = scan.scan_position;
@@ -315,8 +319,8 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
   // Step 4: long options.
   if (long_options != nullptr) {
     const char* element = argv[scan.next_arg_index];
-    if (element[1] == '-' ||
-        (single_dash && (element[2] != '\0' || std::strchr(option_string, element[1]) == nullptr))) {
+    if (element[1] == '-' || (single_dash && (element[2] != '\0' ||
+                                              std::strchr(option_string, element[1]) == nullptr))) {
       int result =
           long_option(scan, argc, argv, option_string, long_options, long_index, single_dash);
       if (result != -2) return result;

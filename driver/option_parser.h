@@ -27,17 +27,17 @@ enum ScanOrder : int {
 // The state of a scan. One process-wide instance, `option_state`, serves the three entry points;
 // tests may run their own through next_option_step.
 struct OptionScan {
-  int next_arg_index = 1;          // next element to examine; 0 makes the next call start a scan
-  char* option_argument = nullptr; // argument of the option just returned, or the operand (code 1)
-  int report_option_errors = 1;    // nonzero: bad options are reported
-  int failed_option_char = '?';    // option character or long code of the last failure (0: unknown)
-  char* scan_position = nullptr;   // next character inside the current element; null: none
-  int operand_run_start = 1;       // the operands passed over so far: [start, end)
+  int next_arg_index = 1;           // next element to examine; 0 makes the next call start a scan
+  char* option_argument = nullptr;  // argument of the option just returned, or the operand (code 1)
+  int report_option_errors = 1;     // nonzero: bad options are reported
+  int failed_option_char = '?';   // option character or long code of the last failure (0: unknown)
+  char* scan_position = nullptr;  // next character inside the current element; null: none
+  int operand_run_start = 1;      // the operands passed over so far: [start, end)
   int operand_run_end = 1;
   ScanOrder scan_order = ORDER_REORDER;
   bool scan_started = false;
-  bool posixly_correct = false;    // POSIXLY_CORRECT existed when the scan started
-  std::FILE* messages = nullptr;   // where reports go; null means standard error
+  bool posixly_correct = false;   // POSIXLY_CORRECT existed when the scan started
+  std::FILE* messages = nullptr;  // where reports go; null means standard error
 };
 
 extern OptionScan option_state;
@@ -46,10 +46,10 @@ extern OptionScan option_state;
 // operands then start at scan.next_arg_index), a short option's character, a long option's code
 // (its table index stored through `long_index` when not null), 0 after storing a code through
 // `store_to`, 1 for an operand in ORDER_OPERANDS_IN_PLACE, '?' for a bad option (reported as
-// "<argv[0]>: ..." when report_option_errors is nonzero), ':' for a missing argument when the option
-// string begins with ':' (after its order mark), or 'W' for an unknown name after a "W;" option.
-// `long_options` may be null; `single_dash` lets long options follow a single '-'. The element
-// pointers of `argv` are reordered; the texts are never written.
+// "<argv[0]>: ..." when report_option_errors is nonzero), ':' for a missing argument when the
+// option string begins with ':' (after its order mark), or 'W' for an unknown name after a "W;"
+// option. `long_options` may be null; `single_dash` lets long options follow a single '-'. The
+// element pointers of `argv` are reordered; the texts are never written.
 int next_option_step(OptionScan& scan, int argc, char** argv, const char* option_string,
                      const LongOptionSpec* long_options, int* long_index, bool single_dash);
 

@@ -13,14 +13,14 @@ namespace varn {
 const char* const SHORT_OPTIONS = "hnrVe:f:W:";
 
 const LongOptionSpec long_option_table[] = {
-    {"rxtest", ARG_NONE, nullptr, 'r'},         // same as -r
-    {"expression", ARG_REQUIRED, nullptr, 'e'}, // same as -e
-    {"file", ARG_REQUIRED, nullptr, 'f'},       // same as -f
-    {"quiet", ARG_NONE, nullptr, 'n'},          // same as -n
-    {"silent", ARG_NONE, nullptr, 'n'},         // same as -n
-    {"version", ARG_NONE, nullptr, 'V'},        // same as -V
-    {"help", ARG_NONE, nullptr, 'h'},           // same as -h
-    {"ctype", ARG_REQUIRED, nullptr, 'T'},      // same as -W ctype=
+    {"rxtest", ARG_NONE, nullptr, 'r'},          // same as -r
+    {"expression", ARG_REQUIRED, nullptr, 'e'},  // same as -e
+    {"file", ARG_REQUIRED, nullptr, 'f'},        // same as -f
+    {"quiet", ARG_NONE, nullptr, 'n'},           // same as -n
+    {"silent", ARG_NONE, nullptr, 'n'},          // same as -n
+    {"version", ARG_NONE, nullptr, 'V'},         // same as -V
+    {"help", ARG_NONE, nullptr, 'h'},            // same as -h
+    {"ctype", ARG_REQUIRED, nullptr, 'T'},       // same as -W ctype=
     {nullptr, ARG_NONE, nullptr, 0},
 };
 
@@ -66,7 +66,9 @@ const char* const COPYRIGHT_FORMAT =
 // The names of the character sets, indexed by CtypeKind.
 const char* const CTYPE_KEYWORDS[] = {"ASCII", "EUC", "SJIS", "UTF8"};
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool same_ignoring_case(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {

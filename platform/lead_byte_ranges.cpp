@@ -8,8 +8,12 @@ namespace {
 const unsigned char* injected_ranges = nullptr;
 }  // namespace
 
-const unsigned char* system_lead_byte_ranges() { return injected_ranges; }
+const unsigned char* system_lead_byte_ranges() {
+  return injected_ranges;
+}
 
-void inject_lead_byte_ranges(const unsigned char* ranges) { injected_ranges = ranges; }
+void inject_lead_byte_ranges(const unsigned char* ranges) {
+  injected_ranges = ranges;
+}
 
 }  // namespace varn

@@ -60,15 +60,13 @@ const SplitCase split_cases[] = {
     {"backslash before a quote does not close it", "\"a\\\"b\"", false, {"a\"b"}},
     {"backslash before other bytes is kept", "a\\b", false, {"a\\b"}},
     {"backslash at the end is kept", "a\\", false, {"a\\"}},
-    {"backslash before a blank is kept and the blank ends the word", "a\\ b", false,
-     {"a\\", "b"}},
+    {"backslash before a blank is kept and the blank ends the word", "a\\ b", false, {"a\\", "b"}},
     {"two backslashes and a quote", "\\\\\"", false, {"\\\""}},
 
     // Bytes of the code page.
     {"byte FF is ordinary", "\xff x", false, {"\xff", "x"}},
-    {"second byte backslash is literal", "\x95\x5c\"a b\"", true, {"\x95\x5c" "a b"}},
-    {"without lead bytes the same backslash escapes", "\x95\x5c\"a b\"", false,
-     {"\x95\"a", "b"}},
+    {"second byte backslash is literal", "\x95\x5c\"a b\"", true, {"\x95\x5c\x61 b"}},
+    {"without lead bytes the same backslash escapes", "\x95\x5c\"a b\"", false, {"\x95\"a", "b"}},
     {"second byte apostrophe opens nothing", "\x81'a b", true, {"\x81'a", "b"}},
     {"lead byte at the very end", "a\x81", true, {"a\x81"}},
 };
@@ -282,7 +280,8 @@ TEST(LeadBytes, RangesAreInclusiveAndReversedPairsIgnored) {
 }
 
 TEST(CmdlineFatal, WritesXargsMessageAndEndsWithStatusOne) {
-  varn_test::ChildResult r = varn_test::run_in_child([] { cmdline_fatal("not enought memory.\r\n"); });
+  varn_test::ChildResult r =
+      varn_test::run_in_child([] { cmdline_fatal("not enought memory.\r\n"); });
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "xargs: not enought memory.\r\n");

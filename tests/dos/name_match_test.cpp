@@ -81,10 +81,10 @@ const MatchCase match_cases[] = {
     {"one.c", "{on,one}e.c", true, false, false},
     {"two", "{one,two,three}", true, false, true},
     {"four", "{one,two}", true, false, false},
-    {"a", "{a", true, false, false},         // the pattern ends inside the group
-    {",", "{,}", true, false, true},         // an alternative takes its first unit whatever it is
-    {"ab", "{a,}b", true, false, true},      // a ',' before '}' ends the group
-    {"o", "{one}", true, false, false},      // a name that ends first does not match
+    {"a", "{a", true, false, false},     // the pattern ends inside the group
+    {",", "{,}", true, false, true},     // an alternative takes its first unit whatever it is
+    {"ab", "{a,}b", true, false, true},  // a ',' before '}' ends the group
+    {"o", "{one}", true, false, false},  // a name that ends first does not match
 
     // Double-byte characters of the code page are one unit; their second byte is not folded.
     {"\x82\xa0", "?", true, true, true},
@@ -130,13 +130,13 @@ const TextCase text_cases[] = {
     {"c:x", false, false, 1, "c:x"},
     {"C:/X", false, false, 2, "c:/x"},
     {"c:a:b", false, false, 3, "c:a:b"},
-    // 81 5C, 81 5B and 82 41 are one character each with the lead bytes, and ordinary bytes without.
+    // 81 5C, 81 5B and 82 41 are one character each with the lead bytes, two bytes without.
     {"\x81\\x", true, false, -1, "\x81\\x"},
     {"\x81\\x", false, false, 1, "\x81\\x"},
     {"\x81[", true, false, -1, "\x81["},
     {"\x81[", false, true, -1, "\x81["},
-    {"\x82\x41" "B", true, false, -1, "\x82\x41" "b"},
-    {"\x82\x41" "B", false, false, -1, "\x82\x61" "b"},
+    {"\x82\x41\x42", true, false, -1, "\x82\x41\x62"},
+    {"\x82\x41\x42", false, false, -1, "\x82\x61\x62"},
 };
 
 TEST(NameText, WildcardsSeparatorsAndLowerCaseSkipSecondBytes) {

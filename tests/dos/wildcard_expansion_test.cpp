@@ -26,9 +26,9 @@ constexpr std::uint32_t PROGRAM_OPTIONS = 0x00727315;
 
 // The tree every case runs over.
 void fill(TempTree& tree) {
-  for (const char* name : {"readme", "one.c", "one.tar.gz", "Cherry", "apple", "dog", ".hidden",
-                           "src/one.c", "src/main.c", "lib/two.c", "lib/Three.C", ".git/config",
-                           "src/.secret.c"}) {
+  for (const char* name :
+       {"readme", "one.c", "one.tar.gz", "Cherry", "apple", "dog", ".hidden", "src/one.c",
+        "src/main.c", "lib/two.c", "lib/Three.C", ".git/config", "src/.secret.c"}) {
     tree.add(name);
   }
   tree.add("src/lib/");
@@ -42,6 +42,7 @@ struct ExpandCase {
   Words want;
 };
 
+// clang-format off
 const ExpandCase expand_cases[] = {
     // Name patterns in the current directory: dot names are passed over, directories included.
     {"star.c", "*.c", PROGRAM_OPTIONS, false, {"one.c"}},
@@ -84,6 +85,7 @@ const ExpandCase expand_cases[] = {
      {"apple", "cherry", "dog", "readme"}},
     {"without dot rules", "*.gz", PROGRAM_OPTIONS & ~OPT_DOT_RULES, false, {"one.tar.gz"}},
 };
+// clang-format on
 
 TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
   TempTree tree;

@@ -19,12 +19,9 @@ int flag_store = 0;
 // A table with the shapes the program's own table lacks: optional arguments, a store, a name
 // that is a prefix of another (beta, betamax).
 const LongOptionSpec test_table[] = {
-    {"alpha", ARG_NONE, nullptr, 'a'},
-    {"beta", ARG_REQUIRED, nullptr, 'b'},
-    {"betamax", ARG_NONE, nullptr, 'm'},
-    {"gamma", ARG_OPTIONAL, nullptr, 'g'},
-    {"flag", ARG_NONE, &flag_store, 7},
-    {nullptr, ARG_NONE, nullptr, 0},
+    {"alpha", ARG_NONE, nullptr, 'a'},   {"beta", ARG_REQUIRED, nullptr, 'b'},
+    {"betamax", ARG_NONE, nullptr, 'm'}, {"gamma", ARG_OPTIONAL, nullptr, 'g'},
+    {"flag", ARG_NONE, &flag_store, 7},  {nullptr, ARG_NONE, nullptr, 0},
 };
 
 enum TableChoice { NO_TABLE, PROGRAM_TABLE, TEST_TABLE };
@@ -52,6 +49,8 @@ struct ParserCase {
 constexpr const char* P = "hnrVe:f:W:";  // the program's option string
 constexpr const char* NONE = nullptr;
 
+// One row per case keeps the table readable; the formatter would give every field a line.
+// clang-format off
 const ParserCase parser_cases[] = {
     // Long options of the program's table, abbreviated and whole.
     {"--qu selects quiet", P, PROGRAM_TABLE, false, false, {"varn", "--qu"},
@@ -183,6 +182,7 @@ const ParserCase parser_cases[] = {
     {"-W last requires an argument", "W;", TEST_TABLE, false, false, {"varn", "-W"},
      {{'?', NONE, -1}, {-1, NONE, -1}}, {}, 2, "varn: option requires an argument -- W\n"},
 };
+// clang-format on
 
 const LongOptionSpec* table_for(TableChoice choice) {
   switch (choice) {
@@ -281,10 +281,13 @@ struct MoveCase {
 
 const MoveCase move_cases[] = {
     {"one operand, one option", {"p", "a", "-x"}, 1, 2, 3, {"p", "-x", "a"}},
-    {"two operands, three options", {"p", "a", "b", "-x", "-y", "-z"}, 1, 3, 6,
+    {"two operands, three options",
+     {"p", "a", "b", "-x", "-y", "-z"},
+     1,
+     3,
+     6,
      {"p", "-x", "-y", "-z", "a", "b"}},
-    {"three operands, one option", {"p", "a", "b", "c", "-x"}, 1, 4, 5,
-     {"p", "-x", "a", "b", "c"}},
+    {"three operands, one option", {"p", "a", "b", "c", "-x"}, 1, 4, 5, {"p", "-x", "a", "b", "c"}},
     {"equal blocks", {"p", "a", "b", "-x", "-y"}, 1, 3, 5, {"p", "-x", "-y", "a", "b"}},
 };
 

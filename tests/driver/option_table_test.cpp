@@ -18,9 +18,17 @@ struct KeywordCase {
 };
 
 const KeywordCase keyword_cases[] = {
-    {"ASCII", 0}, {"euc", 1}, {"Sjis", 2}, {"utf8", 3}, {"UTF8", 3},
+    {"ASCII", 0},
+    {"euc", 1},
+    {"Sjis", 2},
+    {"utf8", 3},
+    {"UTF8", 3},
     // Whole keywords only: no prefixes, no extra characters, no other spellings.
-    {"", -1}, {"UTF", -1}, {"utf-8", -1}, {"SJISX", -1}, {"asci", -1},
+    {"", -1},
+    {"UTF", -1},
+    {"utf-8", -1},
+    {"SJISX", -1},
+    {"asci", -1},
 };
 
 TEST(CtypeKeyword, MatchesWholeNamesWithoutRegardToCase) {
@@ -58,7 +66,7 @@ TEST(LongOptionTable, HoldsTheProgramsOptionsInOrder) {
     int mode;
     int code;
   };
-  const Row rows[] = {{"rxtest", ARG_NONE, 'r'}, {"expression", ARG_REQUIRED, 'e'},
+  const Row rows[] = {{"rxtest", ARG_NONE, 'r'},   {"expression", ARG_REQUIRED, 'e'},
                       {"file", ARG_REQUIRED, 'f'}, {"quiet", ARG_NONE, 'n'},
                       {"silent", ARG_NONE, 'n'},   {"version", ARG_NONE, 'V'},
                       {"help", ARG_NONE, 'h'},     {"ctype", ARG_REQUIRED, 'T'}};
