@@ -68,7 +68,11 @@ void parse_y_command(ScriptCommand* command) {
   for (std::size_t k = 0; k < n; ++k) {
     ScriptChar c = script_getc();
     if (c == delimiter) script_error("strings for y command are different lengths");
-    if (c == '\n') script_error("Unterminated `y' command");
+    if (c == '\n') {
+      // Given back so that the error names the line of the y command.
+      savchar(c);
+      script_error("Unterminated `y' command");
+    }
     // In the second string a backslash takes the next character as it is (the letter n too).
     if (c == '\\') c = script_getc();
     if (c == SCRIPT_END) script_error("Unexpected End-of-file");

@@ -1,0 +1,240 @@
+// Scratch directories, chunk compilation and the program dump of tests/script/script_test_support.h.
+#include "script_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "regex/regex_types.h"
+#include "script/script_compiler.h"
+#include "support/run_settings.h"
+
+namespace varn_test {
+
+namespace {
+
+void remove_tree(const std::string& dir) {
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") unlink((dir + "/" + name).c_str());
+    }
+    closedir(d);
+  }
+  rmdir(dir.c_str());
+}
+
+std::string hex(unsigned long value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%lx", value);
+  return text;
+}
+
+std::string quote(const unsigned char* text, std::size_t length) {
+  std::string out = "'";
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char b = text[i];
+    if (b == '\n') {
+      out += "\\n";
+    } else if (b < 0x20 || b > 0x7e) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", b);
+      out += code;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out + "'";
+}
+
+std::string code_text(varn::CharCode code) {
+  if (code > 0x20 && code < 0x7f) return std::string(1, static_cast<char>(code));
+  return "#" + hex(code);
+}
+
+std::string regex_tags(const varn::PatternBuffer* regex) {
+  if (regex == nullptr) return "re?";
+  std::string tags = "re";
+  if (regex->case_fold_table != nullptr) tags += "I";
+  if (regex->pattern_flags & varn::PF_NO_POSITIONS) tags += "N";
+  if (regex->syntax_bits == varn::SYNTAX_EXTENDED) tags += "E";
+  return tags;
+}
+
+std::string address_text(const varn::AddressSpec& address) {
+  switch (address.kind) {
+    case varn::AK_LINE:
+      return std::to_string(address.value);
+    case varn::AK_STEP:
+      return std::to_string(address.start) + "~" + std::to_string(address.value);
+    case varn::AK_LAST:
+      return "$";
+    case varn::AK_REGEX:
+      return regex_tags(address.regex);
+    default:
+      return "?";
+  }
+}
+
+std::string write_name(const std::FILE* stream) {
+  for (const varn::ScriptFile* f = varn::script_file_list(); f != nullptr; f = f->next) {
+    if (!f->for_reading && f->stream == stream) return f->name;
+  }
+  return "?";
+}
+
+class Dumper {
+ public:
+  std::string run(const varn::CommandBlock* top) {
+    name_blocks(top, "top");
+    dump(top, 0);
+    return out_;
+  }
+
+ private:
+  void name_blocks(const varn::CommandBlock* block, const std::string& name) {
+    names_[block] = name;
+    for (std::size_t i = 0; i < block->count; ++i) {
+      if (block->commands[i].letter == '{') {
+        name_blocks(block->commands[i].arg.block, name + "." + std::to_string(i));
+      }
+    }
+  }
+
+  void dump(const varn::CommandBlock* block, int depth) {
+    for (std::size_t i = 0; i < block->count; ++i) {
+      const varn::ScriptCommand& c = block->commands[i];
+      std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+      line += std::to_string(i) + ": ";
+      if (c.from_addr.kind != varn::AK_NONE) line += address_text(c.from_addr);
+      if (c.to_addr.kind != varn::AK_NONE) line += "," + address_text(c.to_addr);
+      if (c.negated) line += "!";
+      line += c.letter;
+      line += argument(block, i);
+      out_ += line + "\n";
+      if (c.letter == '{') dump(c.arg.block, depth + 1);
+    }
+  }
+
+  std::string argument(const varn::CommandBlock* block, std::size_t i) {
+    const varn::ScriptCommand& c = block->commands[i];
+    switch (c.letter) {
+      case 'a':
+      case 'i':
+      case 'c':
+        return " " + quote(c.arg.text.text, c.arg.text.length);
+      case 'r':
+        return std::string(" ") + c.arg.file_name;
+      case 'w':
+        return " >" + write_name(c.arg.stream);
+      case 'b':
+      case 't':
+        if (c.arg.target == nullptr) return " ->end";
+        return " ->" + names_[c.arg.target->block] + ":" + std::to_string(c.arg.target->index);
+      case '{': {
+        const varn::CommandBlock* inner = c.arg.block;
+        std::string text = " " + names_[inner];
+        if (inner->parent != block || inner->resume_index != i + 1) text += " BAD";
+        return text;
+      }
+      case 's': {
+        const varn::SubstArgs& s = *c.arg.subst;
+        std::string text = " " + regex_tags(s.regex) + " " + quote(s.replacement, s.replacement_length);
+        if (s.occurrence != 0) text += " n=" + std::to_string(s.occurrence);
+        if (s.global) text += " g";
+        if (s.print) text += " p";
+        if (s.write_stream != nullptr) text += " >" + write_name(s.write_stream);
+        return text;
+      }
+      case 'y': {
+        const varn::TransTable& t = *c.arg.trans;
+        std::string text;
+        for (varn::CharCode from = 0; from < 256; ++from) {
+          if (t.codes[from] != from) text += " " + code_text(from) + ">" + code_text(t.codes[from]);
+        }
+        for (std::size_t k = 0; k < t.pair_count; ++k) {
+          text += " " + code_text(t.codes[256 + 2 * k]) + ">" + code_text(t.codes[257 + 2 * k]);
+        }
+        return text;
+      }
+      default:
+        return "";
+    }
+  }
+
+  std::map<const varn::CommandBlock*, std::string> names_;
+  std::string out_;
+};
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  char pattern[] = "/tmp/varnscript.XXXXXX";
+  char* made = mkdtemp(pattern);
+  if (made == nullptr) std::abort();
+  dir_ = made;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) std::abort();
+  previous_ = here;
+  if (chdir(dir_.c_str()) != 0) std::abort();
+}
+
+ScratchDir::~ScratchDir() {
+  if (chdir(previous_.c_str()) != 0) std::abort();
+  remove_tree(dir_);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& settings) {
+  varn::reset_script_compiler_for_test();
+  varn::autoprint_off = false;
+  varn::extended_regex = settings.extended;
+  varn::regex_check_mode = settings.check_mode;
+  varn::ctype_select(settings.ctype);
+  varn::CommandBlock* program = nullptr;
+  int files = 0;
+  for (const std::string& chunk : chunks) {
+    if (chunk.rfind("e:", 0) == 0) {
+      program = varn::compile_script_text(program, chunk.c_str() + 2);
+    } else if (chunk.rfind("n:", 0) == 0) {
+      program = varn::compile_script_file(program, chunk.c_str() + 2);
+    } else if (chunk == "f-") {
+      program = varn::compile_script_file(program, "-");
+    } else {
+      std::string name = "f" + std::to_string(++files);
+      write_file(name, chunk.substr(2));
+      program = varn::compile_script_file(program, name.c_str());
+    }
+  }
+  return varn::finish_program(program);
+}
+
+std::string dump_program(const varn::CommandBlock* top) { return Dumper().run(top); }
+
+std::string dump_file_list() {
+  std::string text;
+  for (const varn::ScriptFile* f = varn::script_file_list(); f != nullptr; f = f->next) {
+    if (!text.empty()) text += " ";
+    text += (f->for_reading ? "r:" : "w:") + std::string(f->name);
+  }
+  return text;
+}
+
+}  // namespace varn_test

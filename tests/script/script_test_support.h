@@ -1,0 +1,65 @@
+// Helpers for the script compiler tests: a scratch directory the tests work in, compiling a list
+// of chunks (texts and files) from a clean compiler, and a text dump of the compiled program whose
+// format the tables spell out by hand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "charset/ctype.h"
+#include "script/program_model.h"
+
+namespace varn_test {
+
+// A fresh directory under /tmp that becomes the working directory for the object's lifetime;
+// the previous directory is restored and the scratch one removed with its files afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+ private:
+  std::string dir_;
+  std::string previous_;
+};
+
+// The whole file at `path` (relative to the working directory), or "<missing>".
+std::string read_file(const std::string& path);
+// Creates or replaces `path` with `bytes`.
+void write_file(const std::string& path, const std::string& bytes);
+
+// One chunk of a run: "e:<text>" is an -e text, "f:<bytes>" a script file (written as f1, f2, ...
+// in the working directory, by its position among the file chunks), "n:<name>" the script file
+// <name> as it is (not written), "f-" standard input.
+using Chunks = std::vector<std::string>;
+
+// Run settings of one test case.
+struct Settings {
+  varn::CtypeKind ctype = varn::SJIS;
+  bool extended = false;     // extended_regex
+  bool check_mode = false;   // regex_check_mode
+};
+
+// Resets the compiler and the run settings, applies `settings`, compiles every chunk in order
+// and calls finish_program. Returns the top block. Errors end the process (use a child).
+varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& settings = {});
+
+// The program as text, one line per command, nested blocks indented by two spaces:
+//   <index>: [<addr>[,<addr>]][!]<letter>[<argument>]
+// Addresses: a number, <first>~<step>, $, or re<tags>. Regular-expression tags: I (ignores case),
+// N (no sub-matches), E (extended syntax). Arguments: a/i/c ' '<text quoted>'; r ' '<name>;
+// w ' >'<name>; b/t ' ->end' or ' -><block>:<index>'; { ' <block>' with its commands below it;
+// s ' re<tags> '<replacement>'' then ' n=<occurrence>', ' g', ' p', ' ><name>' as present;
+// y ' ' and the changed single-byte entries <from>><to>, then the pairs <from>><to>, separated
+// by spaces. Blocks are named top, then <parent>.<index of its {>. Quoted text shows a newline as
+// \n and a byte outside 0x20-0x7e as \xHH; codes in y show a printable ASCII character as itself
+// and any other as #<hex>. A `{` whose block disagrees with its place (parent, resume_index) is
+// marked " BAD".
+std::string dump_program(const varn::CommandBlock* top);
+
+// The file list, newest first: "r:<name>" or "w:<name>" separated by spaces.
+std::string dump_file_list();
+
+}  // namespace varn_test
