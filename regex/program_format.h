@@ -70,14 +70,14 @@ constexpr unsigned OPCODE_COUNT = 30;
 
 // The operand shapes, for the walker, the dump and the checker.
 enum OperandShape : std::uint8_t {
-  SHAPE_NONE,         // opcode only
-  SHAPE_EXACT,        // count n, n bytes
-  SHAPE_CHARSET,      // charset operand
-  SHAPE_GROUP,        // group number, inner count
-  SHAPE_BACKREF,      // group number
-  SHAPE_JUMP,         // jump offset
-  SHAPE_JUMP_COUNT,   // jump offset, count
-  SHAPE_SET_NUMBER,   // offset to a count operand, value
+  SHAPE_NONE,        // opcode only
+  SHAPE_EXACT,       // count n, n bytes
+  SHAPE_CHARSET,     // charset operand
+  SHAPE_GROUP,       // group number, inner count
+  SHAPE_BACKREF,     // group number
+  SHAPE_JUMP,        // jump offset
+  SHAPE_JUMP_COUNT,  // jump offset, count
+  SHAPE_SET_NUMBER,  // offset to a count operand, value
 };
 
 struct OpcodeInfo {
@@ -133,14 +133,24 @@ constexpr bool opcode_lengths_agree() {
   for (const OpcodeInfo& info : opcode_table) {
     unsigned expected = 0;
     switch (info.shape) {
-      case SHAPE_NONE: expected = 1; break;
+      case SHAPE_NONE:
+        expected = 1;
+        break;
       case SHAPE_EXACT:
-      case SHAPE_CHARSET: expected = 0; break;
-      case SHAPE_BACKREF: expected = 2; break;
+      case SHAPE_CHARSET:
+        expected = 0;
+        break;
+      case SHAPE_BACKREF:
+        expected = 2;
+        break;
       case SHAPE_GROUP:
-      case SHAPE_JUMP: expected = 3; break;
+      case SHAPE_JUMP:
+        expected = 3;
+        break;
       case SHAPE_JUMP_COUNT:
-      case SHAPE_SET_NUMBER: expected = 5; break;
+      case SHAPE_SET_NUMBER:
+        expected = 5;
+        break;
     }
     if (info.length != expected) return false;
   }
@@ -177,7 +187,9 @@ constexpr std::size_t CODE_RANGE_BYTES = 8;       // start and end, 4 bytes each
 constexpr std::size_t CHARSET_WORK_HEADER = 1 + CHARSET_BITMAP_BYTES + 2;
 
 // Codes below this limit are bitmap members, codes from it up range-list members.
-inline CharCode charset_bitmap_limit() { return current_ctype == UTF8 ? 0x80 : 0x100; }
+inline CharCode charset_bitmap_limit() {
+  return current_ctype == UTF8 ? 0x80 : 0x100;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shapes the compiler lays out (A, B, C compiled operands; "->" names a jump target). The matcher
@@ -254,8 +266,12 @@ inline int read_count16(const unsigned char* program, std::size_t at) {
 }
 
 // Charset operand at `operand` (the byte after the opcode).
-inline std::size_t charset_bitmap_length(const unsigned char* operand) { return operand[0]; }
-inline const unsigned char* charset_bitmap(const unsigned char* operand) { return operand + 1; }
+inline std::size_t charset_bitmap_length(const unsigned char* operand) {
+  return operand[0];
+}
+inline const unsigned char* charset_bitmap(const unsigned char* operand) {
+  return operand + 1;
+}
 inline std::size_t charset_range_count(const unsigned char* operand) {
   const unsigned char* n = operand + 1 + operand[0];
   return static_cast<std::size_t>(n[0] | (n[1] << 8));

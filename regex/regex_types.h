@@ -15,12 +15,12 @@ constexpr SyntaxBits SYN_BACKSLASH_IN_BRACKETS = 0x1;  // "\" quotes the next by
 constexpr SyntaxBits SYN_ESCAPED_PLUS_QUESTION = 0x2;  // "\+" "\?" operators, "+" "?" literal
 constexpr SyntaxBits SYN_CLASS_NAMES = 0x4;            // "[:name:]" inside bracket expressions
 constexpr SyntaxBits SYN_ANCHORS_ANYWHERE = 0x8;       // "^" and "$" anchor wherever they stand
-constexpr SyntaxBits SYN_REPEAT_ANYWHERE = 0x10;       // operator with no operand applies to nothing
-constexpr SyntaxBits SYN_REPEAT_NEEDS_OPERAND = 0x20;  // operator with no operand is error 13
-constexpr SyntaxBits SYN_DOT_NEWLINE = 0x40;           // "." matches a newline
-constexpr SyntaxBits SYN_DOT_NOT_NUL = 0x80;           // "." does not match NUL
-constexpr SyntaxBits SYN_NOT_LIST_NEWLINE = 0x100;     // "[^...]" never matches a newline
-constexpr SyntaxBits SYN_INTERVALS = 0x200;            // intervals are recognised
+constexpr SyntaxBits SYN_REPEAT_ANYWHERE = 0x10;  // operator with no operand applies to nothing
+constexpr SyntaxBits SYN_REPEAT_NEEDS_OPERAND = 0x20;   // operator with no operand is error 13
+constexpr SyntaxBits SYN_DOT_NEWLINE = 0x40;            // "." matches a newline
+constexpr SyntaxBits SYN_DOT_NOT_NUL = 0x80;            // "." does not match NUL
+constexpr SyntaxBits SYN_NOT_LIST_NEWLINE = 0x100;      // "[^...]" never matches a newline
+constexpr SyntaxBits SYN_INTERVALS = 0x200;             // intervals are recognised
 constexpr SyntaxBits SYN_NO_PLUS_QUESTION_BAR = 0x400;  // "+", "?" and alternation never operators
 constexpr SyntaxBits SYN_NEWLINE_ALTERNATES = 0x800;    // a pattern newline separates alternatives
 constexpr SyntaxBits SYN_PLAIN_BRACES = 0x1000;         // "{" "}" intervals; bad interval literal
@@ -30,7 +30,8 @@ constexpr SyntaxBits SYN_PLAIN_BAR = 0x8000;            // "|" alternates, "\|" 
 constexpr SyntaxBits SYN_REVERSED_RANGE_ERROR = 0x10000;  // "[z-a]" is error 11, else adds nothing
 constexpr SyntaxBits SYN_LONE_RPAREN_LITERAL = 0x20000;   // unopened ")" is literal, else error 16
 constexpr SyntaxBits SYN_APPEND_SUCCEED = 0x40000;        // program ends with OP_SUCCEED
-constexpr SyntaxBits SYN_NO_EXTRA_ESCAPES = 0x80000;  // "\w" "\W" "\<" "\>" "\b" "\B" "\`" "\'" literal
+constexpr SyntaxBits SYN_NO_EXTRA_ESCAPES =
+    0x80000;  // "\w" "\W" "\<" "\>" "\b" "\B" "\`" "\'" literal
 
 // The two syntax sets regcomp chooses between (basic, and extended under REG_EXTENDED).
 constexpr SyntaxBits SYNTAX_BASIC = 0x000102C6;
@@ -101,14 +102,14 @@ constexpr std::uint8_t REGISTERS_FIXED = 2;
 // std::realloc (the compiler reports an exhausted heap as REG_ESPACE instead of ending the run),
 // so they are released with std::free.
 struct PatternBuffer {
-  unsigned char* program;               // null until compiled
-  std::size_t program_capacity;         // bytes allocated; never above MAX_PROGRAM_SIZE
-  std::size_t program_length;           // bytes in use after a successful compilation
-  SyntaxBits syntax_bits;               // the syntax the program was compiled under
-  unsigned char* first_byte_map;        // always null: no operation builds one
-  unsigned char* case_fold_table;       // 256 bytes under REG_ICASE, else null
-  std::size_t re_nsub;                  // groups in the pattern, also those above 255
-  std::uint8_t pattern_flags;           // PF_ bits above
+  unsigned char* program;          // null until compiled
+  std::size_t program_capacity;    // bytes allocated; never above MAX_PROGRAM_SIZE
+  std::size_t program_length;      // bytes in use after a successful compilation
+  SyntaxBits syntax_bits;          // the syntax the program was compiled under
+  unsigned char* first_byte_map;   // always null: no operation builds one
+  unsigned char* case_fold_table;  // 256 bytes under REG_ICASE, else null
+  std::size_t re_nsub;             // groups in the pattern, also those above 255
+  std::uint8_t pattern_flags;      // PF_ bits above
 };
 
 // Offsets in a subject.
