@@ -1,0 +1,58 @@
+// address_matches and command_selected: line numbers, first~step, `$`, regular
+// expressions and the range state of each command. Tests:
+// tests/exec/script_run_test.cpp.
+#include "exec/addresses.h"
+
+#include "exec/line_buffer.h"
+#include "exec/workspace.h"
+#include "regex/regex_api.h"
+#include "script/program_model.h"
+#include "support/fatal_error.h"
+
+namespace varn {
+
+bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
+  std::uint64_t n = input.lines_read;
+  switch (address.kind) {
+    case AK_NONE:
+      return true;
+    case AK_LINE:
+      return end_mode ? n >= address.value : n == address.value;
+    case AK_STEP:
+      // Until the first line is reached, `start` is that line; the first test at
+      // or after it reduces it below the step for good.
+      if (address.start >= address.value) {
+        if (n < address.start) return false;
+        address.start %= address.value;
+        return true;
+      }
+      return n % address.value == address.start;
+    case AK_LAST:
+      return at_last_line(input);
+    case AK_REGEX: {
+      line_put_nul(pattern_space);
+      int rc =
+          regexec(address.regex, reinterpret_cast<const char*>(pattern_space.bytes), 0, nullptr, 0);
+      if (rc == REG_ESPACE) fatal_error("Memory exhausted");
+      return rc == 0;
+    }
+  }
+  fatal_error("INTERNAL ERROR: bad address type");
+}
+
+bool command_selected(ScriptCommand& command, InputState& input) {
+  bool selected = false;
+  if (command.in_range) {
+    selected = true;
+    if (address_matches(command.to_addr, input, true)) command.in_range = false;
+  } else if (address_matches(command.from_addr, input, false)) {
+    selected = true;
+    if (command.to_addr.kind != AK_NONE &&
+        (command.to_addr.kind == AK_REGEX || !address_matches(command.to_addr, input, true))) {
+      command.in_range = true;
+    }
+  }
+  return command.negated ? !selected : selected;
+}
+
+}  // namespace varn

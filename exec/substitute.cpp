@@ -1,0 +1,166 @@
+// substitute: the search loop of `s` (occurrence, `g`, empty matches), the
+// expansion of the replacement, and the `w`/`p` output. The new text is built
+// in a scratch buffer that is then exchanged with the pattern space. Tests:
+// tests/exec/substitute_test.cpp.
+#include "exec/substitute.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "charset/ctype.h"
+#include "exec/line_buffer.h"
+#include "exec/output.h"
+#include "exec/workspace.h"
+#include "regex/regex_api.h"
+#include "script/program_model.h"
+#include "support/fatal_error.h"
+
+namespace varn {
+namespace {
+
+// The new text of `s`: set up with capacity 50 at the first `s`, emptied at the
+// start of each, then exchanged with the pattern space, so the two storages
+// take turns; owned here, kept for the run.
+LineBuffer subst_output{};
+
+// Registers 0 (the whole match) to 9 (the groups a replacement can name).
+constexpr std::size_t REGISTER_COUNT = 10;
+regmatch_t registers[REGISTER_COUNT];
+
+void copy_out(const unsigned char* p, std::size_t n) {
+  line_add_bytes(subst_output, p, n);
+}
+
+// Bytes of the character at `pos`, cut at `end`: an empty match steps over one
+// whole character.
+std::size_t char_bytes_at(const unsigned char* text, std::size_t pos, std::size_t end) {
+  return std::min(mb_char_length(text[pos]), end - pos);
+}
+
+// Appends the text of register `k` of the last search over `text`; a group that
+// took no part gives nothing.
+void append_register(const unsigned char* text, std::size_t k) {
+  const regmatch_t& r = registers[k];
+  if (r.rm_so < 0 || r.rm_eo < r.rm_so) return;
+  copy_out(text + r.rm_so, static_cast<std::size_t>(r.rm_eo - r.rm_so));
+}
+
+// Appends the replacement with its escapes expanded: \0 to \9 the registers, &
+// the whole match, a backslash before any other character that character whole.
+// A multi-byte character is taken whole, so a trailing byte equal to a
+// backslash or '&' is never special. Literal runs are copied at once.
+void expand_replacement(const SubstArgs& s, const unsigned char* text) {
+  const unsigned char* r = s.replacement;
+  std::size_t n = s.replacement_length;
+  std::size_t run = 0;  // start of the literal run not yet copied
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char b = r[i];
+    if (mb_trail_table[b] != 0) {
+      i += std::min(mb_char_length(b), n - i);
+    } else if (b == '\\') {
+      copy_out(r + run, i - run);
+      if (i + 1 == n) {
+        // A backslash that ends the replacement quotes nothing and is kept as
+        // it is.
+        run = i;
+        break;
+      }
+      unsigned char next = r[i + 1];
+      if (next >= '0' && next <= '9') {
+        append_register(text, next - '0');
+        i += 2;
+      } else {
+        std::size_t length = std::min(mb_char_length(next), n - (i + 1));
+        copy_out(r + i + 1, length);
+        i += 1 + length;
+      }
+      run = i;
+    } else if (b == '&') {
+      copy_out(r + run, i - run);
+      append_register(text, 0);
+      i += 1;
+      run = i;
+    } else {
+      i += 1;
+    }
+  }
+  copy_out(r + run, n - run);
+}
+
+// Offset of the first NUL at or after `from` in the pattern space, or its
+// length. The search from `from` sees the text up to there, as a NUL-terminated
+// subject starting at `from` would.
+std::size_t visible_end(const LineBuffer& p, std::size_t from) {
+  const void* nul = std::memchr(p.bytes + from, 0, p.used - from);
+  return nul == nullptr
+             ? p.used
+             : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p.bytes);
+}
+
+}  // namespace
+
+void substitute(const SubstArgs& s) {
+  LineBuffer& p = pattern_space;
+  if (subst_output.bytes == nullptr) line_setup(subst_output, 50);
+  subst_output.used = 0;
+  std::uint64_t count = 0;
+  bool done = false;
+  int flags = 0;
+  std::size_t start = 0;  // offset in the pattern space where the next search begins
+  std::size_t rest = p.used;
+  line_put_nul(p);
+  std::size_t end = visible_end(p, 0);
+  for (;;) {
+    if (end < start) end = visible_end(p, start);
+    int rc = regexec_at(s.regex, reinterpret_cast<const char*>(p.bytes), end, start, REGISTER_COUNT,
+                        registers, flags);
+    if (rc == REG_ESPACE) fatal_error("Memory exhausted");
+    if (rc != 0) break;
+    count += 1;
+    std::size_t m = static_cast<std::size_t>(registers[0].rm_so);
+    std::size_t e = static_cast<std::size_t>(registers[0].rm_eo);
+    copy_out(p.bytes + start, m - start);
+    flags = REG_NOTBOL;
+    if (s.occurrence > count) {
+      // Not yet the wanted match: keep it as it is. An empty match keeps the
+      // character after it, so the next search starts beyond it. An empty match
+      // at the very end would only be found again: there is no further match.
+      if (e > m) {
+        copy_out(p.bytes + m, e - m);
+        start = e;
+      } else if (m < p.used) {
+        std::size_t length = char_bytes_at(p.bytes, m, p.used);
+        copy_out(p.bytes + m, length);
+        start = m + length;
+      } else {
+        start = m;
+        break;
+      }
+      continue;
+    }
+    expand_replacement(s, p.bytes);
+    done = true;
+    start = e;
+    rest = p.used - start;
+    if (!s.global || rest == 0) break;
+    if (e == m) {
+      // An empty match: the character after it is copied and the next search
+      // starts beyond it, so no match is found twice and no character is split.
+      std::size_t length = char_bytes_at(p.bytes, m, p.used);
+      copy_out(p.bytes + m, length);
+      start += length;
+      rest -= length;
+    }
+  }
+  if (!done) return;
+  copy_out(p.bytes + start, p.used - start);
+  subst_output.has_newline = p.has_newline;
+  swap_lines(subst_output, p);
+  if (s.write_stream != nullptr) emit_line(p, s.write_stream);
+  if (s.print) emit_line(p, stdout);
+  subst_done = true;
+}
+
+}  // namespace varn

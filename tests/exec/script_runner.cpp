@@ -1,0 +1,65 @@
+// The compile-and-run helper of the executor tests (tests/exec/script_runner.h).
+#include "script_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "exec/execution_cycle.h"
+#include "script/script_compiler.h"
+#include "support/checked_io.h"
+#include "support/checked_memory.h"
+#include "support/run_settings.h"
+#include "temp_files.h"
+
+namespace varn_test {
+namespace {
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) {
+    text.replace(pos, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_back) {
+  TempDir dir;
+  std::string dir_path = dir.path("");
+  dir_path.pop_back();  // without the final '/'
+  for (const auto& [name, bytes] : run.files) dir.write(name, bytes);
+  std::vector<std::string> scripts;
+  for (const std::string& s : run.scripts) scripts.push_back(replace_all(s, "DIR", dir_path));
+  std::vector<std::string> operands;
+  for (const std::string& op : run.operands) {
+    operands.push_back(!op.empty() && op[0] == '@' ? dir.path(op.substr(1)) : op);
+  }
+  EditResult result;
+  result.child = run_in_child(
+      [&] {
+        varn::program_name = "varn";
+        varn::ctype_select(run.ctype);
+        varn::autoprint_off = run.quiet;
+        varn::strict_posix = run.posix;
+        varn::CommandBlock* block = nullptr;
+        for (const std::string& s : scripts) block = varn::compile_script_text(block, s.c_str());
+        varn::CommandBlock* program = varn::finish_program(block);
+        std::vector<const char*> names;
+        for (const std::string& op : operands) names.push_back(op.c_str());
+        names.push_back(nullptr);
+        if (run.fail_write != 0) varn::fail_write_after(run.fail_write);
+        if (run.fail_alloc != 0) varn::fail_allocation_after(run.fail_alloc);
+        std::uint32_t unreadable = varn::process_input(*program, names.data());
+        varn::close_output_files();
+        varn::close_checked(stdout);
+        std::_Exit(unreadable != 0 ? 2 : 0);
+      },
+      run.stdin_text);
+  result.child.out = replace_all(result.child.out, dir_path, "DIR");
+  result.child.err = replace_all(result.child.err, dir_path, "DIR");
+  for (const std::string& name : read_back)
+    result.files.push_back({name, read_file(dir.path(name))});
+  return result;
+}
+
+}  // namespace varn_test

@@ -1,0 +1,35 @@
+// Test helper for the executor: compiles script chunks with the real compiler and runs them with
+// process_input over files in a scratch directory, in a child process, the way the program does.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charset/ctype.h"
+#include "common/child_process.h"
+
+namespace varn_test {
+
+struct EditRun {
+  std::vector<std::string> scripts;  // the -e chunks in order; "DIR" stands for the scratch dir
+  std::string stdin_text;
+  std::vector<std::string> operands;  // "@name": DIR/name; anything else as it is
+  std::vector<std::pair<std::string, std::string>> files;  // written to DIR before the run
+  varn::CtypeKind ctype = varn::ASCII;
+  bool quiet = false;            // -n
+  bool posix = false;            // POSIXLY_CORRECT
+  unsigned long fail_write = 0;  // when not 0, the Nth checked write fails
+  unsigned long fail_alloc = 0;  // when not 0, the Nth checked allocation after compiling fails
+};
+
+struct EditResult {
+  ChildResult child;  // stdout, stderr ("DIR" put back for the scratch dir) and exit status
+  std::vector<std::pair<std::string, std::string>> files;  // contents of the files asked for
+};
+
+// Runs `run` and reads back the files named in `read_back` (names inside DIR) afterwards. The exit
+// status is 2 when an input could not be opened, else 0, as for the program.
+EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_back = {});
+
+}  // namespace varn_test

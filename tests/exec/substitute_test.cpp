@@ -1,0 +1,144 @@
+// Tests of `s` through the real compiler and executor: flags, occurrences, empty matches, the
+// replacement escapes, word edges after earlier matches, multi-byte safety and long lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script_runner.h"
+
+namespace varn {
+namespace {
+
+struct SubstCase {
+  const char* name;
+  const char* script;
+  std::string input;
+  std::string out;
+  CtypeKind ctype = ASCII;
+};
+
+void check_substitutions(const std::vector<SubstCase>& cases) {
+  for (const SubstCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    varn_test::EditRun run;
+    run.scripts = {c.script};
+    run.stdin_text = c.input;
+    run.ctype = c.ctype;
+    varn_test::EditResult r = varn_test::run_edit(run);
+    EXPECT_EQ(r.child.out, c.out);
+    EXPECT_EQ(r.child.err, "");
+    EXPECT_EQ(r.child.status, 0);
+  }
+}
+
+TEST(Substitute, OccurrencesAndGlobal) {
+  check_substitutions({
+      {"no match changes nothing", "s/a/b/", "xyz\n", "xyz\n"},
+      {"first match only", "s/a/b/", "aaa\n", "baa\n"},
+      {"second match", "s/a/b/2", "aaa\n", "aba\n"},
+      {"second and later", "s/a/b/2g", "aaa\n", "abb\n"},
+      {"all matches", "s/a/b/g", "aaa\n", "bbb\n"},
+      {"occurrence beyond the matches", "s/a/b/4", "aaa\n", "aaa\n"},
+      {"^ only at the start under g", "s/^a/X/g", "aaa\n", "Xaa\n"},
+      {"$ under g", "s/a$/X/g", "aaa\n", "aaX\n"},
+      {"longest match at the leftmost position", "s/a*b/X/g", "caabab\n", "cXX\n"},
+      {"last line without newline keeps it so", "s/b/B/", "ab", "aB"},
+  });
+}
+
+TEST(Substitute, EmptyMatches) {
+  check_substitutions({
+      {"x* everywhere", "s/x*/-/g", "abc\n", "-a-b-c-\n"},
+      {"an empty match may follow a match", "s/b*/x/g", "abc\n", "xaxxcx\n"},
+      {"after a longer run", "s/a*/x/g", "baaac\n", "xbxxcx\n"},
+      {"empty pattern space", "s/x*/-/g", "\n", "-\n"},
+      {"second empty match", "s/x*/-/2", "abc\n", "a-bc\n"},
+      {"empty match at the end is the fourth", "s/x*/-/4", "abc\n", "abc-\n"},
+      {"skipping a non-empty match", "s/b*/x/3", "abc\n", "abxc\n"},
+      {"second of b*", "s/b*/x/2", "abc\n", "axc\n"},
+  });
+}
+
+TEST(Substitute, ReplacementEscapes) {
+  check_substitutions({
+      {"groups swapped", "s/\\(a\\)\\(b\\)/\\2\\1/", "ab\n", "ba\n"},
+      {"a group that does not exist gives nothing", "s/\\(a\\)\\(b\\)/[\\3]/", "ab\n", "[]\n"},
+      {"& and \\0 are the whole match", "s/b/[&\\0]/", "abc\n", "a[bb]c\n"},
+      {"\\n is the letter n", "s/a/\\n/", "cat\n", "cnt\n"},
+      {"backslash and real newline", "s/a/x\\\ny/", "cat\n", "cx\nyt\n"},
+      {"\\& is a literal &", "s/a/\\&/", "cat\n", "c&t\n"},
+      {"\\\\ is one backslash", "s/a/\\\\/", "cat\n", "c\\t\n"},
+      {"a group that took no part gives nothing", "s/\\(x\\)*b/[\\1]/", "abc\n", "a[]c\n"},
+      {"group of an empty match", "s/\\(b*\\)c/<\\1>/", "ac\n", "a<>\n"},
+  });
+}
+
+// Later searches see the whole pattern space: word edges and the buffer start are judged by the
+// real neighbouring bytes.
+TEST(Substitute, LaterSearchesSeeTheirContext) {
+  check_substitutions({
+      {"word start", "s/\\<./X/g", "ab cd\n", "Xb Xd\n"},
+      {"buffer start", "s/\\`a/X/g", "aaa\n", "Xaa\n"},
+      {"word end", "s/.\\>/X/g", "ab cd\n", "aX cX\n"},
+  });
+}
+
+TEST(Substitute, MultiByteSafety) {
+  check_substitutions({
+      // 81 5C: the second byte equals a backslash; 81 26 ... 83 26 would be '&' (not valid SJIS
+      // but a lead byte takes one trailing byte whatever it is).
+      {"a trailing byte equal to a backslash in the text", "s/a/b/g",
+       "\x81\x5c"
+       "a\x81\x5c\n",
+       "\x81\x5c"
+       "b\x81\x5c\n",
+       SJIS},
+      {"a trailing byte equal to a backslash in the replacement", "s/a/\x81\x5c/", "cat\n",
+       "c\x81\x5ct\n", SJIS},
+      {"a trailing byte equal to & in the replacement", "s/a/\x81&/", "cat\n", "c\x81&t\n", SJIS},
+      {"an empty match never splits an SJIS character", "s/x*/-/g",
+       "\x82\xa0"
+       "a\n",
+       "-\x82\xa0-a-\n", SJIS},
+      {"an empty match never splits a UTF8 character", "s/x*/-/g", "\xc3\xa9\n", "-\xc3\xa9-\n",
+       UTF8},
+      {"backslash before a two-byte character gives it whole", "s/a/\\\x82\xa0/", "cat\n",
+       "c\x82\xa0t\n", SJIS},
+      {"one-byte katakana is a character", "s/\xb1/k/g", "\xb1\x82\xb1\n", "k\x82\xb1\n", SJIS},
+  });
+}
+
+TEST(Substitute, FlagsWriteAndPrint) {
+  varn_test::EditRun run;
+  run.scripts = {"s/a/A/gpw DIR/o", "s/q/Q/pw DIR/o2"};
+  run.stdin_text = "xay\nzzz\n";
+  run.quiet = true;
+  varn_test::EditResult r = varn_test::run_edit(run, {"o", "o2"});
+  EXPECT_EQ(r.child.out, "xAy\n");
+  EXPECT_EQ(r.child.status, 0);
+  // The file of a substitution that never happened exists and is empty.
+  std::vector<std::pair<std::string, std::string>> files = {{"o", "xAy\n"}, {"o2", ""}};
+  EXPECT_EQ(r.files, files);
+}
+
+// D3: a 10 MB line is read, substituted and written whole.
+TEST(Substitute, TenMegabyteLine) {
+  std::string line(10 * 1024 * 1024, 'a');
+  for (std::size_t pos = 7; pos < line.size(); pos += 100003) line[pos] = 'b';
+  std::string expected = line;
+  for (char& ch : expected) {
+    if (ch == 'b') ch = 'X';
+  }
+  varn_test::EditRun run;
+  run.scripts = {"s/b/X/g"};
+  run.stdin_text = line + "\nend\n";
+  varn_test::EditResult r = varn_test::run_edit(run);
+  EXPECT_EQ(r.child.status, 0);
+  EXPECT_EQ(r.child.out.size(), expected.size() + 5);
+  EXPECT_TRUE(r.child.out == expected + "\nend\n");
+}
+
+}  // namespace
+}  // namespace varn
