@@ -47,6 +47,7 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
         std::vector<const char*> names;
         for (const std::string& op : operands) names.push_back(op.c_str());
         names.push_back(nullptr);
+        if (run.before_run) run.before_run();
         if (run.fail_write != 0) varn::fail_write_after(run.fail_write);
         if (run.fail_alloc != 0) varn::fail_allocation_after(run.fail_alloc);
         std::uint32_t unreadable = varn::process_input(*program, names.data());

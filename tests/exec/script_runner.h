@@ -2,6 +2,7 @@
 // process_input over files in a scratch directory, in a child process, the way the program does.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,11 @@ struct EditRun {
   std::vector<std::string> operands;  // "@name": DIR/name; anything else as it is
   std::vector<std::pair<std::string, std::string>> files;  // written to DIR before the run
   varn::CtypeKind ctype = varn::ASCII;
-  bool quiet = false;            // -n
-  bool posix = false;            // POSIXLY_CORRECT
-  unsigned long fail_write = 0;  // when not 0, the Nth checked write fails
-  unsigned long fail_alloc = 0;  // when not 0, the Nth checked allocation after compiling fails
+  bool quiet = false;                // -n
+  bool posix = false;                // POSIXLY_CORRECT
+  unsigned long fail_write = 0;      // when not 0, the Nth checked write fails
+  unsigned long fail_alloc = 0;      // when not 0, the Nth checked allocation after compiling fails
+  std::function<void()> before_run;  // when set, called in the child just before process_input
 };
 
 struct EditResult {

@@ -1,7 +1,11 @@
 // Tests of `s` through the real compiler and executor: flags, occurrences, empty matches, the
 // replacement escapes, word edges after earlier matches, multi-byte safety and long lines.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +143,35 @@ TEST(Substitute, TenMegabyteLine) {
   EXPECT_EQ(r.child.out.size(), expected.size() + 5);
   EXPECT_TRUE(r.child.out == expected + "\nend\n");
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves more address space than any limit
+// D4: a matcher that cannot get working storage ends the run; it never passes for "no match".
+// The address space is limited to what the run already uses plus 40 MB, while "a*a" over 8 MB of
+// 'a' keeps one failure-stack entry per byte.
+TEST(Substitute, MatcherOutOfMemoryEndsTheRun) {
+  const char* const scripts[] = {"s/a*a/X/", "/a*a/d"};  // substitution and address
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    varn_test::EditRun run;
+    run.scripts = {script};
+    run.stdin_text = std::string(8 * 1024 * 1024, 'a') + "\n";
+    run.before_run = [] {
+      std::FILE* statm = std::fopen("/proc/self/statm", "r");
+      unsigned long pages = 0;
+      if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(99);
+      std::fclose(statm);
+      rlim_t limit =
+          static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (40u << 20);
+      rlimit r{limit, limit};
+      if (setrlimit(RLIMIT_AS, &r) != 0) std::_Exit(99);
+    };
+    varn_test::EditResult r = varn_test::run_edit(run);
+    EXPECT_EQ(r.child.status, 4);
+    EXPECT_EQ(r.child.out, "");
+    EXPECT_EQ(r.child.err, "varn: Memory exhausted\n");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace varn
