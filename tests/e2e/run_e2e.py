@@ -21,7 +21,10 @@ ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and the C locale (so error texts such as
 # strerror's are stable). Rows add or remove variables through "env".
+# The sanitizers' settings pass through, so a sanitized build runs as the caller configured it.
 BASE_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+BASE_ENV.update({k: v for k, v in os.environ.items()
+                 if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
 
 
 def as_bytes(value):
