@@ -1,6 +1,7 @@
 // The command parser: addresses, '!', the command letter and its argument, one function per
 // command family, plus the chunk entry points. Arguments of s, y, r and w are read by
-// script/command_arguments.h. Tests: tests/script/program_structure_test.cpp, script_errors_test.cpp.
+// script/command_arguments.h. Tests: tests/script/program_structure_test.cpp,
+// script_errors_test.cpp.
 #include "script/command_parser.h"
 
 #include "script/command_arguments.h"
@@ -13,14 +14,18 @@ namespace varn {
 
 namespace {
 
-bool is_digit(ScriptChar c) { return c >= '0' && c <= '9'; }
+bool is_digit(ScriptChar c) {
+  return c >= '0' && c <= '9';
+}
 
 // The white space skipped between commands.
 bool is_space(ScriptChar c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void add_byte(GrowBuffer* buffer, unsigned char b) { buffer_append(buffer, &b, 1); }
+void add_byte(GrowBuffer* buffer, unsigned char b) {
+  buffer_append(buffer, &b, 1);
+}
 
 [[noreturn]] void unknown_command(ScriptChar c) {
   // The command character replaces the '_' of "Unknown command: ``_''" (its 20th byte).
@@ -242,9 +247,20 @@ CommandBlock* compile_chunk(CommandBlock* block) {
       case 't':
         parse_label_command(command, block);
         break;
-      case '=': case 'q':
-      case 'D': case 'G': case 'H': case 'N': case 'P':
-      case 'd': case 'g': case 'h': case 'l': case 'n': case 'p': case 'x':
+      case '=':
+      case 'q':
+      case 'D':
+      case 'G':
+      case 'H':
+      case 'N':
+      case 'P':
+      case 'd':
+      case 'g':
+      case 'h':
+      case 'l':
+      case 'n':
+      case 'p':
+      case 'x':
         parse_plain_command(command);
         break;
       case 'a':

@@ -13,10 +13,10 @@ namespace varn {
 struct CompilerState {
   CommandBlock* top_block;      // the program; null before the first chunk
   CommandBlock* current_block;  // the block receiving commands: the innermost `{` still open
-  LabelRef* label_list;     // every `:` command, newest first; records live for the run
-  LabelRef* jump_list;      // every b and t, newest first; resolved and released by finish_program
-  ScriptFile* file_list;    // every r and w name, newest first; see ScriptFile
-  char* previous_regex;     // the last non-empty regular-expression text, terminated; or null
+  LabelRef* label_list;         // every `:` command, newest first; records live for the run
+  LabelRef* jump_list;    // every b and t, newest first; resolved and released by finish_program
+  ScriptFile* file_list;  // every r and w name, newest first; see ScriptFile
+  char* previous_regex;   // the last non-empty regular-expression text, terminated; or null
   // An a, i or c text whose chunk ended before the text did, and the command it belongs to (by
   // block and index, so that growing the block cannot leave it dangling). Null when none.
   GrowBuffer* unfinished_text;

@@ -12,7 +12,9 @@ namespace varn {
 
 namespace {
 
-void add_byte(GrowBuffer* buffer, unsigned char b) { buffer_append(buffer, &b, 1); }
+void add_byte(GrowBuffer* buffer, unsigned char b) {
+  buffer_append(buffer, &b, 1);
+}
 
 // Why a delimited text ended.
 enum class Stop { DELIMITER, NEWLINE, END };

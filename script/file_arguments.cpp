@@ -20,7 +20,8 @@ void read_file_argument(bool for_reading, const char** name_out, std::FILE** str
   const char* text = reinterpret_cast<const char*>(buffer_data(name));
 
   ScriptFile* entry = compiler_state.file_list;
-  while (entry != nullptr && !(entry->for_reading == for_reading && std::strcmp(entry->name, text) == 0)) {
+  while (entry != nullptr &&
+         !(entry->for_reading == for_reading && std::strcmp(entry->name, text) == 0)) {
     entry = entry->next;
   }
   if (entry == nullptr) {

@@ -78,9 +78,13 @@ CommandBlock* finish_program(CommandBlock* program) {
   return state.top_block;
 }
 
-CommandBlock* compiled_program() { return compiler_state.top_block; }
+CommandBlock* compiled_program() {
+  return compiler_state.top_block;
+}
 
-const ScriptFile* script_file_list() { return compiler_state.file_list; }
+const ScriptFile* script_file_list() {
+  return compiler_state.file_list;
+}
 
 void close_output_files() {
   ScriptFile* entry = compiler_state.file_list;

@@ -54,14 +54,14 @@ struct TextArg {
 // The argument of a command. Which member is meaningful depends on the letter; the others are
 // zero. Nothing here is released before the process ends.
 struct CommandArg {
-  TextArg text;            // a, i, c
-  const char* file_name;   // r: terminated name, owned by its ScriptFile entry (shared)
-  std::FILE* stream;       // w: the output stream, owned by its ScriptFile entry (shared)
-  LabelRef* target;        // b, t: the `:` command to go to, or null for the end of the script;
-                           // set by finish_program
-  CommandBlock* block;     // {: the block of commands up to and including the matching }
-  SubstArgs* subst;        // s: owned
-  TransTable* trans;       // y: owned
+  TextArg text;           // a, i, c
+  const char* file_name;  // r: terminated name, owned by its ScriptFile entry (shared)
+  std::FILE* stream;      // w: the output stream, owned by its ScriptFile entry (shared)
+  LabelRef* target;       // b, t: the `:` command to go to, or null for the end of the script;
+                          // set by finish_program
+  CommandBlock* block;    // {: the block of commands up to and including the matching }
+  SubstArgs* subst;       // s: owned
+  TransTable* trans;      // y: owned
 };
 
 // One compiled command. A new slot has both kinds AK_NONE, both flags false and a zero argument.
@@ -70,7 +70,7 @@ struct ScriptCommand {
   AddressSpec to_addr;    // AK_NONE when the command has at most one
   bool in_range;          // run-time state: a from,to range began on an earlier line, not yet ended
   bool negated;           // a '!' followed the addresses
-  char letter;  // one of { } : = a b c D d G g H h i l N n P p q r s t w x y
+  char letter;            // one of { } : = a b c D d G g H h i l N n P p q r s t w x y
   CommandArg arg;
 };
 
@@ -88,13 +88,13 @@ struct CommandBlock {
 
 // The arguments of `s`.
 struct SubstArgs {
-  PatternBuffer* regex;             // owned; compiled without REG_NOSUB
-  unsigned char* replacement;       // owned; the text as written, escapes still in it
+  PatternBuffer* regex;        // owned; compiled without REG_NOSUB
+  unsigned char* replacement;  // owned; the text as written, escapes still in it
   std::size_t replacement_length;
-  std::size_t occurrence;           // the number flag: replace the n-th match; 0 when not given
-  std::FILE* write_stream;          // the w flag's stream (shared via ScriptFile), or null
-  bool global;                      // g
-  bool print;                       // p
+  std::size_t occurrence;   // the number flag: replace the n-th match; 0 when not given
+  std::FILE* write_stream;  // the w flag's stream (shared via ScriptFile), or null
+  bool global;              // g
+  bool print;               // p
 };
 
 // The table of `y`. codes[0..255] map each single-byte character (identity unless mapped); after
@@ -118,9 +118,9 @@ struct LabelRef {
 // shares `stream`, opened (and emptied) once when the script is compiled. An r name and an equal
 // w name are two entries.
 struct ScriptFile {
-  char* name;          // owned, terminated, exactly as written
-  std::FILE* stream;   // w: opened with "w" when the entry was made; null for an r name
-  bool for_reading;    // true for an r name
+  char* name;         // owned, terminated, exactly as written
+  std::FILE* stream;  // w: opened with "w" when the entry was made; null for an r name
+  bool for_reading;   // true for an r name
   ScriptFile* next;
 };
 

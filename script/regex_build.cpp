@@ -28,7 +28,8 @@ PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub) {
     unsigned char terminator = 0;
     buffer_append(text, &terminator, 1);
     free_checked(compiler_state.previous_regex);
-    compiler_state.previous_regex = strdup_checked(reinterpret_cast<const char*>(buffer_data(text)));
+    compiler_state.previous_regex =
+        strdup_checked(reinterpret_cast<const char*>(buffer_data(text)));
   } else if (compiler_state.previous_regex == nullptr) {
     script_error("No previous regular expression");
   }

@@ -212,7 +212,9 @@ void script_error_at(const ScriptPosition& position, const char* message) {
   script_error(message);
 }
 
-ScriptPosition script_position() { return source.position; }
+ScriptPosition script_position() {
+  return source.position;
+}
 
 bool at_quiet_marker() {
   if (!first_chunk || source.position.line >= 2) return false;

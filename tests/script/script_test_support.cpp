@@ -1,11 +1,12 @@
-// Scratch directories, chunk compilation and the program dump of tests/script/script_test_support.h.
+// Scratch directories, chunk compilation and the program dump of
+// tests/script/script_test_support.h.
 #include "script_test_support.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,6 +42,8 @@ std::string quote(const unsigned char* text, std::size_t length) {
     unsigned char b = text[i];
     if (b == '\n') {
       out += "\\n";
+    } else if (b == '\\') {
+      out += "\\\\";
     } else if (b < 0x20 || b > 0x7e) {
       char code[8];
       std::snprintf(code, sizeof code, "\\x%02X", b);
@@ -144,7 +147,8 @@ class Dumper {
       }
       case 's': {
         const varn::SubstArgs& s = *c.arg.subst;
-        std::string text = " " + regex_tags(s.regex) + " " + quote(s.replacement, s.replacement_length);
+        std::string text =
+            " " + regex_tags(s.regex) + " " + quote(s.replacement, s.replacement_length);
         if (s.occurrence != 0) text += " n=" + std::to_string(s.occurrence);
         if (s.global) text += " g";
         if (s.print) text += " p";
@@ -226,7 +230,9 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
   return varn::finish_program(program);
 }
 
-std::string dump_program(const varn::CommandBlock* top) { return Dumper().run(top); }
+std::string dump_program(const varn::CommandBlock* top) {
+  return Dumper().run(top);
+}
 
 std::string dump_file_list() {
   std::string text;

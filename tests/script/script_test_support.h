@@ -38,8 +38,8 @@ using Chunks = std::vector<std::string>;
 // Run settings of one test case.
 struct Settings {
   varn::CtypeKind ctype = varn::SJIS;
-  bool extended = false;     // extended_regex
-  bool check_mode = false;   // regex_check_mode
+  bool extended = false;    // extended_regex
+  bool check_mode = false;  // regex_check_mode
 };
 
 // Resets the compiler and the run settings, applies `settings`, compiles every chunk in order
@@ -53,10 +53,10 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
 // w ' >'<name>; b/t ' ->end' or ' -><block>:<index>'; { ' <block>' with its commands below it;
 // s ' re<tags> '<replacement>'' then ' n=<occurrence>', ' g', ' p', ' ><name>' as present;
 // y ' ' and the changed single-byte entries <from>><to>, then the pairs <from>><to>, separated
-// by spaces. Blocks are named top, then <parent>.<index of its {>. Quoted text shows a newline as
-// \n and a byte outside 0x20-0x7e as \xHH; codes in y show a printable ASCII character as itself
-// and any other as #<hex>. A `{` whose block disagrees with its place (parent, resume_index) is
-// marked " BAD".
+// by spaces. Blocks are named top, then <parent>.<index of its {>. Quoted text shows a newline
+// as \n, a backslash as \\ and a byte outside 0x20-0x7e as \xHH; codes in y show a printable
+// ASCII character as itself and any other as #<hex>. A `{` whose block disagrees with its place
+// (parent, resume_index) is marked " BAD".
 std::string dump_program(const varn::CommandBlock* top);
 
 // The file list, newest first: "r:<name>" or "w:<name>" separated by spaces.
