@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
-            "argv0"}
+            "argv0", "stdout_path"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and the C locale (so error texts such as
 # strerror's are stable). Rows add or remove variables through "env".
@@ -73,18 +73,26 @@ def run_row(varn, row):
             else:
                 env[key] = value
         argv = [as_bytes(row.get("argv0", "varn"))] + [as_bytes(a) for a in row["args"]]
+        # Standard output goes to a pipe, or to the named file (such as /dev/full) when given.
+        out_target = subprocess.PIPE
+        if "stdout_path" in row:
+            out_target = open(row["stdout_path"], "wb")
         try:
             proc = subprocess.run(argv, executable=varn, cwd=work, env=env,
-                                  input=as_bytes(row.get("stdin", b"")), capture_output=True,
-                                  timeout=TIMEOUT_SECONDS)
+                                  input=as_bytes(row.get("stdin", b"")), stdout=out_target,
+                                  stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return [f"  timed out after {TIMEOUT_SECONDS} s"]
+        finally:
+            if out_target is not subprocess.PIPE:
+                out_target.close()
         status = proc.returncode if proc.returncode >= 0 else 128 - proc.returncode
         want_status = row.get("status", 0)
         if status != want_status:
             failures.append(f"  exit status: expected {want_status}, actual {status}")
         for label, want, got in (("stdout", row.get("stdout", b""), proc.stdout),
                                  ("stderr", row.get("stderr", b""), proc.stderr)):
+            got = got if got is not None else b""
             if as_bytes(want) != got:
                 failures.append(show_diff(label, as_bytes(want), got))
         for rel, want in row.get("expect_files", {}).items():
