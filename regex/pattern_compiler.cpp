@@ -594,7 +594,10 @@ int compile_escape(Compiler& cc) {
       break;
     case '+':
     case '?':
-      if (cc.has(SYN_ESCAPED_PLUS_QUESTION)) return compile_repetition(cc, e, cc.p - 1);
+      // SYN_NO_PLUS_QUESTION_BAR holds for the escaped form too: never an operator.
+      if (cc.has(SYN_ESCAPED_PLUS_QUESTION) && !cc.has(SYN_NO_PLUS_QUESTION_BAR)) {
+        return compile_repetition(cc, e, cc.p - 1);
+      }
       break;
     case 'w':
     case 'W':

@@ -1,0 +1,74 @@
+// Test helpers for the pattern compiler: compile a pattern under a syntax, a character set and
+// the REG_ICASE / REG_NEWLINE adjustments regcomp makes, and keep the program bytes.
+// Used by tests/regex/compile_*.cpp and program_*.cpp.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "charset/ctype.h"
+#include "regex/pattern_compiler.h"
+#include "regex/program_dump.h"
+#include "regex/regex_types.h"
+
+namespace varn_compile_test {
+
+// The flags of a compile case: the character set and regcomp's folding and newline rules.
+struct CompileMode {
+  varn::CtypeKind ctype = varn::ASCII;
+  bool icase = false;
+  bool newline = false;
+};
+
+struct Compiled {
+  int code;
+  std::string program;  // the program bytes (empty after a failure)
+  std::size_t re_nsub;
+  varn::SyntaxBits syntax_bits;
+};
+
+// Selects `kind` for the lifetime of the guard and restores the previous set afterwards.
+class CtypeGuard {
+ public:
+  explicit CtypeGuard(varn::CtypeKind kind) : saved_(varn::current_ctype) {
+    varn::ctype_select(kind);
+  }
+  ~CtypeGuard() { varn::ctype_select(saved_); }
+  CtypeGuard(const CtypeGuard&) = delete;
+  CtypeGuard& operator=(const CtypeGuard&) = delete;
+
+ private:
+  varn::CtypeKind saved_;
+};
+
+// Compiles `pattern` as regcomp would hand it over: the fold table of REG_ICASE ('A'-'Z' to
+// lower case, every other byte itself) and, under REG_NEWLINE, SYN_DOT_NEWLINE removed and
+// SYN_NOT_LIST_NEWLINE added.
+inline Compiled compile_for_test(std::string_view pattern, varn::SyntaxBits syntax,
+                                 CompileMode mode = {}) {
+  CtypeGuard guard(mode.ctype);
+  unsigned char fold[256];
+  for (unsigned i = 0; i < 256; ++i) {
+    fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+  }
+  if (mode.newline) syntax = (syntax & ~varn::SYN_DOT_NEWLINE) | varn::SYN_NOT_LIST_NEWLINE;
+  varn::PatternBuffer buf{};
+  buf.case_fold_table = mode.icase ? fold : nullptr;
+  const int code =
+      varn::compile_pattern(reinterpret_cast<const unsigned char*>(pattern.data()),
+                            pattern.size(), syntax, &buf);
+  Compiled out{code, "", buf.re_nsub, buf.syntax_bits};
+  if (code == varn::REG_SUCCESS) {
+    out.program.assign(reinterpret_cast<const char*>(buf.program), buf.program_length);
+  }
+  std::free(buf.program);
+  return out;
+}
+
+inline std::string dump_of(const std::string& program) {
+  return varn::dump_program(reinterpret_cast<const unsigned char*>(program.data()),
+                            program.size());
+}
+
+}  // namespace varn_compile_test
