@@ -114,6 +114,18 @@ TEST(Substitute, MultiByteSafety) {
   });
 }
 
+// A two-byte character that straddles the 8192-byte read blocks is still one character.
+TEST(Substitute, CharacterAcrossReadBlocks) {
+  const std::string before(8191, 'a');
+  check_substitutions({
+      {"the character is found whole", "s/\x82\xa0/X/", before + "\x82\xa0\n", before + "X\n",
+       SJIS},
+      // A0 alone is a one-byte katakana: a search inside the character would match its trail byte.
+      {"no search starts inside it", "s/\xa0*$/-/", before + "\x82\xa0\n", before + "\x82\xa0-\n",
+       SJIS},
+  });
+}
+
 TEST(Substitute, FlagsWriteAndPrint) {
   varn_test::EditRun run;
   run.scripts = {"s/a/A/gpw DIR/o", "s/q/Q/pw DIR/o2"};
