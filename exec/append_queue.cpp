@@ -1,5 +1,5 @@
 // The append queue of `a` and `r`, kept in one growable array that is reused from cycle to cycle,
-// so queueing allocates nothing once the array has grown. Tests: tests/exec/append_queue_test.cpp.
+// so queueing allocates nothing once the array has grown. Tests: tests/exec/output_test.cpp.
 #include "exec/append_queue.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The append queue: texts of `a` and file names of `r`, queued during a cycle and written to
-// standard output, in queue order, when the next line is about to be read. Tests: tests/exec/.
+// standard output, in queue order, when the next line is about to be read. Tests:
+// tests/exec/output_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -46,6 +46,9 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
 }
 
 bool run_script(CommandBlock& program, InputState& input) {
+  // The position in the program: a block and the index of its next command. The cycle ends when
+  // the commands of the current block run out; in a nested block that happens only when its `}`
+  // was not selected (written as !}), and then the commands after the block are skipped too.
   CommandBlock* block = &program;
   std::size_t index = 0;
   while (index < block->count) {

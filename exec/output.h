@@ -1,5 +1,6 @@
 // Writing text to standard output and to `w` files: every byte the executor writes goes through
-// emit_text (or, for the listing and `=`, through the same checked writes). Tests: tests/exec/.
+// emit_text (or, for the listing and `=`, through the same checked writes). Tests:
+// tests/exec/output_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -109,7 +109,6 @@ void substitute(const SubstArgs& s) {
   bool done = false;
   int flags = 0;
   std::size_t start = 0;  // offset in the pattern space where the next search begins
-  std::size_t rest = p.used;
   line_put_nul(p);
   std::size_t end = visible_end(p, 0);
   for (;;) {
@@ -143,15 +142,13 @@ void substitute(const SubstArgs& s) {
     expand_replacement(s, p.bytes);
     done = true;
     start = e;
-    rest = p.used - start;
-    if (!s.global || rest == 0) break;
+    if (!s.global || start == p.used) break;
     if (e == m) {
       // An empty match: the character after it is copied and the next search
       // starts beyond it, so no match is found twice and no character is split.
       std::size_t length = char_bytes_at(p.bytes, m, p.used);
       copy_out(p.bytes + m, length);
       start += length;
-      rest -= length;
     }
   }
   if (!done) return;
