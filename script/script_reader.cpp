@@ -3,6 +3,7 @@
 // Tests: tests/script/script_reader_test.cpp, tests/script/script_errors_test.cpp.
 #include "script/script_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -65,9 +66,18 @@ ScriptChar read_from_text() {
   return code;
 }
 
+// A script that cannot be read to its end must not run cut short.
+void check_read_error() {
+  if (std::ferror(source.stream)) {
+    const char* reason = std::strerror(errno);
+    fatal_error("read error on %s: %s", stream_name(source.stream), reason);
+  }
+}
+
 ScriptChar read_from_stream() {
   int b = std::feof(source.stream) ? EOF : std::getc(source.stream);
   if (b == EOF) {
+    check_read_error();
     last_code = SCRIPT_END;
     last_length = 0;
     return SCRIPT_END;
@@ -77,6 +87,7 @@ ScriptChar read_from_stream() {
   std::size_t length = mb_char_length(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) {
     int trail = std::getc(source.stream);
+    if (trail == EOF) check_read_error();
     if (trail == EOF || trail == '\n') script_error("Multi-byte character incomplete");
     bytes[i] = static_cast<unsigned char>(trail);
   }

@@ -340,6 +340,8 @@ const ErrorCase error_cases[] = {
      "",
      4},
     {"missing script file", {"n:nofile"}, {}, fatal("Couldn't open file nofile"), "", 4},
+    // A directory opens but cannot be read: the script must not run cut short.
+    {"unreadable script file", {"e:p", "n:."}, {}, fatal("read error on .: Is a directory"), "", 4},
     {"w file in missing directory",
      {"e:w nodir/out"},
      {},
