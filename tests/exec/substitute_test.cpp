@@ -65,6 +65,16 @@ TEST(Substitute, EmptyMatches) {
   });
 }
 
+// Former bugs.
+TEST(Substitute, FormerBugs) {
+  check_substitutions({
+      // The empty match at the end was counted again on every search, so any occurrence number
+      // past the last match replaced it there.
+      {"an occurrence past the last empty match changes nothing", "s/x*/-/5", "abc\n", "abc\n"},
+      {"an occurrence past the only empty match", "s/x*/-/2", "\n", "\n"},
+  });
+}
+
 TEST(Substitute, ReplacementEscapes) {
   check_substitutions({
       {"groups swapped", "s/\\(a\\)\\(b\\)/\\2\\1/", "ab\n", "ba\n"},
