@@ -55,6 +55,20 @@ const ErrorCase error_cases[] = {
     {"SJIS letter", {"e:\x82\xa0"}, SJIS_SET, at_expr(1, 2, "Unknown command: ``\xa0''"), "", 1},
     // UTF8 C3 A9 is U+00E9: the low byte E9 stands in the message.
     {"UTF8 letter", {"e:\xc3\xa9"}, UTF8_SET, at_expr(1, 2, "Unknown command: ``\xe9''"), "", 1},
+    // A multi-byte character given back after a number is read again whole. Former fault: a
+    // two-byte UTF8 character below 256 was stepped back by one byte, a fatal push-back error.
+    {"SJIS letter after number",
+     {"e:1\x82\xa0"},
+     SJIS_SET,
+     at_expr(1, 3, "Unknown command: ``\xa0''"),
+     "",
+     1},
+    {"UTF8 letter after number",
+     {"e:1\xc3\xa9"},
+     UTF8_SET,
+     at_expr(1, 3, "Unknown command: ``\xe9''"),
+     "",
+     1},
     {"unknown in file", {"f:p\nk\n"}, {}, at_file("f1", 2, "Unknown command: ``k''"), "", 1},
     {"second -e", {"e:p", "e:k"}, {}, at_expr(2, 1, "Unknown command: ``k''"), "", 1},
     {"-f between does not count",
