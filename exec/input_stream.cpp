@@ -12,6 +12,7 @@
 #include "exec/line_buffer.h"
 #include "exec/workspace.h"
 #include "support/checked_io.h"
+#include "support/checked_memory.h"
 #include "support/fatal_error.h"
 #include "support/run_settings.h"
 
@@ -152,6 +153,12 @@ void input_begin(InputState& input, const char* const* names) {
   input.reader = read_nothing;
   input.stream = nullptr;
   input.interactive = false;
+  // A process that runs more than one input (a test or fuzz harness) gets fresh texts each time:
+  // the storage of an earlier run is released and nothing it queued is written.
+  free_checked(pattern_space.bytes);
+  free_checked(hold_space.bytes);
+  free_checked(read_buffer.bytes);
+  drop_pending_output();
   line_setup(pattern_space, SPACE_CAPACITY);
   line_setup(hold_space, SPACE_CAPACITY);
   line_setup(read_buffer, READ_BLOCK_SIZE);
