@@ -17,6 +17,11 @@ struct Fixture {
   Fixture() {
     EXPECT_TRUE(workspace_reserve_groups(&ws, 3));
     EXPECT_TRUE(fail_stack_begin(&ws.stack));
+    for (std::size_t g = 0; g <= 3; ++g) {
+      ws.group_start[g] = UNSET_POSITION;
+      ws.group_end[g] = UNSET_POSITION;
+      ws.group_state[g] = GroupState{EMPTY_UNKNOWN, false, false, false};
+    }
   }
   Fixture(const Fixture&) = delete;
   Fixture& operator=(const Fixture&) = delete;
