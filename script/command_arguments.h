@@ -1,7 +1,6 @@
-// Readers of the command arguments of the script language: delimited texts with their bracket
-// expressions, the arguments and flags of s, the strings of y, r and w file names, and build_regex,
-// through which every regular expression of the script is compiled. Used by the command parser.
-// Tests: tests/script/script_errors_test.cpp, tests/script/program_structure_test.cpp.
+// Readers of command arguments: delimited texts with their bracket expressions, s and its flags,
+// the strings of y, r and w file names, and build_regex for every regular expression of the
+// script. Used by the command parser. Tests: tests/script/ (errors and structure tables).
 #pragma once
 
 #include <cstdio>

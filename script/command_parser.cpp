@@ -1,7 +1,6 @@
-// The command parser: addresses, '!', the command letter and its argument, one function per
-// command family, plus the chunk entry points. Arguments of s, y, r and w are read by
-// script/command_arguments.h. Tests: tests/script/program_structure_test.cpp,
-// script_errors_test.cpp.
+// The command parser: addresses, '!', the letter and its argument, one function per command
+// family, and the chunk entry points; s, y, r and w arguments come from command_arguments.h.
+// Tests: tests/script/program_structure_test.cpp, tests/script/script_errors_test.cpp.
 #include "script/command_parser.h"
 
 #include "script/command_arguments.h"

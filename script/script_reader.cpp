@@ -1,6 +1,6 @@
 // The script reader: one chunk at a time, character codes in, positions and script errors out.
 // Relies on charset/ctype.h for multi-byte characters and support/ for streams and messages.
-// Tests: tests/script/script_reader_test.cpp, tests/script/script_errors_test.cpp.
+// Tests: tests/script/script_errors_test.cpp (positions, push-back), program_structure_test.cpp.
 #include "script/script_reader.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The script reader: delivers the characters of one script chunk (an -e text or a script file) as
 // character codes, takes one back, counts lines and formats every script error with its position.
-// Tests: tests/script/script_errors_test.cpp, tests/script/script_reader_test.cpp.
+// Tests: tests/script/script_errors_test.cpp, tests/script/program_structure_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 // The strings of y and the table built from them: single-byte sources by index, larger ones as
-// (source, target) pairs sorted for a binary search. Tests:
-// tests/script/program_structure_test.cpp.
+// sorted (source, target) pairs. Tests: tests/script/program_structure_test.cpp.
 #include <cstdint>
 #include <cstring>
 
