@@ -193,7 +193,7 @@ TEST(InputStream, ReadsLinesAcrossNames) {
 }
 
 // Lines longer than the 8192-byte block, and lines that straddle block boundaries, are assembled
-// whole; D3: a 10 MB line too.
+// whole, a 10 MB line too.
 TEST(InputStream, AssemblesLinesAcrossBlocks) {
   varn_test::TempDir dir;
   std::string l1(8191, 'a');          // with its newline exactly one block

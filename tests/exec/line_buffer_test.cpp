@@ -117,7 +117,7 @@ TEST(LineBuffer, SwapExchangesStorageAndFlags) {
   EXPECT_EQ(b.bytes, a_bytes);
 }
 
-// D3: texts far beyond 16-bit sizes are held whole.
+// Texts far beyond 16-bit sizes are held whole.
 TEST(LineBuffer, HoldsTextsBeyondSixteenBits) {
   std::string big(200000, 'q');
   big[123456] = 'Z';

@@ -67,7 +67,7 @@ TEST(ListPatternSpace, WritesUnambiguousListing) {
   }
 }
 
-// D3: a text far beyond 16-bit sizes is listed whole.
+// A text far beyond 16-bit sizes is listed whole.
 TEST(ListPatternSpace, ListsLongTextWhole) {
   std::string text(70000, 'k');
   std::string expected;

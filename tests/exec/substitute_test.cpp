@@ -149,7 +149,7 @@ TEST(Substitute, FlagsWriteAndPrint) {
   EXPECT_EQ(r.files, files);
 }
 
-// D3: a 10 MB line is read, substituted and written whole.
+// A 10 MB line is read, substituted and written whole.
 TEST(Substitute, TenMegabyteLine) {
   std::string line(10 * 1024 * 1024, 'a');
   for (std::size_t pos = 7; pos < line.size(); pos += 100003) line[pos] = 'b';
@@ -167,7 +167,7 @@ TEST(Substitute, TenMegabyteLine) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves more address space than any limit
-// D4: a matcher that cannot get working storage ends the run; it never passes for "no match".
+// A matcher that cannot get working storage ends the run; it never passes for "no match".
 // The address space is limited to what the run already uses plus 40 MB, while "a*a" over 8 MB of
 // 'a' keeps one failure-stack entry per byte.
 TEST(Substitute, MatcherOutOfMemoryEndsTheRun) {
