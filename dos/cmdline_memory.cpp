@@ -22,7 +22,7 @@ void cmdline_fatal(const char* message) {
   ssize_t ignored = write(STDERR_FILENO, "xargs: ", 7);
   ignored = write(STDERR_FILENO, message, std::strlen(message));
   (void)ignored;
-  end_run(1);
+  end_run(EXIT_CMDLINE_FATAL);
 }
 
 void* cmdline_alloc(std::size_t size) {

@@ -6,8 +6,11 @@
 
 namespace varn {
 
+// Exit status of a failure while the command line is rebuilt.
+constexpr int EXIT_CMDLINE_FATAL = 1;
+
 // Writes "xargs: " and `message` straight to the standard-error handle (unbuffered) and ends the
-// process with status 1. `message` is a literal of the program.
+// process with EXIT_CMDLINE_FATAL. `message` is a literal of the program.
 [[noreturn]] void cmdline_fatal(const char* message);
 
 // A zero-filled block of `size` bytes (at least 1); "not enought memory.\r\n" when none is left.

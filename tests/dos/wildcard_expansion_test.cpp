@@ -14,6 +14,7 @@
 #include "dos/directory_search.h"
 #include "dos/lead_bytes.h"
 #include "dos_test_support.h"
+#include "platform/dos_services.h"
 
 namespace varn {
 namespace {
@@ -154,6 +155,24 @@ TEST(LongNameSwitch, FollowsXargsThenLfn) {
   }
   unsetenv("LFN");
   unsetenv("XARGS");
+}
+
+TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
+  TempTree tree;
+  fill(tree);
+  cmdline_options_set(PROGRAM_OPTIONS);
+  setenv("LFN", "y", 1);
+  // "*/*.c" searches the current directory for its directory part, then lib and src.
+  unsigned long before = dos_service_counts.volume_queries;
+  WordList result = expand_pattern("*/*.c");
+  EXPECT_EQ(dos_service_counts.volume_queries - before, 3u);
+  word_list_free(result);
+  // With the switch off no volume query is made at all.
+  unsetenv("LFN");
+  before = dos_service_counts.volume_queries;
+  result = expand_pattern("*/*.c");
+  EXPECT_EQ(dos_service_counts.volume_queries, before);
+  word_list_free(result);
 }
 
 TEST(CompareEntries, ComparesUnsignedBytesShorterFirst) {
