@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/child_process.h"
+#include "dos/char_source.h"
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
 #include "dos/lead_bytes.h"
@@ -251,6 +253,29 @@ TEST(BuildArguments, TakesCmdlineOnlyWhenSwitchedOnAndNotVetoed) {
   unsetenv("NOCMDLINE");
   unsetenv("CMDLINE");
   cmdline_options_set(PROGRAM_OPTIONS);
+}
+
+TEST(CharSource, ReadsTopFrameFirstAndContinuesBelowAtItsEnd) {
+  // A stream frame above a text frame: its bytes (0 and FF included) come first, then the text.
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::fputs("x", stream);
+  std::fputc(0, stream);
+  std::fputc(0xFF, stream);
+  std::rewind(stream);
+  push_source_text("ab");
+  push_source_stream(stream);
+  EXPECT_TRUE(sources_left());
+  EXPECT_EQ(next_source_char(), 'x');
+  push_back_char('q');
+  EXPECT_EQ(next_source_char(), 'q');
+  EXPECT_EQ(next_source_char(), 0);
+  EXPECT_EQ(next_source_char(), 0xFF);
+  EXPECT_EQ(next_source_char(), 'a');  // the stream is closed and popped at its end
+  EXPECT_EQ(next_source_char(), 'b');
+  EXPECT_EQ(next_source_char(), -1);
+  EXPECT_FALSE(sources_left());
+  EXPECT_EQ(next_source_char(), -1);
 }
 
 TEST(CmdlineOptions, ModifySetsMaskedBitsAndReturnsTheOldWord) {
