@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "regex/regex_types.h"
 #include "script/script_compiler.h"
@@ -18,6 +20,13 @@
 namespace varn_test {
 
 namespace {
+
+// Joins texts by appending (GCC 12 warns falsely about "literal" + std::string at -O3).
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
 
 void remove_tree(const std::string& dir) {
   if (DIR* d = opendir(dir.c_str())) {
@@ -57,7 +66,7 @@ std::string quote(const unsigned char* text, std::size_t length) {
 
 std::string code_text(varn::CharCode code) {
   if (code > 0x20 && code < 0x7f) return std::string(1, static_cast<char>(code));
-  return "#" + hex(code);
+  return cat({"#", hex(code)});
 }
 
 std::string regex_tags(const varn::PatternBuffer* regex) {
@@ -115,7 +124,7 @@ class Dumper {
       std::string line(static_cast<std::size_t>(depth) * 2, ' ');
       line += std::to_string(i) + ": ";
       if (c.from_addr.kind != varn::AK_NONE) line += address_text(c.from_addr);
-      if (c.to_addr.kind != varn::AK_NONE) line += "," + address_text(c.to_addr);
+      if (c.to_addr.kind != varn::AK_NONE) line += cat({",", address_text(c.to_addr)});
       if (c.negated) line += "!";
       line += c.letter;
       line += argument(block, i);
@@ -130,39 +139,40 @@ class Dumper {
       case 'a':
       case 'i':
       case 'c':
-        return " " + quote(c.arg.text.text, c.arg.text.length);
+        return cat({" ", quote(c.arg.text.text, c.arg.text.length)});
       case 'r':
         return std::string(" ") + c.arg.file_name;
       case 'w':
-        return " >" + write_name(c.arg.stream);
+        return cat({" >", write_name(c.arg.stream)});
       case 'b':
       case 't':
         if (c.arg.target == nullptr) return " ->end";
-        return " ->" + names_[c.arg.target->block] + ":" + std::to_string(c.arg.target->index);
+        return cat({" ->", names_[c.arg.target->block], ":", std::to_string(c.arg.target->index)});
       case '{': {
         const varn::CommandBlock* inner = c.arg.block;
-        std::string text = " " + names_[inner];
+        std::string text = cat({" ", names_[inner]});
         if (inner->parent != block || inner->resume_index != i + 1) text += " BAD";
         return text;
       }
       case 's': {
         const varn::SubstArgs& s = *c.arg.subst;
         std::string text =
-            " " + regex_tags(s.regex) + " " + quote(s.replacement, s.replacement_length);
-        if (s.occurrence != 0) text += " n=" + std::to_string(s.occurrence);
+            cat({" ", regex_tags(s.regex), " ", quote(s.replacement, s.replacement_length)});
+        if (s.occurrence != 0) text += cat({" n=", std::to_string(s.occurrence)});
         if (s.global) text += " g";
         if (s.print) text += " p";
-        if (s.write_stream != nullptr) text += " >" + write_name(s.write_stream);
+        if (s.write_stream != nullptr) text += cat({" >", write_name(s.write_stream)});
         return text;
       }
       case 'y': {
         const varn::TransTable& t = *c.arg.trans;
         std::string text;
         for (varn::CharCode from = 0; from < 256; ++from) {
-          if (t.codes[from] != from) text += " " + code_text(from) + ">" + code_text(t.codes[from]);
+          if (t.codes[from] != from)
+            text += cat({" ", code_text(from), ">", code_text(t.codes[from])});
         }
         for (std::size_t k = 0; k < t.pair_count; ++k) {
-          text += " " + code_text(t.codes[256 + 2 * k]) + ">" + code_text(t.codes[257 + 2 * k]);
+          text += cat({" ", code_text(t.codes[256 + 2 * k]), ">", code_text(t.codes[257 + 2 * k])});
         }
         return text;
       }
@@ -222,7 +232,7 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
     } else if (chunk == "f-") {
       program = varn::compile_script_file(program, "-");
     } else {
-      std::string name = "f" + std::to_string(++files);
+      std::string name = cat({"f", std::to_string(++files)});
       write_file(name, chunk.substr(2));
       program = varn::compile_script_file(program, name.c_str());
     }
