@@ -2,8 +2,6 @@
 // so queueing allocates nothing once the array has grown. Tests: tests/exec/output_test.cpp.
 #include "exec/append_queue.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "exec/output.h"
@@ -36,13 +34,6 @@ PendingOutput& new_entry() {
 void copy_file(const char* name) {
   std::FILE* stream = open_unchecked(name, "r");
   if (stream == nullptr) return;
-  // A directory opens on POSIX systems but holds no text to copy: it is skipped like a file that
-  // cannot be opened.
-  struct stat info;
-  if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    return;
-  }
   if (copy_block == nullptr)
     copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
   for (;;) {

@@ -36,21 +36,6 @@ bool is_character_device(std::FILE* stream) {
   return fstat(fileno(stream), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// Opens an input file for reading. A directory opens on POSIX systems but cannot be read; it is
-// refused here with EISDIR, as if the open had failed, so it is reported and skipped like any
-// other name that cannot be read instead of ending the run with a read error.
-std::FILE* open_input(const char* name) {
-  std::FILE* stream = open_unchecked(name, "r");
-  if (stream == nullptr) return nullptr;
-  struct stat info;
-  if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return stream;
-}
-
 // Reads single bytes until `size` are stored, the end of the file, or a newline was stored, so
 // that a typed line is processed as soon as it is complete.
 std::size_t read_interactive(unsigned char* buffer, std::size_t size, std::FILE* stream) {
@@ -104,7 +89,7 @@ void start_input_file(const char* name, InputState& input) {
     std::clearerr(stdin);
     input.stream = stdin;
   } else {
-    input.stream = open_input(name);
+    input.stream = open_unchecked(name, "r");
     if (input.stream == nullptr) {
       int error = errno;
       std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));

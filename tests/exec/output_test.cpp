@@ -61,7 +61,6 @@ TEST(AppendQueue, WritesTextsAndFilesInQueueOrderOnce) {
     queue_output(bytes_of("text a\n"), 7);
     queue_output(with_newline.c_str());
     queue_output(missing.c_str());
-    queue_output("/");  // a directory: nothing to copy
     queue_output(without_newline.c_str());
     queue_output(empty.c_str());
     queue_output(bytes_of("text b\n"), 7);
