@@ -414,5 +414,33 @@ TEST(ExecutionCycle, InjectedFailuresEndTheRunOrChangeNothing) {
   }
 }
 
+// Once the buffers have grown on the first lines, later lines of the same shapes allocate nothing:
+// the run that needs n - 1 checked allocations for two lines also completes, with the nth
+// allocation armed to fail, over two hundred more.
+TEST(ExecutionCycle, AllocatesNothingPerLineOnceWarmed) {
+  const std::vector<std::string> scripts = {"s/a/bb/g;h;G;y/b/c/;l;x;H;=", "a\\", "A", "r DIR/r"};
+  const std::string lines = "aaa xyz\nab\n";
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += lines;
+  unsigned long needed = 0;
+  for (unsigned long n = 1; n < 200 && needed == 0; ++n) {
+    varn_test::EditRun run;
+    run.scripts = scripts;
+    run.stdin_text = lines;
+    run.files = {{"r", "R\n"}};
+    run.fail_alloc = n;
+    if (varn_test::run_edit(run).child.status == 0) needed = n;
+  }
+  ASSERT_GT(needed, 3u);  // the buffers were really allocated through the checked allocator
+  varn_test::EditRun run;
+  run.scripts = scripts;
+  run.stdin_text = lines + many;
+  run.files = {{"r", "R\n"}};
+  run.fail_alloc = needed;
+  varn_test::EditResult r = varn_test::run_edit(run);
+  EXPECT_EQ(r.child.status, 0);
+  EXPECT_EQ(r.child.err, "");
+}
+
 }  // namespace
 }  // namespace varn
