@@ -1,12 +1,13 @@
 // The character-set builder on a working operand: bitmap members, merged and sorted range
 // lists in SJIS, UTF8 and EUC, classes with and without folding, and the compaction.
+#include "regex/charset_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "regex/charset_builder.h"
 #include "regex/program_format.h"
 #include "tests/regex/compile_support.h"
 
@@ -68,7 +69,8 @@ TEST(CharsetBuilder, RangeListStaysSortedAndMerged) {
        {{0x8140, 0x8140}, {0x8150, 0x8150}, {0x8160, 0x8160}, {0x9000, 0x9000}, {0x8141, 0x815F}},
        {{0x8140, 0x8160}, {0x9000, 0x9000}}},
       {"touching from below", {{0x8150, 0x8160}, {0x8140, 0x814F}}, {{0x8140, 0x8160}}},
-      {"highest codes", {{0xFFFFFFF0, 0xFFFFFFFF}, {0xFFFFFFE0, 0xFFFFFFEF}},
+      {"highest codes",
+       {{0xFFFFFFF0, 0xFFFFFFFF}, {0xFFFFFFE0, 0xFFFFFFEF}},
        {{0xFFFFFFE0, 0xFFFFFFFF}}},
   };
   CtypeGuard sjis(SJIS);
@@ -97,7 +99,10 @@ TEST(CharsetBuilder, RangesSplitAtTheBitmapLimit) {
       {"utf8 a to E9", UTF8, {'a', 0xE9}, "61-7F", {{0x80, 0xE9}}},
       {"euc: every high byte leads", EUC, {0x20, 0xA4A2}, "20-7F", {{0x8000, 0xA4A2}}},
       {"ascii: every byte in the bitmap", ASCII, {0x70, 0xFF}, "70-FF", {}},
-      {"sjis range ending below the first multi-byte code", SJIS, {0x41, 0x7FFF}, "41-7F A0-DF",
+      {"sjis range ending below the first multi-byte code",
+       SJIS,
+       {0x41, 0x7FFF},
+       "41-7F A0-DF",
        {}},
   };
   for (const Case& c : cases) {
@@ -126,7 +131,8 @@ TEST(CharsetBuilder, ReversedRangeAddsNothing) {
 TEST(CharsetBuilder, FoldTableFoldsBitmapMembers) {
   CtypeGuard guard(ASCII);
   unsigned char fold[256];
-  for (unsigned i = 0; i < 256; ++i) fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  for (unsigned i = 0; i < 256; ++i)
+    fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
   Operand op;
   charset_add_range('A', 'C', SYNTAX_BASIC, op.bytes, fold);
   charset_add_range('x', 'x', SYNTAX_BASIC, op.bytes, fold);
@@ -158,7 +164,8 @@ TEST(CharsetBuilder, ClassesSetTheirMembers) {
       {"digit folded unchanged", CLASS_DIGIT, true, "30-39"},
   };
   unsigned char fold[256];
-  for (unsigned i = 0; i < 256; ++i) fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  for (unsigned i = 0; i < 256; ++i)
+    fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Operand op;
@@ -183,7 +190,8 @@ TEST(CharsetBuilder, ClassNamesAreLookedUpExactly) {
     SCOPED_TRACE(c.name);
     CharClass got = CLASS_ALNUM;
     const std::string name = c.name;
-    EXPECT_EQ(charset_class_lookup(reinterpret_cast<const unsigned char*>(name.data()), name.size(), &got),
+    EXPECT_EQ(charset_class_lookup(reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                                   &got),
               c.found);
     if (c.found) {
       EXPECT_EQ(got, c.cls);
@@ -207,8 +215,8 @@ TEST(CharsetBuilder, FinishCompactsTheOperand) {
   charset_add_range(0x82A0, 0x82F1, SYNTAX_BASIC, only_ranges.bytes, nullptr);
   charset_add_range(0x8340, 0x8340, SYNTAX_BASIC, only_ranges.bytes, nullptr);
   EXPECT_EQ(charset_finish(only_ranges.bytes), 3u + 16u);
-  const std::string expected("\x00\x02\x00\x00\x00\x82\xA0\x00\x00\x82\xF1\x00\x00\x83\x40\x00\x00\x83\x40",
-                             19);
+  const std::string expected(
+      "\x00\x02\x00\x00\x00\x82\xA0\x00\x00\x82\xF1\x00\x00\x83\x40\x00\x00\x83\x40", 19);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(only_ranges.bytes), 19), expected);
   EXPECT_EQ(charset_operand_length(only_ranges.bytes), 19u);
 

@@ -63,7 +63,8 @@ TEST(CompileLimits, LiteralRunsSplitOnCharacterBoundaries) {
     const Compiled got = compile_for_test(c.pattern, SYNTAX_BASIC, c.mode);
     ASSERT_EQ(got.code, REG_SUCCESS);
     std::string counts;
-    for (std::size_t at = 0; at < got.program.size(); at += 2 + static_cast<unsigned char>(got.program[at + 1])) {
+    for (std::size_t at = 0; at < got.program.size();
+         at += 2 + static_cast<unsigned char>(got.program[at + 1])) {
       ASSERT_EQ(got.program[at], OP_EXACT_N);
       counts += got.program[at + 1];
     }
@@ -85,11 +86,13 @@ TEST(CompileLimits, GroupsAbove255GetNoInstructions) {
 TEST(CompileLimits, InnerCountThatDoesNotFitIsTooBig) {
   // Group 1 of 256 nested groups holds 255 inner groups, which fits the 8-bit field; one more
   // nesting level would need 256.
-  const Compiled fits = compile_for_test(repeat("(", 256) + "a" + repeat(")", 256), SYNTAX_EXTENDED);
+  const Compiled fits =
+      compile_for_test(repeat("(", 256) + "a" + repeat(")", 256), SYNTAX_EXTENDED);
   ASSERT_EQ(fits.code, REG_SUCCESS);
   EXPECT_EQ(static_cast<unsigned char>(fits.program[2]), 255);
   EXPECT_EQ(fits.re_nsub, 256u);
-  const Compiled too_deep = compile_for_test(repeat("(", 257) + "a" + repeat(")", 257), SYNTAX_EXTENDED);
+  const Compiled too_deep =
+      compile_for_test(repeat("(", 257) + "a" + repeat(")", 257), SYNTAX_EXTENDED);
   EXPECT_EQ(too_deep.code, REG_ETOOBIG);
   // 3000 groups open at once are refused only for the unclosed groups, not for stack size.
   EXPECT_EQ(compile_for_test(repeat("(", 3000), SYNTAX_EXTENDED).code, REG_EPAREN);

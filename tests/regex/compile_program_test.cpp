@@ -73,7 +73,8 @@ const DumpCase basic_cases[] = {
      "0 OP_EXACT_N '{2}'\n"},
 
     // Anchors.
-    {"caret anchors only first", "^a^", SYNTAX_BASIC, PLAIN, "0 OP_LINE_BEGIN\n1 OP_EXACT_N 'a^'\n"},
+    {"caret anchors only first", "^a^", SYNTAX_BASIC, PLAIN,
+     "0 OP_LINE_BEGIN\n1 OP_EXACT_N 'a^'\n"},
     {"caret after group open", "\\(^a\\)", SYNTAX_BASIC, PLAIN,
      "0 OP_GROUP_START 1 0\n3 OP_LINE_BEGIN\n4 OP_EXACT_N 'a'\n7 OP_GROUP_END 1 0\n"},
     {"dollar before alternation", "a$\\|b", SYNTAX_BASIC, PLAIN,
@@ -98,6 +99,7 @@ const DumpCase basic_cases[] = {
      "0 OP_GROUP_START 1 0\n3 OP_ON_FAIL_JUMP -> 12\n6 OP_EXACT_N 'a'\n"
      "9 OP_JUMP_PAST_ALT -> 15\n12 OP_EXACT_N 'b'\n15 OP_PUSH_DUMMY_FAIL\n16 OP_GROUP_END 1 0\n"},
     {"plain bar is literal", "a|b", SYNTAX_BASIC, PLAIN, "0 OP_EXACT_N 'a|b'\n"},
+    {"lone escaped brace is literal", "\\{", SYNTAX_BASIC, PLAIN, "0 OP_EXACT_N '{'\n"},
 
     // Escapes.
     {"word and buffer operators", "\\w\\W\\<\\>\\b\\B\\`\\'", SYNTAX_BASIC, PLAIN,
@@ -114,8 +116,7 @@ const DumpCase basic_cases[] = {
     {"range from dash", "[--/]", SYNTAX_BASIC, PLAIN, "0 OP_CHARSET \\x2D-/\n"},
     {"class then dash", "[[:alpha:]-]", SYNTAX_BASIC, PLAIN, "0 OP_CHARSET \\x2D A-Z a-z\n"},
     {"two classes", "[[:digit:][:upper:]]", SYNTAX_BASIC, PLAIN, "0 OP_CHARSET 0-9 A-Z\n"},
-    {"punct class", "[[:punct:]]", SYNTAX_BASIC, PLAIN,
-     "0 OP_CHARSET !-/ :-@ [-` {-~\n"},
+    {"punct class", "[[:punct:]]", SYNTAX_BASIC, PLAIN, "0 OP_CHARSET !-/ :-@ [-` {-~\n"},
     {"long name is not a class", "[[:alphabet:]]", SYNTAX_BASIC, PLAIN,
      "0 OP_CHARSET : [ a-b e h l p t\n19 OP_EXACT_N ']'\n"},
     // The set is 17 bytes (bitmap length 13), so the loop jump sits at 20.
@@ -170,8 +171,18 @@ const DumpCase extended_cases[] = {
     {"group", "(a)b", SYNTAX_EXTENDED, PLAIN,
      "0 OP_GROUP_START 1 0\n3 OP_EXACT_N 'a'\n6 OP_GROUP_END 1 0\n9 OP_EXACT_N 'b'\n"},
     {"lone close is literal", "a)", SYNTAX_EXTENDED, PLAIN, "0 OP_EXACT_N 'a)'\n"},
-    {"escaped paren and bar are literal", "\\(\\|", SYNTAX_EXTENDED, PLAIN,
-     "0 OP_EXACT_N '(|'\n"},
+    {"three alternatives in a group", "(a|b|c)", SYNTAX_EXTENDED, PLAIN,
+     "0 OP_GROUP_START 1 0\n3 OP_ON_FAIL_JUMP -> 12\n6 OP_EXACT_N 'a'\n9 OP_JUMP_PAST_ALT -> 18\n"
+     "12 OP_ON_FAIL_JUMP -> 21\n15 OP_EXACT_N 'b'\n18 OP_JUMP_PAST_ALT -> 24\n21 OP_EXACT_N 'c'\n"
+     "24 OP_PUSH_DUMMY_FAIL\n25 OP_GROUP_END 1 0\n"},
+    // The group with its alternatives moves up by 3 under the loop's OP_ON_FAIL_JUMP.
+    {"repeated group of alternatives", "(a|b)*", SYNTAX_EXTENDED, PLAIN,
+     "0 OP_ON_FAIL_JUMP -> 25\n3 OP_GROUP_START 1 0\n6 OP_ON_FAIL_JUMP -> 15\n9 OP_EXACT_N 'a'\n"
+     "12 OP_JUMP_PAST_ALT -> 18\n15 OP_EXACT_N 'b'\n18 OP_PUSH_DUMMY_FAIL\n19 OP_GROUP_END 1 0\n"
+     "22 OP_MAYBE_POP_JUMP -> 0\n"},
+    {"anchor between operand and operator repeats with it", "a^*", SYNTAX_EXTENDED, PLAIN,
+     "0 OP_ON_FAIL_JUMP -> 10\n3 OP_EXACT_N 'a'\n6 OP_LINE_BEGIN\n7 OP_MAYBE_POP_JUMP -> 0\n"},
+    {"escaped paren and bar are literal", "\\(\\|", SYNTAX_EXTENDED, PLAIN, "0 OP_EXACT_N '(|'\n"},
 };
 
 const DumpCase other_syntax_cases[] = {
@@ -292,8 +303,8 @@ TEST(CompilePattern, SetsRecordFields) {
   buf.pattern_flags = 0xFF;
   ASSERT_EQ(compile_pattern(reinterpret_cast<const unsigned char*>("a"), 1, SYNTAX_BASIC, &buf),
             REG_SUCCESS);
-  EXPECT_EQ(buf.pattern_flags, 0xFF & ~(PF_FIRST_BYTE_MAP_VALID | PF_NOT_AT_LINE_START |
-                                        PF_NOT_AT_LINE_END));
+  EXPECT_EQ(buf.pattern_flags,
+            0xFF & ~(PF_FIRST_BYTE_MAP_VALID | PF_NOT_AT_LINE_START | PF_NOT_AT_LINE_END));
   EXPECT_EQ(buf.program_capacity, 32u);
   // A second compilation reuses the buffer.
   unsigned char* const first = buf.program;

@@ -19,16 +19,18 @@ using varn_compile_test::CompileMode;
 // Pieces chosen to hit every branch of the compiler: operators in both forms, intervals, groups,
 // bracket syntax, anchors, escapes, and lead and trailing bytes of the multi-byte sets.
 const char* const pieces[] = {
-    "a", "b", ".", "*", "+", "?", "\\", "(", ")", "|", "{", "}", ",", "1", "2", "0", "[",
-    "]", "^", "$", "-", ":", "[:alpha:]", "[:up", "\n", "\\(", "\\)", "\\{", "\\}", "\\|",
-    "\\+", "\\?", "\\1", "\\w", "\\<", "\\`", "\x82", "\xA0", "\xC3", "\xA9", "\x8F", "\x5C",
+    "a",         "b",    ".",   "*",    "+",    "?",    "\\",   "(",    ")",    "|",   "{",
+    "}",         ",",    "1",   "2",    "0",    "[",    "]",    "^",    "$",    "-",   ":",
+    "[:alpha:]", "[:up", "\n",  "\\(",  "\\)",  "\\{",  "\\}",  "\\|",  "\\+",  "\\?", "\\1",
+    "\\w",       "\\<",  "\\`", "\x82", "\xA0", "\xC3", "\xA9", "\x8F", "\x5C",
 };
 
 TEST(CompileRandom, EveryResultIsAnErrorOrASoundProgram) {
   std::mt19937 random(20261222);
-  const SyntaxBits syntaxes[] = {SYNTAX_BASIC, SYNTAX_EXTENDED,
-                                 SYNTAX_BASIC | SYN_BACKSLASH_IN_BRACKETS | SYN_NEWLINE_ALTERNATES,
-                                 (SYNTAX_EXTENDED & ~SYN_REPEAT_ANYWHERE) | SYN_REPEAT_NEEDS_OPERAND};
+  const SyntaxBits syntaxes[] = {
+      SYNTAX_BASIC, SYNTAX_EXTENDED,
+      SYNTAX_BASIC | SYN_BACKSLASH_IN_BRACKETS | SYN_NEWLINE_ALTERNATES,
+      (SYNTAX_EXTENDED & ~SYN_REPEAT_ANYWHERE) | SYN_REPEAT_NEEDS_OPERAND};
   const CtypeKind ctypes[] = {ASCII, EUC, SJIS, UTF8};
   for (int i = 0; i < 40000; ++i) {
     std::string pattern;

@@ -55,9 +55,8 @@ inline Compiled compile_for_test(std::string_view pattern, varn::SyntaxBits synt
   if (mode.newline) syntax = (syntax & ~varn::SYN_DOT_NEWLINE) | varn::SYN_NOT_LIST_NEWLINE;
   varn::PatternBuffer buf{};
   buf.case_fold_table = mode.icase ? fold : nullptr;
-  const int code =
-      varn::compile_pattern(reinterpret_cast<const unsigned char*>(pattern.data()),
-                            pattern.size(), syntax, &buf);
+  const int code = varn::compile_pattern(reinterpret_cast<const unsigned char*>(pattern.data()),
+                                         pattern.size(), syntax, &buf);
   Compiled out{code, "", buf.re_nsub, buf.syntax_bits};
   if (code == varn::REG_SUCCESS) {
     out.program.assign(reinterpret_cast<const char*>(buf.program), buf.program_length);
@@ -67,8 +66,7 @@ inline Compiled compile_for_test(std::string_view pattern, varn::SyntaxBits synt
 }
 
 inline std::string dump_of(const std::string& program) {
-  return varn::dump_program(reinterpret_cast<const unsigned char*>(program.data()),
-                            program.size());
+  return varn::dump_program(reinterpret_cast<const unsigned char*>(program.data()), program.size());
 }
 
 }  // namespace varn_compile_test

@@ -1,9 +1,9 @@
 // The program checker: sound programs pass, and each kind of fault is found at its address.
+#include "regex/program_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "regex/program_check.h"
 
 namespace varn {
 namespace {

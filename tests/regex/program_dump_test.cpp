@@ -1,9 +1,9 @@
 // The program dump: how operands and text are shown, and where a malformed program stops it.
+#include "regex/program_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "regex/program_dump.h"
 
 namespace varn {
 namespace {
@@ -23,8 +23,8 @@ TEST(ProgramDump, ShowsOperandsReadably) {
   const Case cases[] = {
       {"text escapes", bytes({2, 5, 'a', ' ', '\'', '\\', 0x82}),
        "0 OP_EXACT_N 'a \\x27\\x5C\\x82'\n"},
-      {"set members and ranges",
-       bytes({5, 13, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x0E, 1, 0, 0, 0, 0x82, 0xA0, 0, 0, 0x82, 0xA0}),
+      {"set members and ranges", bytes({5, 13,   0, 0, 0, 0, 1,    0,    0, 0, 0,    0,   0,
+                                        0, 0x0E, 1, 0, 0, 0, 0x82, 0xA0, 0, 0, 0x82, 0xA0}),
        "0 OP_CHARSET_NOT \\x20 a-c 0x82A0\n"},
       {"groups and references", bytes({6, 1, 2, 8, 1, 7, 1, 2}),
        "0 OP_GROUP_START 1 2\n3 OP_BACKREF 1\n5 OP_GROUP_END 1 2\n"},
@@ -32,8 +32,9 @@ TEST(ProgramDump, ShowsOperandsReadably) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dump_program(reinterpret_cast<const unsigned char*>(c.program.data()), c.program.size()),
-              c.dump);
+    EXPECT_EQ(
+        dump_program(reinterpret_cast<const unsigned char*>(c.program.data()), c.program.size()),
+        c.dump);
   }
 }
 

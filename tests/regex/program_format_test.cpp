@@ -1,10 +1,10 @@
 // The operand accessors of the byte program format: 16-bit offsets that refuse values they
 // cannot hold, jump targets, instruction lengths and the charset operand fields.
+#include "regex/program_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "regex/program_format.h"
 
 namespace varn {
 namespace {
@@ -16,9 +16,14 @@ TEST(ProgramFormat, Offset16RoundTripsAndRefusesWhatDoesNotFit) {
     unsigned char low, high;
   };
   const Case cases[] = {
-      {0, true, 0, 0},          {6, true, 6, 0},       {-9, true, 247, 255},
-      {32767, true, 255, 127},  {-32768, true, 0, 128}, {32768, false, 0xAA, 0xAA},
-      {-32769, false, 0xAA, 0xAA}, {65500, false, 0xAA, 0xAA},
+      {0, true, 0, 0},
+      {6, true, 6, 0},
+      {-9, true, 247, 255},
+      {32767, true, 255, 127},
+      {-32768, true, 0, 128},
+      {32768, false, 0xAA, 0xAA},
+      {-32769, false, 0xAA, 0xAA},
+      {65500, false, 0xAA, 0xAA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -49,9 +54,18 @@ TEST(ProgramFormat, InstructionLengthsIncludeVariableOperands) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"exact", std::string("\x02\x03" "abc", 5), 0, 5},
-      {"exact cut off", std::string("\x02\x03" "ab", 4), 0, 0},
-      {"charset with a range", std::string("\x04\x00\x01\x00\x00\x00\x82\xA0\x00\x00\x82\xF1", 12), 0, 12},
+      {"exact",
+       std::string("\x02\x03"
+                   "abc",
+                   5),
+       0, 5},
+      {"exact cut off",
+       std::string("\x02\x03"
+                   "ab",
+                   4),
+       0, 0},
+      {"charset with a range", std::string("\x04\x00\x01\x00\x00\x00\x82\xA0\x00\x00\x82\xF1", 12),
+       0, 12},
       {"charset cut off", std::string("\x04\x00\x01\x00\x00\x00\x82\xA0", 8), 0, 0},
       {"charset bitmap", std::string("\x05\x01\x02\x00\x00", 5), 0, 5},
       {"five-byte", std::string("\x15\x00\x00\x01\x00", 5), 0, 5},
