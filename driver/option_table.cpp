@@ -57,7 +57,7 @@ const char* const MB_REPORT_FORMAT = "\nReport multi-byte extension version bugs
 
 const char* const VERSION_FORMAT = "ZEK %s version %s + multi-byte extension %s\n\n";
 
-const char* const COPYRIGHT_FORMAT =
+const char* const COPYRIGHT_TEXT =
     "Copyright (C) 2026 The varn authors.\n"
     "This program is distributed in the hope that it will be useful, but it comes\n"
     "WITHOUT ANY WARRANTY, to the extent permitted by law; not even the implied\n"
@@ -97,7 +97,7 @@ void show_usage(int status) {
 
 void show_version() {
   std::fprintf(stdout, VERSION_FORMAT, PROGRAM_WORD, "3.02", "1.07");
-  std::fputs(COPYRIGHT_FORMAT, stdout);
+  std::fputs(COPYRIGHT_TEXT, stdout);
   finish_text(stdout, EXIT_OK);
 }
 
