@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -155,6 +156,20 @@ TEST(LongNameSwitch, FollowsXargsThenLfn) {
   }
   unsetenv("LFN");
   unsetenv("XARGS");
+}
+
+TEST(ExpandPattern, KeepsMoreThan128Names) {
+  TempTree tree;
+  Words want;
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.c", i);
+    tree.add(name);
+    want.push_back(name);
+  }
+  cmdline_options_set(PROGRAM_OPTIONS);
+  WordList result = expand_pattern("F*.C");
+  EXPECT_EQ(take_words(result), want);
 }
 
 TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
