@@ -24,9 +24,8 @@ int search_text(const PatternBuffer* preg, const unsigned char* text, std::size_
   // A private copy carries the per-call flags; it shares the program, so the matcher's rewrites
   // reach the caller's compiled pattern.
   PatternBuffer copy = *preg;
-  copy.pattern_flags = static_cast<std::uint8_t>(copy.pattern_flags &
-                                                 ~(PF_NOT_AT_LINE_START | PF_NOT_AT_LINE_END |
-                                                   PF_REGISTER_POLICY));
+  copy.pattern_flags = static_cast<std::uint8_t>(
+      copy.pattern_flags & ~(PF_NOT_AT_LINE_START | PF_NOT_AT_LINE_END | PF_REGISTER_POLICY));
   if ((eflags & REG_NOTBOL) != 0) copy.pattern_flags |= PF_NOT_AT_LINE_START;
   if ((eflags & REG_NOTEOL) != 0) copy.pattern_flags |= PF_NOT_AT_LINE_END;
   copy.pattern_flags |= static_cast<std::uint8_t>(REGISTERS_FIXED << PF_REGISTER_POLICY_SHIFT);
@@ -79,8 +78,8 @@ int regcomp(PatternBuffer* preg, const char* pattern, int cflags) {
   return code == REG_ECLOSEPAREN ? REG_EPAREN : code;
 }
 
-int regexec(const PatternBuffer* preg, const char* string, std::size_t nmatch,
-            regmatch_t* pmatch, int eflags) {
+int regexec(const PatternBuffer* preg, const char* string, std::size_t nmatch, regmatch_t* pmatch,
+            int eflags) {
   return search_text(preg, reinterpret_cast<const unsigned char*>(string), std::strlen(string), 0,
                      nmatch, pmatch, eflags);
 }

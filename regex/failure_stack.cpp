@@ -41,7 +41,9 @@ bool grow_for(FailureStack* stack, std::size_t needed) {
 }  // namespace
 
 #ifdef VARN_TEST_HOOKS
-void fail_stack_limit_for_test(std::size_t max_entries) { growth_limit = max_entries; }
+void fail_stack_limit_for_test(std::size_t max_entries) {
+  growth_limit = max_entries;
+}
 #endif
 
 bool fail_stack_begin(FailureStack* stack) {
@@ -50,13 +52,14 @@ bool fail_stack_begin(FailureStack* stack) {
   return grow_for(stack, FAIL_STACK_INITIAL);
 }
 
-bool fail_push(MatchWorkspace* ws, std::uint32_t active_first, std::uint32_t active_last,
-               std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject) {
+bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t active_first,
+               std::uint32_t active_last, std::ptrdiff_t resume_program,
+               std::ptrdiff_t resume_subject) {
   FailureStack* stack = &ws->stack;
-  std::size_t needed = failure_point_size(active_first, active_last);
+  const std::size_t needed = failure_point_size(saved_groups);
   if (needed > stack->capacity - stack->used && !grow_for(stack, needed)) return false;
   std::ptrdiff_t* top = stack->entries + stack->used;
-  for (std::uint32_t g = active_first; g <= active_last; ++g) {
+  for (std::size_t g = 1; g <= saved_groups; ++g) {
     *top++ = ws->group_start[g];
     *top++ = ws->group_end[g];
     *top++ = pack_group_state(ws->group_state[g]);
@@ -69,23 +72,21 @@ bool fail_push(MatchWorkspace* ws, std::uint32_t active_first, std::uint32_t act
   return true;
 }
 
-void fail_discard(FailureStack* stack) {
-  if (stack->used < 4) return;
-  const std::ptrdiff_t* top = stack->entries + stack->used;
-  auto first = static_cast<std::uint32_t>(top[-4]);
-  auto last = static_cast<std::uint32_t>(top[-3]);
-  stack->used -= failure_point_size(first, last);
+void fail_discard(FailureStack* stack, std::size_t saved_groups) {
+  const std::size_t size = failure_point_size(saved_groups);
+  if (stack->used < size) return;
+  stack->used -= size;
 }
 
-bool fail_pop(MatchWorkspace* ws, PoppedPoint* out) {
+bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   FailureStack* stack = &ws->stack;
-  if (stack->used < 4) return false;
+  if (stack->used < failure_point_size(saved_groups)) return false;
   const std::ptrdiff_t* top = stack->entries + stack->used;
   out->resume_subject = *--top;
   out->resume_program = *--top;
   out->active_last = static_cast<std::uint32_t>(*--top);
   out->active_first = static_cast<std::uint32_t>(*--top);
-  for (std::uint32_t g = out->active_last; g >= out->active_first && g != 0; --g) {
+  for (std::size_t g = saved_groups; g >= 1; --g) {
     ws->group_state[g] = unpack_group_state(*--top);
     ws->group_end[g] = *--top;
     ws->group_start[g] = *--top;

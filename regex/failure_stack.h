@@ -1,5 +1,6 @@
-// The matcher's failure stack: failure points that record where to resume and the state of the
-// groups active when the point was pushed. Tests: tests/regex/failure_stack_test.cpp.
+// The matcher's failure stack: failure points that record where to resume, the active group
+// range, and the registers and state of the pattern's groups when the point was pushed.
+// Tests: tests/regex/failure_stack_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,13 @@ constexpr std::size_t FAIL_STACK_INITIAL = 5;
 // A resume position (program or subject) that is absent.
 constexpr std::ptrdiff_t NO_POSITION = -1;
 
-// Entries of one failure point for the active range first..last: three per group plus four.
-// The range is empty when last < first (the ACTIVE_EMPTY_ bounds give 4).
-inline std::size_t failure_point_size(std::uint32_t active_first, std::uint32_t active_last) {
-  return 3u * static_cast<std::uint32_t>(active_last - active_first + 1u) + 4u;
+// Entries of one failure point that saves groups 1..saved_groups: three per group plus four.
+//
+// Every group that has group instructions is saved, not only those of the active range: a group
+// that starts after the point was pushed (the "()" of "a()b|c") must also lose what the
+// abandoned path recorded, or a failed alternative would leave its registers behind.
+inline std::size_t failure_point_size(std::size_t saved_groups) {
+  return 3 * saved_groups + 4;
 }
 
 // Makes the stack empty and ensures it has storage for FAIL_STACK_INITIAL entries (kept from an
@@ -26,17 +30,21 @@ inline std::size_t failure_point_size(std::uint32_t active_first, std::uint32_t 
 bool fail_stack_begin(FailureStack* stack);
 
 // True when no failure point is pending.
-inline bool fail_stack_empty(const FailureStack* stack) { return stack->used == 0; }
+inline bool fail_stack_empty(const FailureStack* stack) {
+  return stack->used == 0;
+}
 
-// Pushes a failure point: for each group g from `active_first` to `active_last` ascending its
-// group_start, group_end and group_state (read from `ws`), then active_first, active_last,
-// `resume_program` and `resume_subject` (either may be NO_POSITION). The stack doubles while the
-// point does not fit; returns false, pushing nothing, when the storage cannot be obtained.
-bool fail_push(MatchWorkspace* ws, std::uint32_t active_first, std::uint32_t active_last,
-               std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject);
+// Pushes a failure point: for each group g from 1 to `saved_groups` its group_start, group_end
+// and group_state (read from `ws`), then `active_first`, `active_last`, `resume_program` and
+// `resume_subject` (either may be NO_POSITION). The stack doubles while the point does not fit;
+// returns false, pushing nothing, when the storage cannot be obtained.
+bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t active_first,
+               std::uint32_t active_last, std::ptrdiff_t resume_program,
+               std::ptrdiff_t resume_subject);
 
-// Removes the topmost failure point without restoring anything. Does nothing on an empty stack.
-void fail_discard(FailureStack* stack);
+// Removes the topmost failure point (pushed with the same `saved_groups`) without restoring
+// anything. Does nothing on an empty stack.
+void fail_discard(FailureStack* stack, std::size_t saved_groups);
 
 // What a popped failure point restores besides the group registers.
 struct PoppedPoint {
@@ -46,10 +54,10 @@ struct PoppedPoint {
   std::uint32_t active_last;
 };
 
-// Pops the topmost failure point into `out` and restores group_state, group_end and group_start
-// of its saved groups into `ws` (from the last group down to the first). Returns false when the
-// stack is empty.
-bool fail_pop(MatchWorkspace* ws, PoppedPoint* out);
+// Pops the topmost failure point (pushed with the same `saved_groups`) into `out` and restores
+// group_state, group_end and group_start of groups `saved_groups` down to 1 into `ws`. Returns
+// false when the stack is empty.
+bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out);
 
 #ifdef VARN_TEST_HOOKS
 // Test-only: refuse any growth that would take a stack beyond `max_entries` entries, as if

@@ -1,5 +1,6 @@
 // Static empty-match analysis of a group: can every path through the group's instructions pass
-// without consuming input? Read by the matcher's OP_GROUP_START. Tests: tests/regex/group_analysis_test.cpp.
+// without consuming input? Read by the matcher's OP_GROUP_START. Tests:
+// tests/regex/group_analysis_test.cpp.
 #pragma once
 
 #include <cstddef>

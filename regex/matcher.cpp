@@ -17,7 +17,9 @@ namespace varn {
 namespace {
 
 // Word bytes, from the table the compiler fills before any program exists.
-bool is_word(unsigned char b) { return word_syntax_table[b] != 0; }
+bool is_word(unsigned char b) {
+  return word_syntax_table[b] != 0;
+}
 
 // Whether two sorted lists of ranges share a code.
 bool ranges_overlap(const unsigned char* a, std::size_t na, const unsigned char* b,
@@ -48,6 +50,7 @@ struct Run {
   std::ptrdiff_t start;
   MatchWorkspace* ws;
   std::size_t nsub;
+  std::size_t saved_groups;  // groups with group instructions: 1..min(re_nsub, 255)
   const unsigned char* fold;
   bool newline_edge;
 
@@ -67,7 +70,7 @@ struct Run {
   }
 
   bool push(std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject) {
-    return fail_push(ws, active_first, active_last, resume_program, resume_subject);
+    return fail_push(ws, saved_groups, active_first, active_last, resume_program, resume_subject);
   }
 
   // Every group of the active range has consumed input since the active set last changed.
@@ -95,7 +98,7 @@ struct Run {
   Outcome backtrack() {
     for (;;) {
       PoppedPoint point;
-      if (!fail_pop(ws, &point)) {
+      if (!fail_pop(ws, saved_groups, &point)) {
         if (!best_recorded) return Outcome::NO_MATCH;
         restore_best();
         return Outcome::SUCCESS;
@@ -119,9 +122,32 @@ struct Run {
     }
   }
 
+  // Whether the loop body from `body` up to the loop jump at `q` holds an instruction that may
+  // push a failure point. Committing such a loop would discard the body's own choice (the
+  // optional "a?" of "(aa?a)*", say) instead of the loop's, and lose longer matches.
+  bool body_leaves_failure_points(std::size_t body, std::size_t q) const {
+    for (std::size_t at = body; at < q;) {
+      const std::size_t n = instruction_length(prog, end, at);
+      if (n == 0) return true;
+      switch (prog[at]) {
+        case OP_ON_FAIL_JUMP:
+        case OP_ON_FAIL_KEEP_JUMP:
+        case OP_DUMMY_FAIL_JUMP:
+        case OP_PUSH_DUMMY_FAIL:
+        case OP_SUCCEED_N:
+          return true;
+        default:
+          break;
+      }
+      at += n;
+    }
+    return false;
+  }
+
   // The loop-jump rewrite: may the OP_MAYBE_POP_JUMP at `q` drop the loop's failure point at
   // every pass? Only when nothing that follows the loop can begin with what its body begins
-  // with, multi-byte members included.
+  // with, multi-byte members included; at the program end, only when the body itself pushes no
+  // failure point.
   bool loop_may_commit(std::size_t q) const {
     const std::size_t body = target(q) + 3;
     std::size_t f = q + 3;
@@ -134,7 +160,7 @@ struct Run {
         break;
       }
     }
-    if (f >= end) return true;
+    if (f >= end) return !body_leaves_failure_points(body, q);
     if (body >= end) return false;
     const unsigned char fop = prog[f];
     const unsigned char bop = prog[body];
@@ -239,7 +265,8 @@ struct Run {
         const unsigned char* lit = prog + p + 1;
         p += 1 + n;
         if (fold == nullptr) {
-          if (static_cast<std::size_t>(len - d) < n || std::memcmp(s + d, lit, n) != 0) return false;
+          if (static_cast<std::size_t>(len - d) < n || std::memcmp(s + d, lit, n) != 0)
+            return false;
           d += static_cast<std::ptrdiff_t>(n);
         } else {
           std::size_t i = 0;
@@ -305,8 +332,9 @@ struct Run {
         const unsigned r = prog[p];
         GroupState& st = ws->group_state[r];
         if (st.empty_state == EMPTY_UNKNOWN) {
-          st.empty_state =
-              group_can_match_empty(prog, p, end, ws->group_state, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;
+          st.empty_state = group_can_match_empty(prog, p, end, ws->group_state, nullptr)
+                               ? EMPTY_CAN
+                               : EMPTY_CANNOT;
         }
         const std::ptrdiff_t old = ws->group_start[r];
         ws->saved_group_start[r] =
@@ -326,7 +354,8 @@ struct Run {
         const unsigned k = prog[p + 1];
         GroupState& st = ws->group_state[r];
         const std::ptrdiff_t old = ws->group_end[r];
-        ws->saved_group_end[r] = st.empty_state == EMPTY_CAN ? (old != UNSET_POSITION ? old : d) : old;
+        ws->saved_group_end[r] =
+            st.empty_state == EMPTY_CAN ? (old != UNSET_POSITION ? old : d) : old;
         ws->group_end[r] = d;
         st.active = false;
         progress_marked = false;
@@ -389,7 +418,7 @@ struct Run {
         if (!push(static_cast<std::ptrdiff_t>(target(at)), NO_POSITION)) *no_memory = true;
         return true;
       case OP_POP_FAIL_JUMP:
-        fail_discard(&ws->stack);
+        fail_discard(&ws->stack, saved_groups);
         progress_marked = false;
         p = target(at);
         return true;
@@ -463,7 +492,8 @@ struct Run {
       for (std::size_t r = 1; r < registers->count; ++r) {
         std::ptrdiff_t so = UNSET_POSITION;
         std::ptrdiff_t eo = UNSET_POSITION;
-        if (r <= nsub && ws->group_start[r] != UNSET_POSITION && ws->group_end[r] != UNSET_POSITION) {
+        if (r <= nsub && ws->group_start[r] != UNSET_POSITION &&
+            ws->group_end[r] != UNSET_POSITION) {
           so = ws->group_start[r];
           eo = ws->group_end[r];
         }
@@ -553,9 +583,8 @@ bool folded_equal(const unsigned char* a, const unsigned char* b, std::size_t n,
   return true;
 }
 
-std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject,
-                        std::size_t len, std::size_t start, MatchRegisters* registers,
-                        MatchWorkspace* ws) {
+std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject, std::size_t len,
+                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws) {
   if (!fail_stack_begin(&ws->stack)) return MATCH_NO_MEMORY;
   const std::size_t nsub = pattern.re_nsub;
   if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
@@ -575,6 +604,7 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
           static_cast<std::ptrdiff_t>(start),
           ws,
           nsub,
+          nsub < MAX_GROUP_OPS ? nsub : MAX_GROUP_OPS,
           pattern.case_fold_table,
           (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0};
   run.d = static_cast<std::ptrdiff_t>(start);

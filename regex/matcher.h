@@ -23,9 +23,8 @@ constexpr std::ptrdiff_t MATCH_NO_MEMORY = -2;
 // and overwritten; interval counts live in the program). On a match fills `registers` (when not
 // null): pair 0 the match, pair r group r, -1/-1 for groups not taken and pairs beyond re_nsub.
 // `ws` supplies the working storage and keeps it for later calls; nothing else is allocated.
-std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject,
-                        std::size_t len, std::size_t start, MatchRegisters* registers,
-                        MatchWorkspace* ws);
+std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject, std::size_t len,
+                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws);
 
 // Whether character code `code` is matched by an OP_CHARSET or OP_CHARSET_NOT (`opcode`) whose
 // operand bytes start at `operand`. Codes below the bitmap limit are looked up in the bitmap;

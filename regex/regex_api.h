@@ -28,8 +28,8 @@ int regcomp(PatternBuffer* preg, const char* pattern, int cflags);
 // be obtained (never reported as "no match"). The matcher rewrites jump opcodes and interval
 // counts inside the program as it runs: one compiled pattern must not be matched by two
 // threads at once.
-int regexec(const PatternBuffer* preg, const char* string, std::size_t nmatch,
-            regmatch_t* pmatch, int eflags);
+int regexec(const PatternBuffer* preg, const char* string, std::size_t nmatch, regmatch_t* pmatch,
+            int eflags);
 
 // As regexec, but over the `len` bytes at `text` (NULs included), trying positions from `start`
 // (a character start) to `len`. The bytes before `start` are real context: "\`" and "^" match
@@ -44,8 +44,7 @@ int regexec_at(const PatternBuffer* preg, const char* text, std::size_t len, std
 // when it fits in `errbuf_size` bytes, else the first `errbuf_size` - 1 bytes and a NUL; nothing
 // when `errbuf_size` is 0. `preg` is not used. Returns the size of the whole message with its
 // NUL, whether or not it was cut. A code outside 0..16 is an internal error that ends the run.
-std::size_t regerror(int errcode, const PatternBuffer* preg, char* errbuf,
-                     std::size_t errbuf_size);
+std::size_t regerror(int errcode, const PatternBuffer* preg, char* errbuf, std::size_t errbuf_size);
 
 // Releases the program, first-byte map and fold table of `preg` and leaves it empty.
 void regfree(PatternBuffer* preg);

@@ -106,8 +106,7 @@ TEST(ApiRegexec, PositionsWrittenOnlyWhenWantedAndMatched) {
     ASSERT_EQ(re.code, REG_SUCCESS);
     regmatch_t pmatch[4];
     for (regmatch_t& m : pmatch) m = regmatch_t{-7, -7};
-    EXPECT_EQ(regexec(&re.buf, c.subject, c.nmatch, c.nmatch == 0 ? nullptr : pmatch, 0),
-              c.result);
+    EXPECT_EQ(regexec(&re.buf, c.subject, c.nmatch, c.nmatch == 0 ? nullptr : pmatch, 0), c.result);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(pmatch[i].rm_so != -7, i < c.written) << "entry " << i;
     }

@@ -1,5 +1,7 @@
 // Tests of the failure stack (regex/failure_stack.h): growth by doubling with no entry limit,
 // the order of saving and restoring group state, discarding, and refused growth.
+// Group 3 of the fixture stands for a group beyond the saved ones (the matcher saves only groups
+// that have group instructions, 1..255).
 #include "regex/failure_stack.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +30,10 @@ struct Fixture {
   ~Fixture() { workspace_release(&ws); }
 };
 
-TEST(FailureStack, FailurePointSizeIsThreePerActiveGroupPlusFour) {
-  EXPECT_EQ(failure_point_size(ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST), 4u);
-  EXPECT_EQ(failure_point_size(1, 1), 7u);
-  EXPECT_EQ(failure_point_size(2, 6), 19u);  // five groups
+TEST(FailureStack, FailurePointSizeIsThreePerSavedGroupPlusFour) {
+  EXPECT_EQ(failure_point_size(0), 4u);
+  EXPECT_EQ(failure_point_size(1), 7u);
+  EXPECT_EQ(failure_point_size(5), 19u);
 }
 
 TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
@@ -41,14 +43,14 @@ TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
   };
   // 4 entries per point: 1 point fits in 5; 2 need 8 -> 10; 3 need 12 -> 20; 6 need 24 -> 40.
   // 5120 points need 20480 entries (the old 16-bit ceiling); 5121 need 20484 -> 40960.
-  const GrowthCase cases[] = {{0, 5},    {1, 5},         {2, 10},          {3, 20},
-                              {5, 20},   {6, 40},        {5120, 20480},    {5121, 40960},
-                              {100000, 5 * 131072}};
+  const GrowthCase cases[] = {{0, 5},        {1, 5},        {2, 10},
+                              {3, 20},       {5, 20},       {6, 40},
+                              {5120, 20480}, {5121, 40960}, {100000, 5 * 131072}};
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.pushes);
     Fixture f;
     for (std::size_t i = 0; i < c.pushes; ++i) {
-      ASSERT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 0, 0));
+      ASSERT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 0, 0));
     }
     EXPECT_EQ(f.ws.stack.capacity, c.capacity);
     EXPECT_EQ(f.ws.stack.used, 4 * c.pushes);
@@ -63,9 +65,10 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
     ws.group_end[g] = static_cast<std::ptrdiff_t>(10 * g + 5);
     ws.group_state[g] = GroupState{EMPTY_CAN, true, g == 2, true};
   }
-  ASSERT_TRUE(fail_push(&ws, 1, 2, 42, 7));
-  ASSERT_TRUE(fail_push(&ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
-  EXPECT_EQ(ws.stack.used, 10u + 4u);
+  ASSERT_TRUE(fail_push(&ws, 2, 1, 2, 42, 7));
+  ws.group_start[1] = 11;
+  ASSERT_TRUE(fail_push(&ws, 2, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
+  EXPECT_EQ(ws.stack.used, 10u + 10u);
   for (std::size_t g = 1; g <= 3; ++g) {
     ws.group_start[g] = 99;
     ws.group_end[g] = 98;
@@ -73,15 +76,17 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   }
 
   PoppedPoint point{};
-  // The dummy point restores no group and has no resume positions.
-  ASSERT_TRUE(fail_pop(&ws, &point));
+  // A dummy point has no resume positions but restores the groups like any other.
+  ASSERT_TRUE(fail_pop(&ws, 2, &point));
   EXPECT_EQ(point.resume_program, NO_POSITION);
   EXPECT_EQ(point.resume_subject, NO_POSITION);
   EXPECT_EQ(point.active_first, ACTIVE_EMPTY_FIRST);
   EXPECT_EQ(point.active_last, ACTIVE_EMPTY_LAST);
-  EXPECT_EQ(ws.group_start[1], 99);
+  EXPECT_EQ(ws.group_start[1], 11);
+  EXPECT_EQ(ws.group_start[2], 20);
+  ws.group_start[1] = 99;
 
-  ASSERT_TRUE(fail_pop(&ws, &point));
+  ASSERT_TRUE(fail_pop(&ws, 2, &point));
   EXPECT_EQ(point.resume_program, 42);
   EXPECT_EQ(point.resume_subject, 7);
   EXPECT_EQ(point.active_first, 1u);
@@ -100,29 +105,31 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   EXPECT_EQ(ws.group_state[3].empty_state, EMPTY_UNKNOWN);
 
   EXPECT_TRUE(fail_stack_empty(&ws.stack));
-  EXPECT_FALSE(fail_pop(&ws, &point));
+  EXPECT_FALSE(fail_pop(&ws, 2, &point));
 }
 
 TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   Fixture f;
   MatchWorkspace& ws = f.ws;
   ws.group_start[1] = 3;
-  ASSERT_TRUE(fail_push(&ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 5, 1));
-  ASSERT_TRUE(fail_push(&ws, 1, 3, 8, 2));
+  ASSERT_TRUE(fail_push(&ws, 3, 1, 1, 5, 1));
   ws.group_start[1] = 4;
-  fail_discard(&ws.stack);
-  EXPECT_EQ(ws.stack.used, 4u);
-  EXPECT_EQ(ws.group_start[1], 4);
+  ASSERT_TRUE(fail_push(&ws, 3, 1, 3, 8, 2));
+  ws.group_start[1] = 5;
+  fail_discard(&ws.stack, 3);
+  EXPECT_EQ(ws.stack.used, 13u);
+  EXPECT_EQ(ws.group_start[1], 5);
   PoppedPoint point{};
-  ASSERT_TRUE(fail_pop(&ws, &point));
+  ASSERT_TRUE(fail_pop(&ws, 3, &point));
   EXPECT_EQ(point.resume_program, 5);
-  fail_discard(&ws.stack);  // on an empty stack: nothing happens
+  EXPECT_EQ(ws.group_start[1], 3);
+  fail_discard(&ws.stack, 3);  // on an empty stack: nothing happens
   EXPECT_EQ(ws.stack.used, 0u);
 }
 
 TEST(FailureStack, BeginEmptiesAReusedStackAndKeepsItsStorage) {
   Fixture f;
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(fail_push(&f.ws, 1, 1, i, i));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(fail_push(&f.ws, 1, 1, 1, i, i));
   const std::size_t capacity = f.ws.stack.capacity;
   ASSERT_TRUE(fail_stack_begin(&f.ws.stack));
   EXPECT_TRUE(fail_stack_empty(&f.ws.stack));
@@ -133,14 +140,14 @@ TEST(FailureStack, BeginEmptiesAReusedStackAndKeepsItsStorage) {
 TEST(FailureStack, RefusedGrowthFailsThePushAndKeepsTheStack) {
   Fixture f;
   fail_stack_limit_for_test(10);
-  EXPECT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
-  EXPECT_TRUE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
-  EXPECT_FALSE(fail_push(&f.ws, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 20
+  EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
+  EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
+  EXPECT_FALSE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 20
   fail_stack_limit_for_test(0);
   EXPECT_EQ(f.ws.stack.used, 8u);
   EXPECT_EQ(f.ws.stack.capacity, 10u);
   PoppedPoint point{};
-  ASSERT_TRUE(fail_pop(&f.ws, &point));
+  ASSERT_TRUE(fail_pop(&f.ws, 0, &point));
   EXPECT_EQ(point.resume_program, 2);
 }
 #endif

@@ -28,50 +28,107 @@ const GroupCase group_cases[] = {
     {"anchors and word tests",
      {OP_GROUP_START, 1, 0, OP_LINE_BEGIN, OP_LINE_END, OP_BUF_BEGIN, OP_BUF_END, OP_WORD_BEGIN,
       OP_WORD_END, OP_WORD_BOUND, OP_NOT_WORD_BOUND, OP_GROUP_END, 1, 0},
-     {U}, true, 14, {U}},
+     {U},
+     true,
+     14,
+     {U}},
     // Two levels of nesting, the innermost empty: 0 GS1 2, 3 GS2 1, 6 GS3 0, 9 GE3, 12 GE2, 15 GE1.
     {"nested empty groups",
      {OP_GROUP_START, 1, 2, OP_GROUP_START, 2, 1, OP_GROUP_START, 3, 0, OP_GROUP_END, 3, 0,
       OP_GROUP_END, 2, 1, OP_GROUP_END, 1, 2},
-     {U, U, U}, true, 18, {U, EMPTY_CAN, EMPTY_CAN}},
+     {U, U, U},
+     true,
+     18,
+     {U, EMPTY_CAN, EMPTY_CAN}},
     // A nested group that consumes decides the outer one and gets its own answer.
     {"nested consuming group",
-     {OP_GROUP_START, 1, 1, OP_GROUP_START, 2, 0, OP_ANY_CHAR, OP_GROUP_END, 2, 0, OP_GROUP_END,
-      1, 1},
-     {U, U}, false, 0, {U, EMPTY_CANNOT}},
+     {OP_GROUP_START, 1, 1, OP_GROUP_START, 2, 0, OP_ANY_CHAR, OP_GROUP_END, 2, 0, OP_GROUP_END, 1,
+      1},
+     {U, U},
+     false,
+     0,
+     {U, EMPTY_CANNOT}},
     // An interval {0} is a forward jump over its operand: 3 JUMP +3 -> 9, 6 EXACT 'a', 9 GE.
     {"interval with bounds 0 and 0",
      {OP_GROUP_START, 1, 0, OP_JUMP, 3, 0, OP_EXACT_N, 1, 'a', OP_GROUP_END, 1, 0},
-     {U}, true, 12, {U}},
+     {U},
+     true,
+     12,
+     {U}},
 
     // Groups that consume, or whose loops make the answer negative.
     // a|b: 3 OFJ +6 -> 12, 6 EXACT 'a', 9 JPA +3 -> 15, 12 EXACT 'b', 15 PDF, 16 GE.
     {"alternation of literals",
      {OP_GROUP_START, 1, 0, OP_ON_FAIL_JUMP, 6, 0, OP_EXACT_N, 1, 'a', OP_JUMP_PAST_ALT, 3, 0,
       OP_EXACT_N, 1, 'b', OP_PUSH_DUMMY_FAIL, OP_GROUP_END, 1, 0},
-     {U}, false, 0, {U}},
+     {U},
+     false,
+     0,
+     {U}},
     // Two empty alternatives: 3 OFJ +3 -> 9, 6 JPA +0 -> 9, 9 PDF, 10 GE. The walk meets the
     // OP_PUSH_DUMMY_FAIL after the last alternative.
     {"alternation of empty alternatives",
      {OP_GROUP_START, 1, 0, OP_ON_FAIL_JUMP, 3, 0, OP_JUMP_PAST_ALT, 0, 0, OP_PUSH_DUMMY_FAIL,
       OP_GROUP_END, 1, 0},
-     {U}, false, 0, {U}},
+     {U},
+     false,
+     0,
+     {U}},
     // a*: 3 OFJ +6 -> 12, 6 EXACT 'a', 9 MPJ -9 -> 3, 12 GE.
     {"star loop",
      {OP_GROUP_START, 1, 0, OP_ON_FAIL_JUMP, 6, 0, OP_EXACT_N, 1, 'a', OP_MAYBE_POP_JUMP, 0xF7,
       0xFF, OP_GROUP_END, 1, 0},
-     {U}, false, 0, {U}},
+     {U},
+     false,
+     0,
+     {U}},
     // a?: 3 OFJ +3 -> 9, 6 EXACT 'a', 9 GE.
     {"optional element",
      {OP_GROUP_START, 1, 0, OP_ON_FAIL_JUMP, 3, 0, OP_EXACT_N, 1, 'a', OP_GROUP_END, 1, 0},
-     {U}, false, 0, {U}},
+     {U},
+     false,
+     0,
+     {U}},
     // a\{1,3\} inside a group: the walk meets the OP_SET_NUMBER_AT first.
     {"interval",
-     {OP_GROUP_START, 1, 0, OP_SET_NUMBER_AT, 18, 0, 2, 0, OP_SET_NUMBER_AT, 5, 0, 1, 0,
-      OP_SUCCEED_N, 10, 0, 1, 0, OP_EXACT_N, 1, 'a', OP_JUMP_N, 245, 255, 2, 0, OP_GROUP_END, 1,
+     {OP_GROUP_START,
+      1,
+      0,
+      OP_SET_NUMBER_AT,
+      18,
+      0,
+      2,
+      0,
+      OP_SET_NUMBER_AT,
+      5,
+      0,
+      1,
+      0,
+      OP_SUCCEED_N,
+      10,
+      0,
+      1,
+      0,
+      OP_EXACT_N,
+      1,
+      'a',
+      OP_JUMP_N,
+      245,
+      255,
+      2,
+      0,
+      OP_GROUP_END,
+      1,
       0},
-     {U}, false, 0, {U}},
-    {"no group end before the program end", {OP_GROUP_START, 1, 0, OP_LINE_BEGIN}, {U}, false, 0,
+     {U},
+     false,
+     0,
+     {U}},
+    {"no group end before the program end",
+     {OP_GROUP_START, 1, 0, OP_LINE_BEGIN},
+     {U},
+     false,
+     0,
      {U}},
 };
 
@@ -81,8 +138,8 @@ TEST(GroupAnalysis, AnswersWhetherAGroupCanMatchEmpty) {
     std::vector<GroupState> states(c.states.size() + 1, GroupState{U, false, false, false});
     for (std::size_t i = 0; i < c.states.size(); ++i) states[i + 1].empty_state = c.states[i];
     std::size_t after = 0;
-    const bool can = group_can_match_empty(c.program.data(), 1, c.program.size(), states.data(),
-                                           &after);
+    const bool can =
+        group_can_match_empty(c.program.data(), 1, c.program.size(), states.data(), &after);
     EXPECT_EQ(can, c.can);
     if (c.can) {
       EXPECT_EQ(after, c.after);
@@ -95,9 +152,9 @@ TEST(GroupAnalysis, AnswersWhetherAGroupCanMatchEmpty) {
 
 // Group 2 holds a back reference to group 1: 0 GS1, 3 GE1, 6 GS2, 9 BACKREF 1, 11 GE2.
 TEST(GroupAnalysis, BackReferenceFollowsTheReferencedGroupsAnswer) {
-  const std::vector<unsigned char> program = {OP_GROUP_START, 1, 0, OP_GROUP_END, 1, 0,
-                                              OP_GROUP_START, 2, 0, OP_BACKREF,   1, OP_GROUP_END,
-                                              2,              0};
+  const std::vector<unsigned char> program = {
+      OP_GROUP_START, 1, 0, OP_GROUP_END, 1, 0, OP_GROUP_START, 2, 0, OP_BACKREF, 1,
+      OP_GROUP_END,   2, 0};
   struct BackrefCase {
     std::uint8_t group1;
     bool can;

@@ -23,7 +23,8 @@ struct CtypeGuard {
 struct Compiled {
   varn::PatternBuffer buf{};
   int code;
-  Compiled(const std::string& pattern, int cflags) : code(varn::regcomp(&buf, pattern.c_str(), cflags)) {}
+  Compiled(const std::string& pattern, int cflags)
+      : code(varn::regcomp(&buf, pattern.c_str(), cflags)) {}
   Compiled(const Compiled&) = delete;
   Compiled& operator=(const Compiled&) = delete;
   ~Compiled() { varn::regfree(&buf); }

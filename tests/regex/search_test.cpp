@@ -1,5 +1,7 @@
 // The search and regexec_at: wide subjects, the failure stack without a ceiling, searches that
 // begin at an offset and see the text before it, and exhausted working storage as REG_ESPACE.
+#include "regex/search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "match_support.h"
 #include "regex/failure_stack.h"
 #include "regex/regex_api.h"
-#include "regex/search.h"
 
 namespace varn {
 namespace {
