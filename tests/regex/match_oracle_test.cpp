@@ -1,9 +1,10 @@
-// The matcher against an independent, obviously correct oracle: for small extended patterns over
-// "a", "b", ".", groups, "|", "*", "+" and "?", the oracle computes the set of end positions of
-// every start by sets of positions (no backtracking) and takes the leftmost start and its
-// farthest end. Patterns are generated from a fixed seed; every subject over {a, b} up to 5
-// bytes is tried. Depth 3 of nested groups. Only the whole match is compared (group positions
-// follow the engine's path).
+// The matcher against an independent, obviously correct oracle: for small extended patterns of
+// literals, ".", bracket sets, anchors, groups, "|", "*", "+" and "?", the oracle computes the
+// set of end positions of every start by sets of positions (no backtracking) and takes the
+// leftmost start and its farthest end. Patterns come from a fixed seed, with up to three levels
+// of groups; every subject of up to 5 characters over the alphabet is tried, in ASCII and in
+// SJIS with two-byte characters. Only the whole match is compared (group positions follow the
+// engine's path).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,18 +19,26 @@
 namespace varn {
 namespace {
 
-using Ends = std::uint32_t;  // bit i: a match can end at position i (subjects of at most 31 bytes)
+using Ends = std::uint32_t;  // bit i: a match can end after character i (at most 31 characters)
+using Chars = std::vector<std::string>;  // a subject as its characters
 
 struct Node {
-  enum Kind { LITERAL, ANY, CONCAT, ALTERNATION, STAR, PLUS, OPTIONAL } kind;
-  char c = 0;
+  enum Kind { LITERAL, ANY, SET, LINE_BEGIN, LINE_END, CONCAT, ALTERNATION, STAR, PLUS, OPTIONAL };
+  Kind kind;
+  std::string text;      // LITERAL: the character
+  Chars members;         // SET: the member characters
+  bool negated = false;  // SET: "[^...]"
   std::vector<std::unique_ptr<Node>> parts;
 };
 
-// The positions where `n` can end when it starts at `i` of `s`.
-Ends ends_from(const Node& n, const std::string& s, std::size_t i);
+Ends bit(std::size_t i) {
+  return Ends{1} << i;
+}
 
-Ends ends_from_set(const Node& n, const std::string& s, Ends starts) {
+// The positions where `n` can end when it starts at character `i` of `s`.
+Ends ends_from(const Node& n, const Chars& s, std::size_t i);
+
+Ends ends_from_set(const Node& n, const Chars& s, Ends starts) {
   Ends out = 0;
   for (std::size_t i = 0; i <= s.size(); ++i) {
     if ((starts >> i) & 1u) out |= ends_from(n, s, i);
@@ -37,7 +46,7 @@ Ends ends_from_set(const Node& n, const std::string& s, Ends starts) {
   return out;
 }
 
-Ends closure(const Node& body, const std::string& s, Ends reached) {
+Ends closure(const Node& body, const Chars& s, Ends reached) {
   for (;;) {
     const Ends more = reached | ends_from_set(body, s, reached);
     if (more == reached) return reached;
@@ -45,14 +54,24 @@ Ends closure(const Node& body, const std::string& s, Ends reached) {
   }
 }
 
-Ends ends_from(const Node& n, const std::string& s, std::size_t i) {
+Ends ends_from(const Node& n, const Chars& s, std::size_t i) {
   switch (n.kind) {
     case Node::LITERAL:
-      return i < s.size() && s[i] == n.c ? Ends{1} << (i + 1) : 0;
+      return i < s.size() && s[i] == n.text ? bit(i + 1) : 0;
     case Node::ANY:
-      return i < s.size() ? Ends{1} << (i + 1) : 0;
+      return i < s.size() ? bit(i + 1) : 0;
+    case Node::SET: {
+      if (i >= s.size()) return 0;
+      bool member = false;
+      for (const std::string& m : n.members) member = member || m == s[i];
+      return member != n.negated ? bit(i + 1) : 0;
+    }
+    case Node::LINE_BEGIN:
+      return i == 0 ? bit(i) : 0;
+    case Node::LINE_END:
+      return i == s.size() ? bit(i) : 0;
     case Node::CONCAT: {
-      Ends at = Ends{1} << i;
+      Ends at = bit(i);
       for (const auto& part : n.parts) at = ends_from_set(*part, s, at);
       return at;
     }
@@ -62,17 +81,18 @@ Ends ends_from(const Node& n, const std::string& s, std::size_t i) {
       return out;
     }
     case Node::STAR:
-      return closure(*n.parts[0], s, Ends{1} << i);
+      return closure(*n.parts[0], s, bit(i));
     case Node::PLUS:
       return closure(*n.parts[0], s, ends_from(*n.parts[0], s, i));
     case Node::OPTIONAL:
-      return (Ends{1} << i) | ends_from(*n.parts[0], s, i);
+      return bit(i) | ends_from(*n.parts[0], s, i);
   }
   return 0;
 }
 
-// Random patterns: the text and the tree built together.
+// Random patterns over an alphabet of three characters: the text and the tree built together.
 struct Generator {
+  Chars alphabet;
   std::mt19937 rng{20261222u};
   int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
@@ -95,18 +115,33 @@ struct Generator {
     return cat;
   }
 
+  // An atom, possibly with one repetition operator. Anchors get none: an operator after an
+  // anchor repeats the operand before the anchor, which the tree here does not express.
   std::unique_ptr<Node> repeated(int depth, std::string* text) {
-    std::unique_ptr<Node> atom;
-    const int choice = pick(depth > 0 ? 5 : 4);
-    if (choice == 4) {
+    auto atom = std::make_unique<Node>();
+    const int choice = pick(depth > 0 ? 9 : 8);
+    if (choice == 8) {
       *text += '(';
       atom = alternation(depth - 1, text);
       *text += ')';
+    } else if (choice <= 2) {
+      atom->kind = Node::LITERAL;
+      atom->text = alphabet[static_cast<std::size_t>(choice)];
+      *text += atom->text;
+    } else if (choice == 3) {
+      atom->kind = Node::ANY;
+      *text += '.';
+    } else if (choice <= 5) {
+      atom->kind = Node::SET;
+      atom->negated = choice == 5;
+      atom->members = {alphabet[static_cast<std::size_t>(pick(3))],
+                       alphabet[static_cast<std::size_t>(pick(3))]};
+      *text += atom->negated ? "[^" : "[";
+      *text += atom->members[0] + atom->members[1] + "]";
     } else {
-      atom = std::make_unique<Node>();
-      atom->kind = choice == 3 ? Node::ANY : Node::LITERAL;
-      atom->c = choice == 3 ? '.' : (choice == 2 ? 'b' : 'a');
-      *text += atom->c;
+      atom->kind = choice == 6 ? Node::LINE_BEGIN : Node::LINE_END;
+      *text += choice == 6 ? '^' : '$';
+      return atom;
     }
     const int op = pick(6);
     if (op >= 3) return atom;
@@ -118,33 +153,45 @@ struct Generator {
   }
 };
 
-std::vector<std::string> all_subjects(std::size_t max_len) {
-  std::vector<std::string> out = {""};
+std::vector<Chars> all_subjects(const Chars& alphabet, std::size_t max_len) {
+  std::vector<Chars> out = {Chars{}};
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i].size() == max_len) continue;
-    out.push_back(out[i] + "a");
-    out.push_back(out[i] + "b");
+    for (const std::string& c : alphabet) {
+      Chars longer = out[i];
+      longer.push_back(c);
+      out.push_back(longer);
+    }
   }
   return out;
 }
 
-TEST(MatchOracle, WholeMatchAgreesWithTheSetOracle) {
-  Generator gen;
-  const std::vector<std::string> subjects = all_subjects(5);
+// Compares `patterns` generated patterns on every subject; stops at the first disagreement of
+// a pattern and after 10 of them.
+void compare_with_oracle(CtypeKind ctype, const Chars& alphabet, int patterns) {
+  varn_test::CtypeGuard guard(ctype);
+  Generator gen{alphabet};
+  const std::vector<Chars> subjects = all_subjects(alphabet, 5);
   int disagreements = 0;
-  for (int n = 0; n < 3000 && disagreements < 10; ++n) {
+  for (int n = 0; n < patterns && disagreements < 10; ++n) {
     std::string text;
     const std::unique_ptr<Node> tree = gen.alternation(3, &text);
     varn_test::Compiled re(text, REG_EXTENDED);
     ASSERT_EQ(re.code, REG_SUCCESS) << text;
-    for (const std::string& s : subjects) {
+    for (const Chars& chars : subjects) {
+      std::string s;
+      std::vector<regoff_t> offset = {0};  // byte offset of each character position
+      for (const std::string& c : chars) {
+        s += c;
+        offset.push_back(static_cast<regoff_t>(s.size()));
+      }
       regoff_t so = -1;
       regoff_t eo = -1;
-      for (std::size_t i = 0; i <= s.size() && so < 0; ++i) {
-        const Ends e = ends_from(*tree, s, i);
+      for (std::size_t i = 0; i <= chars.size() && so < 0; ++i) {
+        const Ends e = ends_from(*tree, chars, i);
         if (e == 0) continue;
-        so = static_cast<regoff_t>(i);
-        eo = 31 - __builtin_clz(e);
+        so = offset[i];
+        eo = offset[static_cast<std::size_t>(31 - __builtin_clz(e))];
       }
       regmatch_t m[1] = {{-1, -1}};
       const int r = regexec(&re.buf, s.c_str(), 1, m, 0);
@@ -158,6 +205,15 @@ TEST(MatchOracle, WholeMatchAgreesWithTheSetOracle) {
       }
     }
   }
+}
+
+TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleInAscii) {
+  compare_with_oracle(ASCII, {"a", "b", "c"}, 2000);
+}
+
+// 82 A0 and 82 A2 share their lead byte; sets then hold multi-byte ranges.
+TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleInSjis) {
+  compare_with_oracle(SJIS, {"a", "\x82\xa0", "\x82\xa2"}, 1000);
 }
 
 }  // namespace
