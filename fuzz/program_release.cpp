@@ -1,0 +1,64 @@
+// Releasing the compiled records of one fuzz input (fuzz/program_release.h). Ownership follows
+// script/program_model.h: every member of CommandArg that is not meaningful for its letter is
+// zero, so each owned pointer can be released when it is not null; file names and streams are
+// shared through the file list and left to it.
+#include "fuzz/program_release.h"
+
+#include "regex/regex_api.h"
+#include "script/compiler_state.h"
+#include "support/checked_memory.h"
+
+namespace varn_fuzz {
+
+namespace {
+
+using namespace varn;
+
+void release_regex(PatternBuffer* regex) {
+  if (regex == nullptr) return;
+  regfree(regex);
+  free_checked(regex);
+}
+
+void release_block(CommandBlock* block) {
+  if (block == nullptr) return;
+  for (std::size_t i = 0; i < block->count; ++i) {
+    ScriptCommand& command = block->commands[i];
+    release_regex(command.from_addr.regex);
+    release_regex(command.to_addr.regex);
+    free_checked(command.arg.text.text);
+    release_block(command.arg.block);
+    if (SubstArgs* subst = command.arg.subst) {
+      release_regex(subst->regex);
+      free_checked(subst->replacement);
+      free_checked(subst);
+    }
+    if (TransTable* trans = command.arg.trans) {
+      free_checked(trans->codes);
+      free_checked(trans);
+    }
+  }
+  free_checked(block->commands);
+  free_checked(block->opened_at);
+  free_checked(block);
+}
+
+}  // namespace
+
+void release_compiled_program() {
+  CompilerState& state = compiler_state;
+  release_block(state.top_block);
+  state.top_block = state.current_block = nullptr;
+  LabelRef* label = state.label_list;
+  while (label != nullptr) {
+    LabelRef* next = label->next;
+    free_checked(label->name);
+    free_checked(label);
+    label = next;
+  }
+  state.label_list = nullptr;
+  // The a/i/c text still being read belongs to a command of the released tree.
+  state.unfinished_block = nullptr;
+}
+
+}  // namespace varn_fuzz
