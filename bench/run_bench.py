@@ -136,7 +136,7 @@ def workloads(range_from, range_to):
                       "{in}"]),
             ("mawk", ["mawk", "NR >= %d && NR <= %d" % (range_from, range_to), "{in}"]),
             # head stops reading at the end of the range; varn reads on to the end.
-            ("head|tail", "head -n %d {in} | tail -n +%d" % (range_to, range_from)),
+            ("head+tail", "head -n %d {in} | tail -n +%d" % (range_to, range_from)),
         ]),
         Workload("last-line", "log", ["-n", "$p"], [
             ("tail", ["tail", "-n", "1", "{in}"]),
@@ -361,6 +361,11 @@ def ratio(a, b):
     return "%.2f" % (a / b) if b > 0 else "-"
 
 
+def cell(text):
+    """A markdown table cell: a bar inside it would end the cell."""
+    return text.replace("|", "\\|")
+
+
 def print_tables(results, out):
     """The side-by-side table, then one summary line per workload against the targets."""
     out.write("| workload | tool | median s | min s | x cat | x floor | x varn | note |\n")
@@ -373,7 +378,7 @@ def print_tables(results, out):
         base_cat, floor, varn = timed["cat"]["median"], timed["floor"]["median"], \
             timed["varn"]["median"]
         for t in r["tools"]:
-            label = "`%s`" % r["varn"] if t["name"] == "varn" else t["name"]
+            label = cell("`%s`" % r["varn"] if t["name"] == "varn" else t["name"])
             if "median" not in t:
                 out.write("| %s | %s | - | - | - | - | - | not timed: %s |\n"
                           % (r["workload"], label, t.get("note", "")))
@@ -397,7 +402,7 @@ def print_tables(results, out):
         peers = [t for t in timed if t["role"] == "peer"]
         best = min(peers, key=lambda t: t["median"]) if peers else None
         out.write("| %s | %.4f | %s | %s | %s | %s | %.1f |\n" % (
-            r["workload"], varn["median"], best["name"] if best else "none matched",
+            r["workload"], varn["median"], cell(best["name"]) if best else "none matched",
             "%.4f" % best["median"] if best else "-",
             ratio(varn["median"], best["median"]) if best else "-",
             ratio(varn["median"], floor["median"]),
