@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "exec/open_input.h"
 #include "exec/output.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
@@ -32,14 +33,14 @@ PendingOutput& new_entry() {
 }
 
 void copy_file(const char* name) {
-  std::FILE* stream = open_unchecked(name, "r");
+  std::FILE* stream = open_input_file(name);
   if (stream == nullptr) return;
   if (copy_block == nullptr)
     copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
   for (;;) {
     std::size_t n = read_checked(copy_block, 1, COPY_BLOCK_SIZE, stream);
     if (n == 0) break;
-    write_checked(copy_block, 1, n, stdout);
+    emit_raw(copy_block, n, stdout);
   }
   // The file was only read; a failure to close it loses nothing.
   std::fclose(stream);

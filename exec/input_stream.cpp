@@ -10,6 +10,8 @@
 
 #include "exec/append_queue.h"
 #include "exec/line_buffer.h"
+#include "exec/open_input.h"
+#include "exec/output.h"
 #include "exec/workspace.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
@@ -89,7 +91,7 @@ void start_input_file(const char* name, InputState& input) {
     std::clearerr(stdin);
     input.stream = stdin;
   } else {
-    input.stream = open_unchecked(name, "r");
+    input.stream = open_input_file(name);
     if (input.stream == nullptr) {
       int error = errno;
       std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
@@ -144,6 +146,7 @@ void input_begin(InputState& input, const char* const* names) {
   free_checked(hold_space.bytes);
   free_checked(read_buffer.bytes);
   drop_pending_output();
+  forget_missing_newlines();
   line_setup(pattern_space, SPACE_CAPACITY);
   line_setup(hold_space, SPACE_CAPACITY);
   line_setup(read_buffer, READ_BLOCK_SIZE);

@@ -7,6 +7,7 @@
 
 #include "charset/ctype.h"
 #include "exec/line_buffer.h"
+#include "exec/output.h"
 #include "support/checked_io.h"
 
 namespace varn {
@@ -84,7 +85,7 @@ void list_pattern_space(const unsigned char* bytes, std::size_t count) {
     width += w;
   }
   line_add_bytes(listing, "$\n", 2);
-  write_checked(listing.bytes, 1, listing.used, stdout);
+  emit_raw(listing.bytes, listing.used, stdout);
 }
 
 }  // namespace varn

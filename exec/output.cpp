@@ -1,5 +1,5 @@
-// emit_text and the line-number output of `=`, over the checked writes of support/checked_io.h.
-// Tests: tests/exec/output_test.cpp.
+// emit_text and the line-number output of `=`, over the checked writes of support/checked_io.h,
+// with the record of streams that owe a newline. Tests: tests/exec/output_test.cpp.
 #include "exec/output.h"
 
 #include <cinttypes>
@@ -8,17 +8,60 @@
 
 namespace varn {
 
+namespace {
+
+// Streams whose last write was a line without its newline. Only the last line of the input can
+// lack one, so this holds at most a few entries (standard output and some `w` files) and is empty
+// for the whole run before that line; a fixed array is ample: a stream beyond it is simply not
+// remembered, which leaves its output as the lines were written.
+constexpr std::size_t MAX_OWING = 16;
+std::FILE* owing[MAX_OWING];
+std::size_t owing_count = 0;
+
+// Writes the newline `stream` owes, if it owes one.
+void settle(std::FILE* stream) {
+  for (std::size_t i = 0; i < owing_count; ++i) {
+    if (owing[i] == stream) {
+      owing[i] = owing[--owing_count];
+      write_checked("\n", 1, 1, stream);
+      return;
+    }
+  }
+}
+
+void remember_owing(std::FILE* stream) {
+  if (owing_count < MAX_OWING) owing[owing_count++] = stream;
+}
+
+}  // namespace
+
 void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, std::FILE* stream) {
+  if (count == 0 && !add_newline) return;
+  if (owing_count != 0) settle(stream);
   if (count > 0) write_checked(bytes, 1, count, stream);
-  if (add_newline) write_checked("\n", 1, 1, stream);
+  if (add_newline) {
+    write_checked("\n", 1, 1, stream);
+  } else if (bytes[count - 1] != '\n') {
+    remember_owing(stream);
+  }
   if (stream != stdout) flush_checked(stream);
+}
+
+void emit_raw(const void* bytes, std::size_t count, std::FILE* stream) {
+  if (count == 0) return;
+  if (owing_count != 0) settle(stream);
+  write_checked(bytes, 1, count, stream);
 }
 
 void emit_line_number(std::uint64_t number) {
   // 20 digits hold any 64-bit value; one more for the newline and one for the terminator.
   char text[24];
   int n = std::snprintf(text, sizeof text, "%" PRIu64 "\n", number);
-  write_checked(text, 1, static_cast<std::size_t>(n), stdout);
+  emit_raw(text, static_cast<std::size_t>(n), stdout);
+}
+
+void forget_missing_newlines() {
+  owing_count = 0;
 }
 
 }  // namespace varn

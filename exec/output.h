@@ -14,7 +14,16 @@ namespace varn {
 // Writes the `count` bytes at `bytes` to `stream`, then a newline when `add_newline` is set. A
 // stream other than standard output is flushed afterwards, so a `w` file is complete on disk after
 // every line written to it. Write and flush failures end the run (support/checked_io.h).
+//
+// A line written without its newline (the last line of the input, which had none) leaves the
+// stream owing one: the next write to that stream supplies it first, so two writes of that line
+// (`p` and the end of the cycle, say) never run together as one line. A stream whose last write
+// was such a line stays without a final newline.
 void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, std::FILE* stream);
+
+// Writes `count` bytes to `stream` as they are (the listing of `l`, the contents of an `r` file),
+// after the newline the stream owes, if any.
+void emit_raw(const void* bytes, std::size_t count, std::FILE* stream);
 
 // emit_text of a whole line: its bytes, then a newline when it had one.
 inline void emit_line(const LineBuffer& line, std::FILE* stream) {
@@ -23,5 +32,8 @@ inline void emit_line(const LineBuffer& line, std::FILE* stream) {
 
 // Writes `number` in decimal and a newline to standard output (the `=` command).
 void emit_line_number(std::uint64_t number);
+
+// Forgets which streams owe a newline (a new run in the same process, or a closed stream).
+void forget_missing_newlines();
 
 }  // namespace varn

@@ -115,4 +115,16 @@ CASES = [
     dict(name="missing newline supplied between files", args=["-n", "p", "f1", "f2"],
          files={"f1": b"1", "f2": b"2"}, stdout=b"1\n2"),
     dict(name="NUL bytes pass through", args=["s/a/X/"], stdin=b"a\x00b\n", stdout=b"X\x00b\n"),
+    # A last line without a newline that is written twice gets the newline between the two
+    # copies; only the very last write stays without one.
+    dict(name="last line printed twice keeps the copies apart", args=["p"], stdin=b"1\n2",
+         stdout=b"1\n1\n2\n2"),
+    dict(name="= after a last line without newline starts a new line", args=["$!d;p;="],
+         stdin=b"1\n2", stdout=b"2\n2\n2"),
+    dict(name="l after a last line without newline starts a new line", args=["-n", "p;l"],
+         stdin=b"a", stdout=b"a\na$\n"),
+    dict(name="w file keeps its own missing newline", args=["-n", "w out\nw out"],
+         stdin=b"1\n2", expect_files={"out": b"1\n1\n2\n2"}),
+    dict(name="a text after a last line without newline", args=["a\\\nx"], stdin=b"1",
+         stdout=b"1\nx\n"),
 ]

@@ -102,9 +102,8 @@ CASES = [
     dict(name="long line on a full device", args=["-n", "p"], stdin=b"x" * 10000 + b"\n",
          status=4, stdout_path="/dev/full",
          stderr=b"varn: couldn't write 10000 items to {standard output}: No space left on device\n"),
-    # Inputs are opened without registering their names, so the message cannot name the file.
-    dict(name="directory as input", args=["p", "sub"], files={"sub/f": b""}, status=4,
-         stderr=b"varn: read error on {Unknown file pointer}: Is a directory\n"),
+    dict(name="directory as input", args=["p", "sub"], files={"sub/f": b""}, status=2,
+         stderr=b"varn: can't read sub: Is a directory\n"),
     dict(name="help text on a full device", args=["--help"], status=4, stdout_path="/dev/full",
          stderr=b"varn: Couldn't flush {standard output}\n"),
 

@@ -28,7 +28,8 @@ TEST(EmitText, WritesBytesAndOptionalNewline) {
     emit_line_number(18446744073709551615ull);
   });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::string("abc\nde\nx\0y0\n18446744073709551615\n", 33));
+  // "de" and "x\0y" are lines without their newline, so the next write supplies it first.
+  EXPECT_EQ(r.out, std::string("abc\nde\n\nx\0y\n0\n18446744073709551615\n", 35));
 }
 
 // A `w` file holds every line as soon as it has been written, before the stream is closed.
