@@ -48,10 +48,15 @@ fuzz-run: fuzz
 	@if [ -x fuzz/run-fuzzers ]; then FUZZ_BUILD=$(FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers; \
 	  else echo "no fuzz targets yet"; fi
 
-# Google Benchmark micro-benchmarks (built on request only).
+# Benchmarks: the micro-benchmarks, then the side-by-side suite over a generated corpus
+# (SCALE=0.1 for a quick run; BENCH_ARGS passes options to the runner, e.g. --only s-).
+BENCH_CORPUS ?= $(BUILD)/bench-corpus
 bench:
 	$(CMAKE) -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF
 	$(CMAKE) --build $(BENCH) -j $(JOBS) --target varn bench
+	test -f $(BENCH_CORPUS)/corpus.json || python3 bench/make_corpus.py $(if $(SCALE),--scale $(SCALE)) $(BENCH_CORPUS)
+	python3 bench/run_bench.py --varn $(BENCH)/varn --floor $(BENCH)/bench/floor_copy \
+	  --corpus $(BENCH_CORPUS) $(BENCH_ARGS)
 
 install: release
 	$(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
