@@ -196,8 +196,8 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
                  const LongOptionSpec* long_options, int* long_index) {
   char c = *scan.scan_position++;
   if (*scan.scan_position == '\0') ++scan.next_arg_index;
-  const char* spec = std::strchr(option_string, c);
-  if (spec == nullptr || c == ':') {
+  const char* entry = std::strchr(option_string, c);
+  if (entry == nullptr || c == ':') {
     if (scan.posixly_correct) {
       report(scan, "%s: illegal option -- %c\n", argv[0], c);
     } else {
@@ -206,9 +206,9 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
     scan.failed_option_char = static_cast<unsigned char>(c);
     return '?';
   }
-  if (spec[1] == ';')
+  if (entry[1] == ';')
     return w_long_form(scan, argc, argv, option_string, long_options, long_index, c);
-  if (spec[1] == ':' && spec[2] == ':') {
+  if (entry[1] == ':' && entry[2] == ':') {
     if (*scan.scan_position != '\0') {
       scan.option_argument = scan.scan_position;
       ++scan.next_arg_index;
@@ -216,7 +216,7 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
     scan.scan_position = nullptr;
     return static_cast<unsigned char>(c);
   }
-  if (spec[1] == ':') {
+  if (entry[1] == ':') {
     int result = static_cast<unsigned char>(c);
     if (*scan.scan_position != '\0') {
       scan.option_argument = scan.scan_position;
