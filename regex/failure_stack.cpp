@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "regex/program_format.h"
+
 namespace varn {
 
 namespace {
@@ -66,6 +68,7 @@ bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t activ
   }
   *top++ = static_cast<std::ptrdiff_t>(active_first);
   *top++ = static_cast<std::ptrdiff_t>(active_last);
+  *top++ = static_cast<std::ptrdiff_t>(ws->trail.used);
   *top++ = resume_program;
   *top++ = resume_subject;
   stack->used += needed;
@@ -84,6 +87,7 @@ bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   const std::ptrdiff_t* top = stack->entries + stack->used;
   out->resume_subject = *--top;
   out->resume_program = *--top;
+  out->trail_height = static_cast<std::size_t>(*--top);
   out->active_last = static_cast<std::uint32_t>(*--top);
   out->active_first = static_cast<std::uint32_t>(*--top);
   for (std::size_t g = saved_groups; g >= 1; --g) {
@@ -93,6 +97,21 @@ bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   }
   stack->used = static_cast<std::size_t>(top - stack->entries);
   return true;
+}
+
+bool trail_record(FailureStack* trail, std::size_t pos, int old_value) {
+  if (2 > trail->capacity - trail->used && !grow_for(trail, 2)) return false;
+  trail->entries[trail->used++] = static_cast<std::ptrdiff_t>(pos);
+  trail->entries[trail->used++] = old_value;
+  return true;
+}
+
+void trail_unwind(FailureStack* trail, std::size_t height, unsigned char* program) {
+  while (trail->used > height) {
+    const std::ptrdiff_t old_value = trail->entries[--trail->used];
+    const auto pos = static_cast<std::size_t>(trail->entries[--trail->used]);
+    write_offset16(program + pos, old_value);
+  }
 }
 
 bool workspace_reserve_groups(MatchWorkspace* ws, std::size_t nsub) {
@@ -127,6 +146,7 @@ void workspace_release(MatchWorkspace* ws) {
   std::free(ws->group_state);
   std::free(ws->register_starts);
   std::free(ws->register_ends);
+  std::free(ws->trail.entries);
   *ws = empty_workspace();
 }
 

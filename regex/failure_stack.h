@@ -16,13 +16,13 @@ constexpr std::size_t FAIL_STACK_INITIAL = 5;
 // A resume position (program or subject) that is absent.
 constexpr std::ptrdiff_t NO_POSITION = -1;
 
-// Entries of one failure point that saves groups 1..saved_groups: three per group plus four.
+// Entries of one failure point that saves groups 1..saved_groups: three per group plus five.
 //
 // Every group that has group instructions is saved, not only those of the active range: a group
 // that starts after the point was pushed (the "()" of "a()b|c") must also lose what the
 // abandoned path recorded, or a failed alternative would leave its registers behind.
 inline std::size_t failure_point_size(std::size_t saved_groups) {
-  return 3 * saved_groups + 4;
+  return 3 * saved_groups + 5;
 }
 
 // Makes the stack empty and ensures it has storage for FAIL_STACK_INITIAL entries (kept from an
@@ -35,9 +35,9 @@ inline bool fail_stack_empty(const FailureStack* stack) {
 }
 
 // Pushes a failure point: for each group g from 1 to `saved_groups` its group_start, group_end
-// and group_state (read from `ws`), then `active_first`, `active_last`, `resume_program` and
-// `resume_subject` (either may be NO_POSITION). The stack doubles while the point does not fit;
-// returns false, pushing nothing, when the storage cannot be obtained.
+// and group_state (read from `ws`), then `active_first`, `active_last`, the height of the count
+// trail, `resume_program` and `resume_subject` (either may be NO_POSITION). The stack doubles while
+// the point does not fit; returns false, pushing nothing, when the storage cannot be obtained.
 bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t active_first,
                std::uint32_t active_last, std::ptrdiff_t resume_program,
                std::ptrdiff_t resume_subject);
@@ -52,12 +52,25 @@ struct PoppedPoint {
   std::ptrdiff_t resume_subject;  // NO_POSITION: keep the position the failed path reached
   std::uint32_t active_first;
   std::uint32_t active_last;
+  std::size_t trail_height;  // count-trail entries in use when the point was pushed
 };
 
 // Pops the topmost failure point (pushed with the same `saved_groups`) into `out` and restores
 // group_state, group_end and group_start of groups `saved_groups` down to 1 into `ws`. Returns
 // false when the stack is empty.
 bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out);
+
+// Empties the count trail (at the start of a match attempt).
+inline void trail_begin(FailureStack* trail) {
+  trail->used = 0;
+}
+
+// Records that the 16-bit count at `program` + `pos` is about to change from `old_value`.
+// Returns false when the trail cannot grow.
+bool trail_record(FailureStack* trail, std::size_t pos, int old_value);
+
+// Restores, newest first, every count recorded above `height` and drops those records.
+void trail_unwind(FailureStack* trail, std::size_t height, unsigned char* program);
 
 #ifdef VARN_TEST_HOOKS
 // Test-only: refuse any growth that would take a stack beyond `max_entries` entries, as if

@@ -73,6 +73,16 @@ struct Run {
     return fail_push(ws, saved_groups, active_first, active_last, resume_program, resume_subject);
   }
 
+  // Writes an interval count of the program. While failure points are pending the old value
+  // goes on the count trail, so that backtracking to them also restores the count: a count
+  // left decremented by an abandoned path would make a later pass stop too early.
+  bool set_count(std::size_t pos, int old_value, int value) {
+    if (old_value == value) return true;
+    if (!fail_stack_empty(&ws->stack) && !trail_record(&ws->trail, pos, old_value)) return false;
+    write_offset16(prog + pos, value);
+    return true;
+  }
+
   // Every group of the active range has consumed input since the active set last changed.
   void mark_progress() {
     if (progress_marked) return;
@@ -103,6 +113,7 @@ struct Run {
         restore_best();
         return Outcome::SUCCESS;
       }
+      trail_unwind(&ws->trail, point.trail_height, prog);
       if (point.resume_subject != NO_POSITION) d = point.resume_subject;
       active_first = point.active_first;
       active_last = point.active_last;
@@ -436,11 +447,11 @@ struct Run {
       case OP_SUCCEED_N: {
         const int count = read_count16(prog, at);
         if (count > 0) {
-          write_offset16(prog + at + 3, count - 1);
+          if (!set_count(at + 3, count, count - 1)) *no_memory = true;
           p += 4;
           return true;
         }
-        write_offset16(prog + at + 3, 0);
+        if (!set_count(at + 3, count, 0)) *no_memory = true;
         p += 2;  // continue at the count field: its two zero bytes run as OP_NO_OP
         if (!on_fail_jump(at)) *no_memory = true;
         return true;
@@ -448,17 +459,19 @@ struct Run {
       case OP_JUMP_N: {
         const int count = read_count16(prog, at);
         if (count != 0) {
-          write_offset16(prog + at + 3, count - 1);
+          if (!set_count(at + 3, count, count - 1)) *no_memory = true;
           p = target(at);
         } else {
           p += 4;
         }
         return true;
       }
-      case OP_SET_NUMBER_AT:
-        write_offset16(prog + target(at), read_count16(prog, at));
+      case OP_SET_NUMBER_AT: {
+        const std::size_t pos = target(at);
+        if (!set_count(pos, read_offset16(prog + pos), read_count16(prog, at))) *no_memory = true;
         p += 4;
         return true;
+      }
       case OP_WORD_CHAR:
       case OP_NOT_WORD_CHAR:
         if (d == len || is_word(s[d]) != (op == OP_WORD_CHAR)) return false;
@@ -586,6 +599,7 @@ bool folded_equal(const unsigned char* a, const unsigned char* b, std::size_t n,
 std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject, std::size_t len,
                         std::size_t start, MatchRegisters* registers, MatchWorkspace* ws) {
   if (!fail_stack_begin(&ws->stack)) return MATCH_NO_MEMORY;
+  trail_begin(&ws->trail);
   const std::size_t nsub = pattern.re_nsub;
   if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
   if (start > len) return -1;

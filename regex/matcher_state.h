@@ -56,9 +56,10 @@ struct FailureStack {
   std::size_t used;         // entries in use
 };
 
-// Every array of one match attempt. The group arrays have `group_capacity` >= re_nsub + 1
-// entries indexed by group number (index 0 unused). Storage is kept between calls: a workspace
-// only grows, and each match attempt re-initialises what it reads.
+// Every array of one match attempt (the operations on it are in regex/failure_stack.cpp). The group
+// arrays have `group_capacity` >= re_nsub + 1 entries indexed by group number (index 0 unused).
+// Storage is kept between calls: a workspace only grows, and each match attempt re-initialises what
+// it reads.
 struct MatchWorkspace {
   FailureStack stack;
   std::size_t group_capacity;
@@ -73,12 +74,16 @@ struct MatchWorkspace {
   std::size_t register_capacity;
   std::ptrdiff_t* register_starts;
   std::ptrdiff_t* register_ends;
+  // The count trail: pairs (program position of a count operand, its value before a write),
+  // recorded while failure points are pending so that backtracking restores interval counts.
+  FailureStack trail;
 };
 
 // A workspace that owns nothing yet.
 constexpr MatchWorkspace empty_workspace() {
-  return MatchWorkspace{{nullptr, 0, 0}, 0,       nullptr, nullptr, nullptr, nullptr,
-                        nullptr,         nullptr, nullptr, 0,       nullptr, nullptr};
+  return MatchWorkspace{{nullptr, 0, 0}, 0,       nullptr,        nullptr, nullptr,
+                        nullptr,         nullptr, nullptr,        nullptr, 0,
+                        nullptr,         nullptr, {nullptr, 0, 0}};
 }
 
 // Makes room for groups 0..nsub in every group array. Returns false, with the workspace still

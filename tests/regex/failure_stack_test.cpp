@@ -30,22 +30,22 @@ struct Fixture {
   ~Fixture() { workspace_release(&ws); }
 };
 
-TEST(FailureStack, FailurePointSizeIsThreePerSavedGroupPlusFour) {
-  EXPECT_EQ(failure_point_size(0), 4u);
-  EXPECT_EQ(failure_point_size(1), 7u);
-  EXPECT_EQ(failure_point_size(5), 19u);
+TEST(FailureStack, FailurePointSizeIsThreePerSavedGroupPlusFive) {
+  EXPECT_EQ(failure_point_size(0), 5u);
+  EXPECT_EQ(failure_point_size(1), 8u);
+  EXPECT_EQ(failure_point_size(5), 20u);
 }
 
 TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
   struct GrowthCase {
-    std::size_t pushes;    // failure points of 4 entries each
+    std::size_t pushes;    // failure points of 5 entries each
     std::size_t capacity;  // expected capacity afterwards
   };
-  // 4 entries per point: 1 point fits in 5; 2 need 8 -> 10; 3 need 12 -> 20; 6 need 24 -> 40.
-  // 5120 points need 20480 entries (the old 16-bit ceiling); 5121 need 20484 -> 40960.
+  // 1 point fits in 5; 2 need 10; 3 need 15 -> 20; 5 need 25 -> 40. 4096 points fill 20480
+  // entries (the old 16-bit ceiling) exactly; 4097 need 20485 -> 40960; 100000 need 500000.
   const GrowthCase cases[] = {{0, 5},        {1, 5},        {2, 10},
-                              {3, 20},       {5, 20},       {6, 40},
-                              {5120, 20480}, {5121, 40960}, {100000, 5 * 131072}};
+                              {3, 20},       {4, 20},       {5, 40},
+                              {4096, 20480}, {4097, 40960}, {100000, 5 * 131072}};
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.pushes);
     Fixture f;
@@ -53,7 +53,7 @@ TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
       ASSERT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 0, 0));
     }
     EXPECT_EQ(f.ws.stack.capacity, c.capacity);
-    EXPECT_EQ(f.ws.stack.used, 4 * c.pushes);
+    EXPECT_EQ(f.ws.stack.used, 5 * c.pushes);
   }
 }
 
@@ -68,7 +68,7 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   ASSERT_TRUE(fail_push(&ws, 2, 1, 2, 42, 7));
   ws.group_start[1] = 11;
   ASSERT_TRUE(fail_push(&ws, 2, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
-  EXPECT_EQ(ws.stack.used, 10u + 10u);
+  EXPECT_EQ(ws.stack.used, 11u + 11u);
   for (std::size_t g = 1; g <= 3; ++g) {
     ws.group_start[g] = 99;
     ws.group_end[g] = 98;
@@ -117,7 +117,7 @@ TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   ASSERT_TRUE(fail_push(&ws, 3, 1, 3, 8, 2));
   ws.group_start[1] = 5;
   fail_discard(&ws.stack, 3);
-  EXPECT_EQ(ws.stack.used, 13u);
+  EXPECT_EQ(ws.stack.used, 14u);
   EXPECT_EQ(ws.group_start[1], 5);
   PoppedPoint point{};
   ASSERT_TRUE(fail_pop(&ws, 3, &point));
@@ -125,6 +125,34 @@ TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   EXPECT_EQ(ws.group_start[1], 3);
   fail_discard(&ws.stack, 3);  // on an empty stack: nothing happens
   EXPECT_EQ(ws.stack.used, 0u);
+}
+
+// Counts written while points are pending come back when the points are popped: the newest
+// record is undone first, so a count written twice returns to its oldest value.
+TEST(FailureStack, PopReportsTheTrailHeightAndUnwindRestoresCounts) {
+  Fixture f;
+  unsigned char program[6] = {0, 0, 3, 0, 7, 0};  // counts 3 at 2 and 7 at 4
+  trail_begin(&f.ws.trail);
+  ASSERT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
+  ASSERT_TRUE(trail_record(&f.ws.trail, 2, 3));
+  program[2] = 2;
+  ASSERT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
+  ASSERT_TRUE(trail_record(&f.ws.trail, 4, 7));
+  program[4] = 6;
+  ASSERT_TRUE(trail_record(&f.ws.trail, 2, 2));
+  program[2] = 1;
+
+  PoppedPoint point{};
+  ASSERT_TRUE(fail_pop(&f.ws, 0, &point));
+  EXPECT_EQ(point.trail_height, 2u);
+  trail_unwind(&f.ws.trail, point.trail_height, program);
+  EXPECT_EQ(program[2], 2);
+  EXPECT_EQ(program[4], 7);
+  ASSERT_TRUE(fail_pop(&f.ws, 0, &point));
+  EXPECT_EQ(point.trail_height, 0u);
+  trail_unwind(&f.ws.trail, point.trail_height, program);
+  EXPECT_EQ(program[2], 3);
+  EXPECT_EQ(f.ws.trail.used, 0u);
 }
 
 TEST(FailureStack, BeginEmptiesAReusedStackAndKeepsItsStorage) {
@@ -142,9 +170,9 @@ TEST(FailureStack, RefusedGrowthFailsThePushAndKeepsTheStack) {
   fail_stack_limit_for_test(10);
   EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
   EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
-  EXPECT_FALSE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 20
+  EXPECT_FALSE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 15
   fail_stack_limit_for_test(0);
-  EXPECT_EQ(f.ws.stack.used, 8u);
+  EXPECT_EQ(f.ws.stack.used, 10u);
   EXPECT_EQ(f.ws.stack.capacity, 10u);
   PoppedPoint point{};
   ASSERT_TRUE(fail_pop(&f.ws, 0, &point));

@@ -1,7 +1,7 @@
 // The matcher against an independent, obviously correct oracle: for small extended patterns of
-// literals, ".", bracket sets, anchors, groups, "|", "*", "+" and "?", the oracle computes the
-// set of end positions of every start by sets of positions (no backtracking) and takes the
-// leftmost start and its farthest end. Patterns come from a fixed seed, with up to three levels
+// literals, ".", bracket sets, anchors, groups, "|", "*", "+", "?", "{2}" and "{1,2}", the oracle
+// computes the set of end positions of every start by sets of positions (no backtracking) and takes
+// the leftmost start and its farthest end. Patterns come from a fixed seed, with up to three levels
 // of groups; every subject of up to 5 characters over the alphabet is tried, in ASCII and in
 // SJIS with two-byte characters. Only the whole match is compared (group positions follow the
 // engine's path).
@@ -23,11 +23,25 @@ using Ends = std::uint32_t;  // bit i: a match can end after character i (at mos
 using Chars = std::vector<std::string>;  // a subject as its characters
 
 struct Node {
-  enum Kind { LITERAL, ANY, SET, LINE_BEGIN, LINE_END, CONCAT, ALTERNATION, STAR, PLUS, OPTIONAL };
+  enum Kind {
+    LITERAL,
+    ANY,
+    SET,
+    LINE_BEGIN,
+    LINE_END,
+    CONCAT,
+    ALTERNATION,
+    STAR,
+    PLUS,
+    OPTIONAL,
+    INTERVAL
+  };
   Kind kind;
   std::string text;      // LITERAL: the character
   Chars members;         // SET: the member characters
   bool negated = false;  // SET: "[^...]"
+  int min = 0;           // INTERVAL: bounds
+  int max = 0;
   std::vector<std::unique_ptr<Node>> parts;
 };
 
@@ -86,6 +100,16 @@ Ends ends_from(const Node& n, const Chars& s, std::size_t i) {
       return closure(*n.parts[0], s, ends_from(*n.parts[0], s, i));
     case Node::OPTIONAL:
       return bit(i) | ends_from(*n.parts[0], s, i);
+    case Node::INTERVAL: {
+      Ends at = bit(i);
+      for (int k = 0; k < n.min; ++k) at = ends_from_set(*n.parts[0], s, at);
+      Ends out = at;
+      for (int k = n.min; k < n.max; ++k) {
+        at = ends_from_set(*n.parts[0], s, at);
+        out |= at;
+      }
+      return out;
+    }
   }
   return 0;
 }
@@ -143,11 +167,16 @@ struct Generator {
       *text += choice == 6 ? '^' : '$';
       return atom;
     }
-    const int op = pick(6);
-    if (op >= 3) return atom;
+    const int op = pick(8);
+    if (op >= 5) return atom;
     auto rep = std::make_unique<Node>();
-    rep->kind = op == 0 ? Node::STAR : op == 1 ? Node::PLUS : Node::OPTIONAL;
-    *text += op == 0 ? '*' : op == 1 ? '+' : '?';
+    const char* const texts[] = {"*", "+", "?", "{2}", "{1,2}"};
+    const Node::Kind kinds[] = {Node::STAR, Node::PLUS, Node::OPTIONAL, Node::INTERVAL,
+                                Node::INTERVAL};
+    rep->kind = kinds[op];
+    rep->min = op == 3 ? 2 : 1;
+    rep->max = 2;
+    *text += texts[op];
     rep->parts.push_back(std::move(atom));
     return rep;
   }

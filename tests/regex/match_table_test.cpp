@@ -163,6 +163,24 @@ const MatchCase match_cases[] = {
      0,
      {{0, 0}, {-1, -1}, {-1, -1}, {0, 0}, {0, 0}}},
 
+    // Interval counts left decremented by an abandoned path ended later passes early: (2,5).
+    {"interval count restored on backtracking",
+     "(a|ab){2}c",
+     E,
+     ASCII,
+     "ababc",
+     0,
+     0,
+     {{0, 5}, {2, 4}}},
+    {"interval range count restored on backtracking",
+     "(a|ab){1,2}c",
+     E,
+     ASCII,
+     "ababc",
+     0,
+     0,
+     {{0, 5}, {2, 4}}},
+
     // SJIS: 82 A0 and 82 A2 are two-byte characters; A0 alone is a single byte.
     {"SJIS search skips trailing bytes",
      "b",
