@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
-            "argv0", "stdout_path"}
+            "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and the C locale (so error texts such as
 # strerror's are stable). Rows add or remove variables through "env".
@@ -66,6 +66,10 @@ def run_row(varn, row):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(as_bytes(content))
+        for rel in row.get("dirs", []):
+            os.makedirs(os.path.join(work, rel), exist_ok=True)
+        for rel, mode in row.get("modes", {}).items():
+            os.chmod(os.path.join(work, rel), mode)
         env = dict(BASE_ENV)
         for key, value in row.get("env", {}).items():
             if value is None:
@@ -77,14 +81,19 @@ def run_row(varn, row):
         out_target = subprocess.PIPE
         if "stdout_path" in row:
             out_target = open(row["stdout_path"], "wb")
+        # With stdout_closed the program starts with descriptor 1 closed.
+        close_stdout = (lambda: os.close(1)) if row.get("stdout_closed") else None
+        if close_stdout:
+            out_target = subprocess.DEVNULL
         try:
             proc = subprocess.run(argv, executable=varn, cwd=work, env=env,
                                   input=as_bytes(row.get("stdin", b"")), stdout=out_target,
-                                  stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+                                  stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS,
+                                  preexec_fn=close_stdout)
         except subprocess.TimeoutExpired:
             return [f"  timed out after {TIMEOUT_SECONDS} s"]
         finally:
-            if out_target is not subprocess.PIPE:
+            if out_target not in (subprocess.PIPE, subprocess.DEVNULL):
                 out_target.close()
         status = proc.returncode if proc.returncode >= 0 else 128 - proc.returncode
         want_status = row.get("status", 0)
@@ -124,11 +133,17 @@ def main(argv):
         raise SystemExit(__doc__)
     varn = os.path.abspath(args[0])
     files = args[1:] or sorted(glob.glob(os.path.join(os.path.dirname(__file__), "cases_*.py")))
-    passed = failed = 0
+    passed = failed = skipped = 0
     for path in files:
         area = os.path.basename(path)
         for row in load_rows(path):
             if pattern and pattern not in row["name"]:
+                continue
+            # A row that needs an unprivileged user (file modes do not stop root) is skipped, and
+            # said so, when the suite runs as root.
+            if row.get("skip_if_root") and os.geteuid() == 0:
+                skipped += 1
+                print(f"SKIP {area}: {row['name']}: {row['skip_if_root']}")
                 continue
             failures = run_row(varn, row)
             if failures:
@@ -137,7 +152,7 @@ def main(argv):
                 print("\n".join(failures))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 
 
