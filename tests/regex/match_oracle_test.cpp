@@ -49,6 +49,16 @@ Ends bit(std::size_t i) {
   return Ends{1} << i;
 }
 
+// Whether the oracle compares characters without regard to ASCII case (REG_ICASE runs).
+bool fold_case = false;
+
+// Two characters are the same, under fold_case when it is set (only single ASCII letters fold).
+bool same_char(const std::string& a, const std::string& b) {
+  if (!fold_case || a.size() != 1 || b.size() != 1) return a == b;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a[0]) == lower(b[0]);
+}
+
 // The positions where `n` can end when it starts at character `i` of `s`.
 Ends ends_from(const Node& n, const Chars& s, std::size_t i);
 
@@ -71,13 +81,13 @@ Ends closure(const Node& body, const Chars& s, Ends reached) {
 Ends ends_from(const Node& n, const Chars& s, std::size_t i) {
   switch (n.kind) {
     case Node::LITERAL:
-      return i < s.size() && s[i] == n.text ? bit(i + 1) : 0;
+      return i < s.size() && same_char(s[i], n.text) ? bit(i + 1) : 0;
     case Node::ANY:
       return i < s.size() ? bit(i + 1) : 0;
     case Node::SET: {
       if (i >= s.size()) return 0;
       bool member = false;
-      for (const std::string& m : n.members) member = member || m == s[i];
+      for (const std::string& m : n.members) member = member || same_char(m, s[i]);
       return member != n.negated ? bit(i + 1) : 0;
     }
     case Node::LINE_BEGIN:
@@ -197,7 +207,8 @@ std::vector<Chars> all_subjects(const Chars& alphabet, std::size_t max_len) {
 
 // Compares `patterns` generated patterns on every subject; stops at the first disagreement of
 // a pattern and after 10 of them.
-void compare_with_oracle(CtypeKind ctype, const Chars& alphabet, int patterns) {
+void compare_with_oracle(CtypeKind ctype, const Chars& alphabet, int patterns, int cflags) {
+  fold_case = (cflags & REG_ICASE) != 0;
   varn_test::CtypeGuard guard(ctype);
   Generator gen{alphabet};
   const std::vector<Chars> subjects = all_subjects(alphabet, 5);
@@ -205,7 +216,7 @@ void compare_with_oracle(CtypeKind ctype, const Chars& alphabet, int patterns) {
   for (int n = 0; n < patterns && disagreements < 10; ++n) {
     std::string text;
     const std::unique_ptr<Node> tree = gen.alternation(3, &text);
-    varn_test::Compiled re(text, REG_EXTENDED);
+    varn_test::Compiled re(text, REG_EXTENDED | cflags);
     ASSERT_EQ(re.code, REG_SUCCESS) << text;
     for (const Chars& chars : subjects) {
       std::string s;
@@ -237,12 +248,19 @@ void compare_with_oracle(CtypeKind ctype, const Chars& alphabet, int patterns) {
 }
 
 TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleInAscii) {
-  compare_with_oracle(ASCII, {"a", "b", "c"}, 2000);
+  compare_with_oracle(ASCII, {"a", "b", "c"}, 2000, 0);
 }
 
 // 82 A0 and 82 A2 share their lead byte; sets then hold multi-byte ranges.
 TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleInSjis) {
-  compare_with_oracle(SJIS, {"a", "\x82\xa0", "\x82\xa2"}, 1000);
+  compare_with_oracle(SJIS, {"a", "\x82\xa0", "\x82\xa2"}, 1000, 0);
+}
+
+// Under REG_ICASE "a" and "A" are one letter for literals and sets; 82 41 is a two-byte
+// character whose trailing byte is the capital A and never folds.
+TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleUnderCaseFolding) {
+  compare_with_oracle(ASCII, {"a", "A", "b"}, 600, REG_ICASE);
+  compare_with_oracle(SJIS, {"a", "A", "\x82\x41"}, 600, REG_ICASE);
 }
 
 }  // namespace
