@@ -64,6 +64,8 @@ bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t activ
   for (std::size_t g = 1; g <= saved_groups; ++g) {
     *top++ = ws->group_start[g];
     *top++ = ws->group_end[g];
+    *top++ = ws->saved_group_start[g];
+    *top++ = ws->saved_group_end[g];
     *top++ = pack_group_state(ws->group_state[g]);
   }
   *top++ = static_cast<std::ptrdiff_t>(active_first);
@@ -72,6 +74,16 @@ bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t activ
   *top++ = resume_program;
   *top++ = resume_subject;
   stack->used += needed;
+  return true;
+}
+
+bool fail_peek(const FailureStack* stack, std::size_t saved_groups, std::size_t k,
+               std::ptrdiff_t* resume_program, std::ptrdiff_t* resume_subject) {
+  const std::size_t size = failure_point_size(saved_groups);
+  if (stack->used / size <= k) return false;
+  const std::ptrdiff_t* top = stack->entries + stack->used - k * size;
+  *resume_subject = top[-1];
+  *resume_program = top[-2];
   return true;
 }
 
@@ -92,6 +104,8 @@ bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   out->active_first = static_cast<std::uint32_t>(*--top);
   for (std::size_t g = saved_groups; g >= 1; --g) {
     ws->group_state[g] = unpack_group_state(*--top);
+    ws->saved_group_end[g] = *--top;
+    ws->saved_group_start[g] = *--top;
     ws->group_end[g] = *--top;
     ws->group_start[g] = *--top;
   }

@@ -16,13 +16,15 @@ constexpr std::size_t FAIL_STACK_INITIAL = 5;
 // A resume position (program or subject) that is absent.
 constexpr std::ptrdiff_t NO_POSITION = -1;
 
-// Entries of one failure point that saves groups 1..saved_groups: three per group plus five.
+// Entries of one failure point that saves groups 1..saved_groups: five per group plus five.
 //
 // Every group that has group instructions is saved, not only those of the active range: a group
 // that starts after the point was pushed (the "()" of "a()b|c") must also lose what the
-// abandoned path recorded, or a failed alternative would leave its registers behind.
+// abandoned path recorded, or a failed alternative would leave its registers behind. The saved
+// start and end of the group's latest entry are part of it too: the loop exit of an empty pass
+// gives them back, and they must be those of the path being resumed.
 inline std::size_t failure_point_size(std::size_t saved_groups) {
-  return 3 * saved_groups + 5;
+  return 5 * saved_groups + 5;
 }
 
 // Makes the stack empty and ensures it has storage for FAIL_STACK_INITIAL entries (kept from an
@@ -34,13 +36,19 @@ inline bool fail_stack_empty(const FailureStack* stack) {
   return stack->used == 0;
 }
 
-// Pushes a failure point: for each group g from 1 to `saved_groups` its group_start, group_end
-// and group_state (read from `ws`), then `active_first`, `active_last`, the height of the count
-// trail, `resume_program` and `resume_subject` (either may be NO_POSITION). The stack doubles while
-// the point does not fit; returns false, pushing nothing, when the storage cannot be obtained.
+// Pushes a failure point: for each group g from 1 to `saved_groups` its group_start, group_end,
+// saved_group_start, saved_group_end and group_state (read from `ws`), then `active_first`,
+// `active_last`, the height of the count trail, `resume_program` and `resume_subject` (either may
+// be NO_POSITION). The stack doubles while the point does not fit; returns false, pushing nothing,
+// when the storage cannot be obtained.
 bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t active_first,
                std::uint32_t active_last, std::ptrdiff_t resume_program,
                std::ptrdiff_t resume_subject);
+
+// The resume program and subject positions of the failure point `k` points below the top
+// (0 the topmost), pushed with `saved_groups`; false when there are not that many.
+bool fail_peek(const FailureStack* stack, std::size_t saved_groups, std::size_t k,
+               std::ptrdiff_t* resume_program, std::ptrdiff_t* resume_subject);
 
 // Removes the topmost failure point (pushed with the same `saved_groups`) without restoring
 // anything. Does nothing on an empty stack.
@@ -56,7 +64,8 @@ struct PoppedPoint {
 };
 
 // Pops the topmost failure point (pushed with the same `saved_groups`) into `out` and restores
-// group_state, group_end and group_start of groups `saved_groups` down to 1 into `ws`. Returns
+// group_state, saved_group_end, saved_group_start, group_end and group_start of groups
+// `saved_groups` down to 1 into `ws`. Returns
 // false when the stack is empty.
 bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out);
 

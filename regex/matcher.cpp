@@ -215,6 +215,30 @@ struct Run {
                            charset_range_count(bset));
   }
 
+  // Whether the loop jump at `at` closes a pass that consumed nothing. The loop's
+  // OP_ON_FAIL_JUMP (the jump's target) pushed, at the start of each pass, a failure point that
+  // resumes after the loop; when the most recent such point of this path holds the current
+  // position, another pass would begin where the last one began, so the loop ends instead
+  // (`exit`: after the loop; `on_top`: that point is the topmost). Without this, a body that can
+  // match empty and holds no group (the "x*\b" of "x*\b*") would loop for ever. Groups end
+  // such passes earlier, in OP_GROUP_END.
+  bool empty_loop_pass(std::size_t at, std::size_t* exit, bool* on_top) const {
+    const std::ptrdiff_t t = jump_target(prog, at);
+    if (t < 0 || static_cast<std::size_t>(t) >= at || prog[t] != OP_ON_FAIL_JUMP) return false;
+    const std::size_t after = target(static_cast<std::size_t>(t));
+    std::ptrdiff_t resume_program = 0;
+    std::ptrdiff_t resume_subject = 0;
+    for (std::size_t k = 0;
+         fail_peek(&ws->stack, saved_groups, k, &resume_program, &resume_subject); ++k) {
+      if (resume_program != static_cast<std::ptrdiff_t>(after)) continue;
+      if (resume_subject != d) return false;
+      *exit = after;
+      *on_top = k == 0;
+      return true;
+    }
+    return false;
+  }
+
   // OP_ON_FAIL_JUMP whose offset operand is at `p` (and the zero-count case of OP_SUCCEED_N):
   // when a group starts right after, its inner groups join the active range before the push.
   bool on_fail_jump(std::size_t at) {
@@ -416,7 +440,17 @@ struct Run {
         return d == 0;
       case OP_BUF_END:
         return d == len;
-      case OP_JUMP:
+      case OP_JUMP: {
+        std::size_t exit = 0;
+        bool on_top = false;
+        if (empty_loop_pass(at, &exit, &on_top)) {
+          if (on_top) fail_discard(&ws->stack, saved_groups);
+          p = exit;
+          return true;
+        }
+        p = target(at);
+        return true;
+      }
       case OP_JUMP_PAST_ALT:
         p = target(at);
         return true;
@@ -428,11 +462,15 @@ struct Run {
         p += 2;
         if (!push(static_cast<std::ptrdiff_t>(target(at)), NO_POSITION)) *no_memory = true;
         return true;
-      case OP_POP_FAIL_JUMP:
+      case OP_POP_FAIL_JUMP: {
+        std::size_t exit = 0;
+        bool on_top = false;
+        const bool empty_pass = empty_loop_pass(at, &exit, &on_top);
         fail_discard(&ws->stack, saved_groups);
         progress_marked = false;
-        p = target(at);
+        p = empty_pass ? exit : target(at);
         return true;
+      }
       case OP_MAYBE_POP_JUMP:
         prog[at] = loop_may_commit(at) ? OP_POP_FAIL_JUMP : OP_JUMP;
         p = at;  // execute it as what it has become

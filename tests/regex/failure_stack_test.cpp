@@ -30,10 +30,10 @@ struct Fixture {
   ~Fixture() { workspace_release(&ws); }
 };
 
-TEST(FailureStack, FailurePointSizeIsThreePerSavedGroupPlusFive) {
+TEST(FailureStack, FailurePointSizeIsFivePerSavedGroupPlusFive) {
   EXPECT_EQ(failure_point_size(0), 5u);
-  EXPECT_EQ(failure_point_size(1), 8u);
-  EXPECT_EQ(failure_point_size(5), 20u);
+  EXPECT_EQ(failure_point_size(1), 10u);
+  EXPECT_EQ(failure_point_size(5), 30u);
 }
 
 TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
@@ -63,14 +63,18 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   for (std::size_t g = 1; g <= 3; ++g) {
     ws.group_start[g] = static_cast<std::ptrdiff_t>(10 * g);
     ws.group_end[g] = static_cast<std::ptrdiff_t>(10 * g + 5);
+    ws.saved_group_start[g] = static_cast<std::ptrdiff_t>(10 * g + 1);
+    ws.saved_group_end[g] = static_cast<std::ptrdiff_t>(10 * g + 2);
     ws.group_state[g] = GroupState{EMPTY_CAN, true, g == 2, true};
   }
   ASSERT_TRUE(fail_push(&ws, 2, 1, 2, 42, 7));
   ws.group_start[1] = 11;
   ASSERT_TRUE(fail_push(&ws, 2, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
-  EXPECT_EQ(ws.stack.used, 11u + 11u);
+  EXPECT_EQ(ws.stack.used, 15u + 15u);
   for (std::size_t g = 1; g <= 3; ++g) {
     ws.group_start[g] = 99;
+    ws.saved_group_start[g] = 97;
+    ws.saved_group_end[g] = 96;
     ws.group_end[g] = 98;
     ws.group_state[g] = GroupState{EMPTY_UNKNOWN, false, false, false};
   }
@@ -93,6 +97,8 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   EXPECT_EQ(point.active_last, 2u);
   EXPECT_EQ(ws.group_start[1], 10);
   EXPECT_EQ(ws.group_end[1], 15);
+  EXPECT_EQ(ws.saved_group_start[1], 11);
+  EXPECT_EQ(ws.saved_group_end[2], 22);
   EXPECT_EQ(ws.group_start[2], 20);
   EXPECT_EQ(ws.group_end[2], 25);
   EXPECT_EQ(ws.group_state[2].empty_state, EMPTY_CAN);
@@ -117,7 +123,7 @@ TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   ASSERT_TRUE(fail_push(&ws, 3, 1, 3, 8, 2));
   ws.group_start[1] = 5;
   fail_discard(&ws.stack, 3);
-  EXPECT_EQ(ws.stack.used, 14u);
+  EXPECT_EQ(ws.stack.used, 20u);
   EXPECT_EQ(ws.group_start[1], 5);
   PoppedPoint point{};
   ASSERT_TRUE(fail_pop(&ws, 3, &point));
@@ -125,6 +131,21 @@ TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   EXPECT_EQ(ws.group_start[1], 3);
   fail_discard(&ws.stack, 3);  // on an empty stack: nothing happens
   EXPECT_EQ(ws.stack.used, 0u);
+}
+
+TEST(FailureStack, PeekReadsResumePositionsFromTheTop) {
+  Fixture f;
+  ASSERT_TRUE(fail_push(&f.ws, 3, 1, 1, 40, 4));
+  ASSERT_TRUE(fail_push(&f.ws, 3, 1, 1, 50, 5));
+  std::ptrdiff_t program = 0;
+  std::ptrdiff_t subject = 0;
+  ASSERT_TRUE(fail_peek(&f.ws.stack, 3, 0, &program, &subject));
+  EXPECT_EQ(program, 50);
+  EXPECT_EQ(subject, 5);
+  ASSERT_TRUE(fail_peek(&f.ws.stack, 3, 1, &program, &subject));
+  EXPECT_EQ(program, 40);
+  EXPECT_EQ(subject, 4);
+  EXPECT_FALSE(fail_peek(&f.ws.stack, 3, 2, &program, &subject));
 }
 
 // Counts written while points are pending come back when the points are popped: the newest

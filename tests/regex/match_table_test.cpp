@@ -163,6 +163,18 @@ const MatchCase match_cases[] = {
      0,
      {{0, 0}, {-1, -1}, {-1, -1}, {0, 0}, {0, 0}}},
 
+    // A loop whose body matches empty and holds no group went round for ever.
+    {"empty pass of a loop without a group ends it", "x*\\<*y", B, ASCII, "xy", 0, 0, {{1, 2}}},
+    // The saved start of a group's latest entry was not restored by backtracking, so the
+    // empty-pass exit gave the group a start from an abandoned path: (2,2), not (0,2).
+    {"empty-pass exit restores the resumed path's group",
+     "\\(.*\\)*j",
+     B,
+     ASCII,
+     "abj",
+     0,
+     0,
+     {{0, 3}, {0, 2}}},
     // Interval counts left decremented by an abandoned path ended later passes early: (2,5).
     {"interval count restored on backtracking",
      "(a|ab){2}c",
