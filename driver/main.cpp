@@ -9,6 +9,7 @@
 #include "driver/option_parser.h"
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
+#include "exec/output.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
@@ -95,6 +96,7 @@ CommandBlock* read_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  buffer_standard_output();
   ctype_select(SJIS);
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
   build_arguments(&argc, &argv);

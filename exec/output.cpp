@@ -2,6 +2,8 @@
 // with the record of streams that owe a newline. Tests: tests/exec/output_test.cpp.
 #include "exec/output.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 
 #include "support/checked_io.h"
@@ -33,7 +35,21 @@ void remember_owing(std::FILE* stream) {
   if (owing_count < MAX_OWING) owing[owing_count++] = stream;
 }
 
+// Standard output's buffer when it is a file or a pipe (buffer_standard_output): 64 KiB, the
+// block size that measured fastest for the empty script on the 100 MB log (the standard library
+// would take st_blksize, 4 KiB on most file systems). Static, so it lives as long as the stream.
+constexpr std::size_t STDOUT_BUFFER_SIZE = 64 * 1024;
+char stdout_buffer[STDOUT_BUFFER_SIZE];
+
 }  // namespace
+
+void buffer_standard_output() {
+  struct stat info;
+  if (fstat(fileno(stdout), &info) != 0) return;
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) return;
+  // A refusal leaves the default buffering, which is correct, only slower.
+  std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+}
 
 void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, std::FILE* stream) {
   if (count == 0 && !add_newline) return;

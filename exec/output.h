@@ -33,6 +33,13 @@ inline void emit_line(const LineBuffer& line, std::FILE* stream) {
 // Writes `number` in decimal and a newline to standard output (the `=` command).
 void emit_line_number(std::uint64_t number);
 
+// Gives standard output a large buffer of its own when it is a regular file, a pipe or a socket, so
+// that the run's output leaves in few large writes. A terminal keeps the standard library's line
+// buffering (typed input gets its answer at once), and a closed or unknown handle keeps the
+// default, so that its first large write fails where it happens. Must be called before anything is
+// written to standard output.
+void buffer_standard_output();
+
 // Forgets which streams owe a newline (a new run in the same process, or a closed stream).
 void forget_missing_newlines();
 
