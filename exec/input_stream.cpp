@@ -1,6 +1,6 @@
-// The input stream: opening the input names in turn, cutting lines out of 8192-byte blocks by
-// searching for the newline and copying whole runs, and the look-ahead of the `$` test.
-// Tests: tests/exec/input_stream_test.cpp.
+// The input stream: opening the input names in turn, cutting lines out of blocks of READ_BLOCK_SIZE
+// by searching for the newline and copying whole runs, and the look-ahead of the `$` test. Tests:
+// tests/exec/input_stream_test.cpp.
 #include "exec/input_stream.h"
 
 #include <sys/stat.h>
@@ -24,10 +24,9 @@ namespace {
 // The name list used when there are no operands: standard input.
 const char* const STANDARD_INPUT_ONLY[] = {"-", nullptr};
 
-// Starting capacities: the pattern and hold spaces grow by doubling from 50 bytes; the read buffer
-// keeps 8192 bytes, the size of every block read from a file.
+// Starting capacity of the pattern and hold spaces, which grow by doubling; the read buffer keeps
+// READ_BLOCK_SIZE bytes (input_stream.h).
 constexpr std::size_t SPACE_CAPACITY = 50;
-constexpr std::size_t READ_BLOCK_SIZE = 8192;
 
 bool read_nothing(InputState&) {
   return false;

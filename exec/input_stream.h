@@ -2,10 +2,17 @@
 // space, and the `$` test. Tests: tests/exec/input_stream_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 namespace varn {
+
+// The size of every block read from a file or a pipe: 64 KiB. The original design read 8192 bytes;
+// on the 100 MB log the empty script ran fastest with 32 to 64 KiB (128 KiB and more were slower:
+// the read block, standard output's buffer and the pages being copied then no longer share the
+// processor's cache). A terminal is read up to each newline instead.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 struct InputState;
 // How the next line is obtained: appends one line to the pattern space and reports whether one
@@ -24,7 +31,7 @@ struct InputState {
 
 // Prepares `input` to read `names` (a list ended by a null entry; null or empty means standard
 // input, "-") and sets up the pattern space, hold space (capacity 50 each, empty, has_newline
-// true) and the 8192-byte read buffer.
+// true) and the read buffer of READ_BLOCK_SIZE bytes.
 void input_begin(InputState& input, const char* const* names);
 
 // Closes the current file (never standard input) and leaves no file open. A failed close ends the

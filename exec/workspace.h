@@ -11,7 +11,7 @@ namespace varn {
 extern LineBuffer pattern_space;
 // The hold space of h, H, g, G and x. Starts empty with has_newline true; lives as long.
 extern LineBuffer hold_space;
-// The block last read from the current input (8192 bytes, the size of every block read); the
+// The block last read from the current input (READ_BLOCK_SIZE bytes, exec/input_stream.h); the
 // unread bytes start at `cursor`. Owned by the input reader, kept until the process ends.
 extern LineBuffer read_buffer;
 // Set by a substitution, tested and cleared by `t`, cleared each time a line is read.

@@ -183,12 +183,12 @@ TEST(InputStream, ReadsLinesAcrossNames) {
   }
 }
 
-// Lines longer than the 8192-byte block, and lines that straddle block boundaries, are assembled
-// whole, a 10 MB line too.
+// Lines longer than the read block, and lines that straddle block boundaries, are assembled whole,
+// a 10 MB line too.
 TEST(InputStream, AssemblesLinesAcrossBlocks) {
   varn_test::TempDir dir;
-  std::string l1(8191, 'a');          // with its newline exactly one block
-  std::string l2(8192 * 3 + 5, 'b');  // spans four blocks
+  std::string l1(READ_BLOCK_SIZE - 1, 'a');      // with its newline exactly one block
+  std::string l2(READ_BLOCK_SIZE * 3 + 5, 'b');  // spans four blocks
   std::string l3(10 * 1024 * 1024, 'c');
   l3[5000000] = 'M';
   std::string path = dir.write("long", l1 + "\n" + l2 + "\n" + l3 + "\nend");
@@ -209,7 +209,8 @@ TEST(InputStream, AssemblesLinesAcrossBlocks) {
     std::fputs(out.c_str(), stdout);
   });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "8191=n 24581=n 10485760=n 3!- ");
+  EXPECT_EQ(r.out, std::to_string(READ_BLOCK_SIZE - 1) + "=n " +
+                       std::to_string(READ_BLOCK_SIZE * 3 + 5) + "=n 10485760=n 3!- ");
 }
 
 // N appends the next line after what the pattern space holds.
@@ -252,7 +253,7 @@ std::string read_with_timeout(int fd, std::size_t want) {
 }
 
 // A terminal is read up to each newline, so a typed line is processed before the next is typed
-// (a block read would wait for 8192 bytes and the test would time out).
+// (a block read would wait for a whole block and the test would time out).
 TEST(InputStream, TerminalLinesAreProcessedAsTyped) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

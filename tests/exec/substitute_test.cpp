@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "exec/input_stream.h"
 #include "script_runner.h"
 
 namespace varn {
@@ -124,9 +125,9 @@ TEST(Substitute, MultiByteSafety) {
   });
 }
 
-// A two-byte character that straddles the 8192-byte read blocks is still one character.
+// A two-byte character that straddles the read blocks is still one character.
 TEST(Substitute, CharacterAcrossReadBlocks) {
-  const std::string before(8191, 'a');
+  const std::string before(READ_BLOCK_SIZE - 1, 'a');
   check_substitutions({
       {"the character is found whole", "s/\x82\xa0/X/", before + "\x82\xa0\n", before + "X\n",
        SJIS},
