@@ -25,9 +25,16 @@ void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, 
 // after the newline the stream owes, if any.
 void emit_raw(const void* bytes, std::size_t count, std::FILE* stream);
 
-// emit_text of a whole line: its bytes, then a newline when it had one.
-inline void emit_line(const LineBuffer& line, std::FILE* stream) {
-  emit_text(line.bytes, line.used, line.has_newline, stream);
+// emit_text of a whole line: its bytes, then a newline when it had one. When the storage has room
+// after the text, the newline is stored there (`used` is unchanged, as with line_put_nul) and the
+// line leaves in one write; otherwise the newline follows in a second write.
+inline void emit_line(LineBuffer& line, std::FILE* stream) {
+  if (line.has_newline && line.used < line.capacity) {
+    line.bytes[line.used] = '\n';
+    emit_text(line.bytes, line.used + 1, false, stream);
+  } else {
+    emit_text(line.bytes, line.used, line.has_newline, stream);
+  }
 }
 
 // Writes `number` in decimal and a newline to standard output (the `=` command).

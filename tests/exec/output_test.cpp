@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/child_process.h"
 #include "exec/append_queue.h"
+#include "exec/line_buffer.h"
 #include "temp_files.h"
 
 namespace varn {
@@ -30,6 +32,44 @@ TEST(EmitText, WritesBytesAndOptionalNewline) {
   EXPECT_EQ(r.status, 0);
   // "de" and "x\0y" are lines without their newline, so the next write supplies it first.
   EXPECT_EQ(r.out, std::string("abc\nde\n\nx\0y\n0\n18446744073709551615\n", 35));
+}
+
+// emit_line writes a line and its newline whether or not the storage has room after the text, and
+// leaves the text and its length as they were.
+TEST(EmitLine, WritesTheLineWithItsNewlineWithOrWithoutRoom) {
+  struct LineCase {
+    const char* name;
+    const char* text;
+    std::size_t capacity;  // at least strlen(text), at least 1
+    bool has_newline;
+    const char* out;  // what standard output holds afterwards
+  };
+  const LineCase cases[] = {
+      {"room after the text", "abc", 8, true, "abc\n"},
+      {"storage exactly full", "abcd", 4, true, "abcd\n"},
+      {"empty line", "", 1, true, "\n"},
+      {"last line without its newline", "xyz", 8, false, "xyz"},
+      {"full and without its newline", "xy", 2, false, "xy"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    varn_test::ChildResult r = varn_test::run_in_child([&] {
+      LineBuffer line;
+      line_setup(line, c.capacity);
+      std::size_t n = std::strlen(c.text);
+      line_add_bytes(line, c.text, n);
+      line.has_newline = c.has_newline;
+      emit_line(line, stdout);
+      std::fflush(stdout);
+      // The text is unchanged and still ends where it did.
+      bool same = line.used == n && std::memcmp(line.bytes, c.text, n) == 0;
+      std::fputs(same ? "|same" : "|changed", stdout);
+    });
+    EXPECT_EQ(r.status, 0);
+    // A line without its newline owes one, which is not written before the marker (a plain
+    // fputs, not emit_text).
+    EXPECT_EQ(r.out, std::string(c.out) + "|same");
+  }
 }
 
 // A `w` file holds every line as soon as it has been written, before the stream is closed.
