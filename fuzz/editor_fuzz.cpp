@@ -58,8 +58,9 @@ void release_executor_texts() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   varn_fuzz::install_abandon_hook();
+  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
   varn_fuzz::enter_scratch_directory();
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   return 0;

@@ -49,7 +49,8 @@ const Fixture fixtures[] = {
 };
 
 bool guard_on = false;
-std::vector<std::FILE*> open_streams;  // streams the program opened during the current input
+std::vector<std::string> fuzzer_paths;  // prefixes of the fuzzer's own output files
+std::vector<std::FILE*> open_streams;   // streams the program opened during the current input
 
 bool is_fixture(const char* name) {
   for (const Fixture& f : fixtures) {
@@ -61,6 +62,9 @@ bool is_fixture(const char* name) {
 }
 
 bool leaves_scratch(const char* name) {
+  for (const std::string& prefix : fuzzer_paths) {
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) return false;
+  }
   return std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr;
 }
 
@@ -72,6 +76,17 @@ void abandon_run(int status) {
 
 void install_abandon_hook() {
   varn::set_termination_hook(abandon_run);
+}
+
+void allow_fuzzer_outputs(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
+      std::size_t len = std::strlen(flag);
+      if (std::strncmp(argv[i], flag, len) == 0 && argv[i][len] != '\0') {
+        fuzzer_paths.emplace_back(argv[i] + len);
+      }
+    }
+  }
 }
 
 void enter_scratch_directory() {

@@ -34,6 +34,11 @@ void remove_created_files();
 void begin_input();
 void end_input();
 
+// Lets the guard pass the fuzzer's own files: the artifact prefix and exact artifact path given
+// on the command line (crash reports are written while an input runs). Call it from
+// LLVMFuzzerInitialize with its arguments, before enter_scratch_directory.
+void allow_fuzzer_outputs(int argc, char** argv);
+
 // Writes `len` bytes to the file `name` in the scratch directory (outside the guard).
 void write_scratch_file(const char* name, const unsigned char* data, std::size_t len);
 

@@ -54,8 +54,9 @@ void compile_all(const std::vector<std::string>& chunks, bool from_file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   varn_fuzz::install_abandon_hook();
+  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
   varn_fuzz::enter_scratch_directory();
   // "bad regexp" reports under -r go to standard output; they are not looked at.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
