@@ -7,6 +7,7 @@
 // engine's path).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -261,6 +262,88 @@ TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleInSjis) {
 TEST(MatchOracle, WholeMatchAgreesWithTheSetOracleUnderCaseFolding) {
   compare_with_oracle(ASCII, {"a", "A", "b"}, 600, REG_ICASE);
   compare_with_oracle(SJIS, {"a", "A", "\x82\x41"}, 600, REG_ICASE);
+}
+
+// Back references: a pattern is a sequence of elements at the top level, each a group, another
+// generated element, or "\N" naming a top-level group closed before it. The oracle walks the
+// sequence trying every end of every top-level group (the set oracle gives them), so a back
+// reference compares with each text its group could have taken.
+struct TopElement {
+  std::unique_ptr<Node> node;  // null for a back reference
+  int group = 0;               // the number of a top-level group, or the group referred to
+};
+
+Ends sequence_ends(const std::vector<TopElement>& elements, std::size_t k, const Chars& s,
+                   std::size_t i, std::vector<std::pair<std::size_t, std::size_t>>* caps) {
+  if (k == elements.size()) return bit(i);
+  const TopElement& e = elements[k];
+  if (e.node == nullptr) {
+    const auto [from, to] = (*caps)[static_cast<std::size_t>(e.group)];
+    std::size_t j = i;
+    for (std::size_t c = from; c < to; ++c, ++j) {
+      if (j >= s.size() || s[j] != s[c]) return 0;
+    }
+    return sequence_ends(elements, k + 1, s, j, caps);
+  }
+  const Ends ends = ends_from(*e.node, s, i);
+  Ends out = 0;
+  for (std::size_t j = i; j <= s.size(); ++j) {
+    if (((ends >> j) & 1u) == 0) continue;
+    if (e.group != 0) (*caps)[static_cast<std::size_t>(e.group)] = {i, j};
+    out |= sequence_ends(elements, k + 1, s, j, caps);
+  }
+  return out;
+}
+
+TEST(MatchOracle, BackReferencesAgreeWithTheSequenceOracle) {
+  fold_case = false;
+  Generator gen{{"a", "b", "c"}};
+  const std::vector<Chars> subjects = all_subjects(gen.alphabet, 5);
+  for (int n = 0; n < 1500; ++n) {
+    std::string text;
+    std::vector<TopElement> elements;
+    std::vector<int> closed;
+    const int count = 2 + gen.pick(3);
+    for (int k = 0; k < count; ++k) {
+      TopElement e;
+      const int kind = gen.pick(3);
+      if (kind == 0 && !closed.empty()) {
+        e.group = closed[static_cast<std::size_t>(gen.pick(static_cast<int>(closed.size())))];
+        text += "\\" + std::to_string(e.group);
+      } else if (kind <= 1) {
+        e.group = 1 + static_cast<int>(std::count(text.begin(), text.end(), '('));
+        text += '(';
+        e.node = gen.alternation(1, &text);
+        text += ')';
+        if (e.group <= 9) closed.push_back(e.group);
+      } else {
+        e.node = gen.repeated(1, &text);
+      }
+      elements.push_back(std::move(e));
+    }
+    varn_test::Compiled re(text, REG_EXTENDED);
+    ASSERT_EQ(re.code, REG_SUCCESS) << text;
+    for (const Chars& s : subjects) {
+      std::string subject;
+      for (const std::string& c : s) subject += c;
+      regoff_t so = -1;
+      regoff_t eo = -1;
+      std::vector<std::pair<std::size_t, std::size_t>> caps(10);
+      for (std::size_t i = 0; i <= s.size() && so < 0; ++i) {
+        const Ends e = sequence_ends(elements, 0, s, i, &caps);
+        if (e == 0) continue;
+        so = static_cast<regoff_t>(i);
+        eo = 31 - __builtin_clz(e);
+      }
+      regmatch_t m[1] = {{-1, -1}};
+      const int r = regexec(&re.buf, subject.c_str(), 1, m, 0);
+      const bool agree =
+          so < 0 ? r == REG_NOMATCH : (r == 0 && m[0].rm_so == so && m[0].rm_eo == eo);
+      ASSERT_TRUE(agree) << "pattern " << text << " subject \"" << subject << "\": oracle (" << so
+                         << "," << eo << ") engine " << r << " (" << m[0].rm_so << "," << m[0].rm_eo
+                         << ")";
+    }
+  }
 }
 
 }  // namespace
