@@ -35,6 +35,7 @@ void empty_pattern_space() {
 
 std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   InputState input;
+  forget_transliteration_maps();
   input_begin(input, names);
   while (next_line(input, false)) {
     bool stop = run_script(program, input);

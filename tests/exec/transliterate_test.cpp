@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +119,78 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
     EXPECT_FALSE(pattern_space.has_newline);
   }
   ctype_select(ASCII);
+}
+
+// The fast path (byte map, in place where it can) against the plain character-by-character loop,
+// over generated tables and texts in every multi-byte set: lead bytes with and without their trail
+// bytes, one-byte characters mapped to one byte, to several bytes and to themselves, texts that end
+// inside a character.
+TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
+  std::uint64_t state = 20261222;
+  auto next = [&state](std::uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<CharCode>((state >> 33) % n);
+  };
+  // Bytes the texts are made of: ASCII letters, a backslash, bytes that are lead bytes or trail
+  // bytes in one set or another, and high bytes that stand alone.
+  const unsigned char alphabet[] = {'a',  'b',  'c',  'x',  '\\', '|',  0x40, 0x5C, 0x7F, 0x80,
+                                    0x81, 0x82, 0x8E, 0x8F, 0x9F, 0xA0, 0xA1, 0xA9, 0xB1, 0xC3,
+                                    0xDF, 0xE0, 0xE3, 0xEF, 0xF0, 0xFC, 0xFE, 0xFF};
+  // Targets: bytes, and codes that take two, three or four bytes in some set.
+  const CharCode targets[] = {'y',  'z',    '\\',   0x7F,   0x80,   0xA9,     0xE9,
+                              0xFF, 0x82A0, 0x834A, 0x3042, 0xA4A2, 0x8FA1A1, 0x10FFFF};
+  const std::size_t alphabet_size = sizeof alphabet;
+  const std::size_t target_count = sizeof targets / sizeof targets[0];
+  const CtypeKind sets[] = {SJIS, EUC, UTF8};
+  std::size_t compared = 0;
+  for (CtypeKind set : sets) {
+    for (int round = 0; round < 300; ++round) {
+      std::vector<CharCode> codes(256);
+      for (CharCode i = 0; i < 256; ++i) codes[i] = i;
+      for (CharCode k = next(6); k > 0; --k) {
+        codes[alphabet[next(alphabet_size)]] = targets[next(target_count)];
+      }
+      std::string text;
+      for (CharCode k = next(40); k > 0; --k)
+        text += static_cast<char>(alphabet[next(alphabet_size)]);
+      // Pairs for some of the multi-byte characters of the text, sorted and distinct.
+      ctype_select(set);
+      std::vector<CharCode> sources;
+      const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+      for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = mb_char_length(t[pos]);
+        if (length > text.size() - pos) break;
+        CharCode c = mb_fetch(t + pos, nullptr);
+        if (c >= 256 && next(2) == 0) sources.push_back(c);
+        pos += length;
+      }
+      std::sort(sources.begin(), sources.end());
+      sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+      for (CharCode c : sources) {
+        codes.push_back(c);
+        codes.push_back(targets[next(target_count)]);
+      }
+      std::string results[2];
+      for (int plain = 0; plain < 2; ++plain) {
+        line_setup(pattern_space, 1 + next(8));
+        line_add_bytes(pattern_space, text.data(), text.size());
+        pattern_space.has_newline = round % 2 == 0;
+        if (plain != 0) {
+          transliterate_codes_plain(codes.data(), sources.size());
+        } else {
+          transliterate_codes(codes.data(), sources.size());
+        }
+        results[plain] =
+            std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used) +
+            (pattern_space.has_newline ? "+nl" : "-nl");
+      }
+      SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
+      EXPECT_EQ(results[0], results[1]);
+      compared += 1;
+    }
+  }
+  ctype_select(ASCII);
+  EXPECT_EQ(compared, 900u);
 }
 
 }  // namespace
