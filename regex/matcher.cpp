@@ -354,6 +354,11 @@ struct Run {
         CharCode code = folded(c);
         if (t != 0) {
           if (d + 1 + static_cast<std::ptrdiff_t>(t) > len) return false;
+          // A lead byte whose trailing bytes hold a newline or NUL is no character: a negated
+          // set would otherwise take the newline inside it.
+          for (unsigned k = 1; k <= t; ++k) {
+            if (s[d + k] == '\n' || s[d + k] == '\0') return false;
+          }
           code = mb_fetch(s + d, nullptr);
         }
         const unsigned char* operand = prog + p;

@@ -193,6 +193,17 @@ const MatchCase match_cases[] = {
      0,
      {{0, 5}, {2, 4}}},
 
+    // A negated set took a lead byte and the newline after it as one character.
+    {"SJIS negated set refuses a newline trailing byte",
+     "[^a]",
+     B,
+     SJIS,
+     "\x81\n"
+     "b",
+     0,
+     0,
+     {{2, 3}}},
+
     // SJIS: 82 A0 and 82 A2 are two-byte characters; A0 alone is a single byte.
     {"SJIS search skips trailing bytes",
      "b",
