@@ -130,7 +130,8 @@ bool run_script(CommandBlock& program, InputState& input) {
         if (nl == pattern_space.used) {
           emit_line(pattern_space, stdout);
         } else {
-          emit_text(pattern_space.bytes, nl, true, stdout);
+          // The text up to the newline and the newline itself, in one write.
+          emit_text(pattern_space.bytes, nl + 1, false, stdout);
         }
         break;
       }
