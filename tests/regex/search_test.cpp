@@ -49,6 +49,25 @@ TEST(SearchWide, LongSubjectsMatchLikeShortOnes) {
   }
 }
 
+// 300 groups: only groups 1..255 have group instructions; registers of the first ten are the
+// single bytes they took.
+TEST(SearchWide, ManyGroupsReportTheirPositions) {
+  std::string pattern;
+  for (int i = 0; i < 300; ++i) pattern += "\\(a\\)";
+  Compiled re(pattern, 0);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  EXPECT_EQ(re.buf.re_nsub, 300u);
+  const std::string subject = "b" + std::string(300, 'a');
+  regmatch_t pmatch[10];
+  ASSERT_EQ(regexec(&re.buf, subject.c_str(), 10, pmatch, 0), REG_SUCCESS);
+  EXPECT_EQ(pmatch[0].rm_so, 1);
+  EXPECT_EQ(pmatch[0].rm_eo, 301);
+  for (regoff_t i = 1; i < 10; ++i) {
+    EXPECT_EQ(pmatch[i].rm_so, i) << i;
+    EXPECT_EQ(pmatch[i].rm_eo, i + 1) << i;
+  }
+}
+
 struct AtCase {
   const char* name;
   const char* pattern;
