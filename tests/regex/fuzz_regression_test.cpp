@@ -30,12 +30,19 @@ const FindingCase finding_cases[] = {
     // empty pass ends the loop: at 0, x* takes nothing and "\b" holds before the word.
     {"empty pass of a loop without a group", "x*\\b*", 0, "xy", "0,0"},
     {"empty pass of a loop before a literal", "x*\\<*y", 0, "xy", "1,2"},
+    // The same in extended syntax, where "$" takes no operator either: (a*$)*.
+    {"empty pass at the end of an empty subject", "a*$*", REG_EXTENDED, "", "0,0"},
+    {"empty pass after a full pass", "a*$*", REG_EXTENDED, "a", "0,1"},
     // The loop exit of a repeated group that consumed nothing must give back the group as it
     // was before that pass (the group itself, not only its inner groups): here .* took "ab",
     // the next pass took nothing. Reported were (2,2) and, worse, a start after the end.
     {"group restored after an empty pass", "\\(.*\\)*j", 0, "abj", "0,3 0,2"},
     {"group start never after its end", "\\(.*\\)*j", 0, "xjA", "0,2 0,1"},
     {"only pass empty keeps the empty group", "\\(.*\\)*j", 0, "jA", "0,1 0,0"},
+    // An empty alternative inside a repeated group: the pass that took it ends the loop and the
+    // group is the last pass that consumed a character ("a" at 0, then "b" at 3).
+    {"empty alternative ends the loop", "(a||b)+ab", REG_EXTENDED, "aab", "0,3 0,1"},
+    {"empty alternative after several passes", "(a||b)+ab", REG_EXTENDED, "abababc", "0,6 3,4"},
 };
 
 // The registers of one search as text, or "" for no match, or "error N".
