@@ -65,9 +65,12 @@ TEST(FuzzFindings, SearchesEndWithTheRightRegisters) {
   for (const FindingCase& c : finding_cases) {
     SCOPED_TRACE(c.name);
     varn_test::ChildResult child = varn_test::run_in_child([&] {
-      // 256 MB and 10 seconds are far beyond what these two-byte subjects need.
+      // 256 MB and 10 seconds are far beyond what these two-byte subjects need. AddressSanitizer
+      // reserves terabytes of address space for its shadow memory, so there only the alarm holds.
+#ifndef __SANITIZE_ADDRESS__
       rlimit cap{256ul << 20, 256ul << 20};
       setrlimit(RLIMIT_AS, &cap);
+#endif
       alarm(10);
       std::fputs(search(c).c_str(), stdout);
     });
