@@ -10,6 +10,7 @@
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
 #include "exec/output.h"
+#include "platform/standard_descriptors.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
@@ -96,6 +97,7 @@ CommandBlock* read_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  reserve_standard_descriptors();
   buffer_standard_output();
   ctype_select(SJIS);
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);

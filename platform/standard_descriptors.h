@@ -1,0 +1,13 @@
+// Keeps the three standard descriptors taken for the whole run. Tests: tests/e2e/cases_faults.py.
+#pragma once
+
+namespace varn {
+
+// A program started with descriptor 0, 1 or 2 closed would hand that number to the first file it
+// opens, so a `w` file could receive what was meant for standard output. Each closed standard
+// descriptor is therefore occupied by the null device, opened in the direction that can never
+// succeed (read-only for output, write-only for input): every use then fails with EBADF, as it
+// would have on the closed descriptor, and is reported as such.
+void reserve_standard_descriptors();
+
+}  // namespace varn
