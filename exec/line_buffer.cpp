@@ -29,18 +29,6 @@ void line_reserve(LineBuffer& line, std::size_t n) {
   line.capacity = capacity;
 }
 
-void line_add_bytes(LineBuffer& line, const void* p, std::size_t n) {
-  if (n == 0) return;
-  if (line.capacity - line.used < n) line_reserve(line, n);
-  std::memcpy(line.bytes + line.used, p, n);
-  line.used += n;
-}
-
-void line_add_byte(LineBuffer& line, unsigned char b) {
-  if (line.capacity == line.used) line_reserve(line, 1);
-  line.bytes[line.used++] = b;
-}
-
 void line_put_nul(LineBuffer& line) {
   if (line.capacity == line.used) line_reserve(line, 1);
   line.bytes[line.used] = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace varn {
 
@@ -29,10 +30,19 @@ void line_setup(LineBuffer& line, std::size_t capacity);
 void line_reserve(LineBuffer& line, std::size_t n);
 
 // Appends the `n` bytes at `p` (which must not point into `line`'s own storage when it grows).
-void line_add_bytes(LineBuffer& line, const void* p, std::size_t n);
+// Inline: the reader and `s` call it for every run of bytes they copy.
+inline void line_add_bytes(LineBuffer& line, const void* p, std::size_t n) {
+  if (n == 0) return;
+  if (line.capacity - line.used < n) line_reserve(line, n);
+  std::memcpy(line.bytes + line.used, p, n);
+  line.used += n;
+}
 
 // Appends one byte.
-void line_add_byte(LineBuffer& line, unsigned char b);
+inline void line_add_byte(LineBuffer& line, unsigned char b) {
+  if (line.capacity == line.used) line_reserve(line, 1);
+  line.bytes[line.used++] = b;
+}
 
 // Stores a 0 byte just after the text (growing if needed); `used` is unchanged. The regular
 // expression entry points take NUL-terminated subjects, so a 0 byte inside a line ends the text
