@@ -130,14 +130,17 @@ void copy_lines(benchmark::State& state) {
 }  // namespace varn
 
 int main(int argc, char** argv) {
-  // Standard output becomes /dev/null before its first use, so the standard library buffers it
-  // fully, as it does for varn writing into a file or a pipe; the results go to standard error.
+  // Standard output becomes /dev/null before its first use, buffered fully with the buffer size
+  // that varn gives a file or a pipe (buffer_standard_output leaves a character device alone);
+  // the results go to standard error.
   int null_fd = open("/dev/null", O_WRONLY);
   if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) {
     std::perror("line_io_bench: /dev/null");
     return 2;
   }
   close(null_fd);
+  static char stdout_buffer[varn::STDOUT_BUFFER_SIZE];
+  std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
   benchmark::RegisterBenchmark("read_lines", varn::read_lines);
   benchmark::RegisterBenchmark("write_lines", varn::write_lines);
   benchmark::RegisterBenchmark("copy_lines", varn::copy_lines);

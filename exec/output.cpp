@@ -35,10 +35,9 @@ void remember_owing(std::FILE* stream) {
   if (owing_count < MAX_OWING) owing[owing_count++] = stream;
 }
 
-// Standard output's buffer when it is a file or a pipe (buffer_standard_output): 64 KiB, the
-// block size that measured fastest for the empty script on the 100 MB log (the standard library
-// would take st_blksize, 4 KiB on most file systems). Static, so it lives as long as the stream.
-constexpr std::size_t STDOUT_BUFFER_SIZE = 64 * 1024;
+// Standard output's buffer when it is a file or a pipe (buffer_standard_output): 64 KiB measured
+// fastest for the empty script on the 100 MB log beside 32 and 128 KiB (the standard library would
+// take st_blksize, 4 KiB on most file systems). Static, so it lives as long as the stream.
 char stdout_buffer[STDOUT_BUFFER_SIZE];
 
 }  // namespace
