@@ -38,7 +38,7 @@ const Fixture fixtures[] = {
     {"r2", "no final newline"},
     {"resp", "-n 'p;p' \"a b\" @resp2 *.c"},
     {"resp2", "x\\\"y {r1,r2} Sub/*"},
-    {"loop", "w @loop"},
+    {"loop", "w @resp2"},
     {"Sub/", nullptr},
     {"Sub/File.TXT", "text\n"},
     {"Sub/b.c", "c\n"},

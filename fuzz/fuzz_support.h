@@ -19,8 +19,9 @@ void install_abandon_hook();
 
 // Creates a fresh directory under $TMPDIR (or /tmp), makes it the working directory and writes
 // the fixture files the scripts and command lines may name: "r1" and "r2" (small texts), "resp",
-// "resp2" and "loop" (response files, "loop" naming itself), "Sub/File.TXT", "Sub/b.c" and an
-// empty directory "dir". Ends the process when the directory cannot be made.
+// "resp2" and "loop" (response files, nested two deep; a file that names itself is left
+// out, since it nests until the descriptors run out, see docs/RELIABILITY.md), "Sub/File.TXT",
+// "Sub/b.c" and an empty directory "dir". Ends the process when the directory cannot be made.
 void enter_scratch_directory();
 
 // Removes every entry of the scratch directory that is not a fixture (the files the scripts of the
