@@ -393,7 +393,7 @@ TEST(ExecutionCycle, InjectedFailuresEndTheRunOrChangeNothing) {
       "two bb\n[\n2\none b\ntwo bb\n" +  // line 2
       b9000 +
       "\n[\n3\ntwo bb\n" + b9000 + "\n" +  // line 3
-      "lbst\n[\n4\n" + b9000 + "\nlbst";  // p owes the newline, which i supplies; none at the end
+      "lbst\n[\n4\n" + b9000 + "\nlbst";   // p owes the newline, which i supplies; none at the end
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool completed = false;
