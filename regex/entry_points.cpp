@@ -36,8 +36,15 @@ int search_text(const PatternBuffer* preg, const unsigned char* text, std::size_
     if (!workspace_reserve_registers(ws, nmatch)) return REG_ESPACE;
     registers = MatchRegisters{nmatch, ws->register_starts, ws->register_ends};
   }
-  const std::ptrdiff_t result =
-      search_pattern(copy, text, len, start, len, positions ? &registers : nullptr, ws);
+  MatchRegisters* wanted = positions ? &registers : nullptr;
+  const SearchPlan* plan = nullptr;
+#ifdef VARN_TEST_HOOKS
+  if (!regex_plain_search)
+#endif
+    plan = search_plan_for(*preg);
+  const std::ptrdiff_t result = plan != nullptr
+                                    ? search_planned(*plan, copy, text, len, start, wanted, ws)
+                                    : search_pattern(copy, text, len, start, len, wanted, ws);
   if (result == MATCH_NO_MEMORY) return REG_ESPACE;
   if (result < 0) return REG_NOMATCH;
   if (positions) {

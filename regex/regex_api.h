@@ -26,8 +26,9 @@ int regcomp(PatternBuffer* preg, const char* pattern, int cflags);
 // r) for r < nmatch, -1/-1 for groups not taken and entries beyond re_nsub; otherwise `pmatch`
 // is untouched. Returns REG_SUCCESS, REG_NOMATCH, or REG_ESPACE when working storage could not
 // be obtained (never reported as "no match"). The matcher rewrites jump opcodes and interval
-// counts inside the program as it runs: one compiled pattern must not be matched by two
-// threads at once.
+// counts inside the program as it runs, and the first search keeps the pattern's search plan
+// in the record (first_byte_map): one compiled pattern must not be matched by two threads at
+// once.
 int regexec(const PatternBuffer* preg, const char* string, std::size_t nmatch, regmatch_t* pmatch,
             int eflags);
 

@@ -106,7 +106,7 @@ struct PatternBuffer {
   std::size_t program_capacity;    // bytes allocated; never above MAX_PROGRAM_SIZE
   std::size_t program_length;      // bytes in use after a successful compilation
   SyntaxBits syntax_bits;          // the syntax the program was compiled under
-  unsigned char* first_byte_map;   // always null: no operation builds one
+  unsigned char* first_byte_map;   // null until the first search builds the search plan
   unsigned char* case_fold_table;  // 256 bytes under REG_ICASE, else null
   std::size_t re_nsub;             // groups in the pattern, also those above 255
   std::uint8_t pattern_flags;      // PF_ bits above

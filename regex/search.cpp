@@ -2,12 +2,29 @@
 // Tests: tests/regex/search_*.cpp.
 #include "regex/search.h"
 
+#include "regex/literal_search.h"
 #include "regex/matcher.h"
 #include "regex/program_format.h"
 
 namespace varn {
 
+#ifdef VARN_TEST_HOOKS
+bool regex_plain_search = false;
+#endif
+
 namespace {
+
+// The registers of a literal-only match of `n` bytes at `pos`, as the matcher's success step
+// writes them for a pattern without groups.
+void literal_registers(MatchRegisters* registers, std::size_t pos, std::size_t n) {
+  if (registers == nullptr || registers->count == 0) return;
+  registers->starts[0] = static_cast<std::ptrdiff_t>(pos);
+  registers->ends[0] = static_cast<std::ptrdiff_t>(pos + n);
+  for (std::size_t r = 1; r < registers->count; ++r) {
+    registers->starts[r] = UNSET_POSITION;
+    registers->ends[r] = UNSET_POSITION;
+  }
+}
 
 // Releases the thread's workspace when the thread ends.
 struct WorkspaceHolder {
@@ -47,6 +64,49 @@ std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char*
     }
     range -= 1;
     start += 1;
+  }
+}
+
+std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& pattern,
+                              const unsigned char* subject, std::size_t len, std::size_t start,
+                              MatchRegisters* registers, MatchWorkspace* ws) {
+  if (start > len) return -1;
+  if (plan.anchored && start > 0) return -1;
+  const unsigned char* fold = pattern.case_fold_table;
+  if (plan.required_len != 0 &&
+      find_literal(subject, start, len, plan.required, plan.required_len, fold) == NOT_FOUND) {
+    return -1;
+  }
+  std::size_t pos = start;  // always a character start reached by stepping from `start`
+  for (;;) {
+    if (!plan.can_match_empty) {
+      const std::size_t q =
+          plan.prefix_len != 0
+              ? find_literal(subject, pos, len, plan.prefix, plan.prefix_len, fold)
+              : find_first_byte(plan, subject, pos, len);
+      if (q == NOT_FOUND) return -1;
+      if (q > pos) {
+        if (!walk_to(plan, subject, len, &pos, q)) return -1;
+        if (pos != q) continue;  // q lies inside a character: look on from the next start
+      }
+    }
+    if (plan.anchored && pos > 0) return -1;
+    if (plan.literal_only) {
+      if (exact_matches_at(plan.prefix, plan.prefix_len, fold, subject, pos, len)) {
+        literal_registers(registers, pos, plan.prefix_len);
+        return static_cast<std::ptrdiff_t>(pos);
+      }
+    } else {
+      const std::ptrdiff_t r = match_at(pattern, subject, len, pos, registers, ws);
+      if (r >= 0) return static_cast<std::ptrdiff_t>(pos);
+      if (r == MATCH_NO_MEMORY) return MATCH_NO_MEMORY;
+    }
+    // The step of search_pattern: over the whole character, and no further than one cut off
+    // by the end.
+    if (pos == len) return -1;
+    const std::size_t trail = mb_trail_table[subject[pos]];
+    if (trail != 0 && len - pos <= trail) return -1;
+    pos += 1 + trail;
   }
 }
 

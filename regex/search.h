@@ -6,6 +6,7 @@
 
 #include "regex/matcher_state.h"
 #include "regex/regex_types.h"
+#include "regex/search_plan.h"
 
 namespace varn {
 
@@ -18,6 +19,22 @@ namespace varn {
 std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char* subject,
                               std::size_t len, std::size_t start, std::size_t range,
                               MatchRegisters* registers, MatchWorkspace* ws);
+
+// The same search as search_pattern from `start` to `len`, with the same result and registers,
+// skipping what `plan` (built for `pattern` under the set in force) proves cannot match: a text
+// without the required literal, positions whose byte cannot begin a match or where the prefix
+// literal does not follow, and every position but 0 of an anchored pattern. A literal-only
+// pattern is matched without the interpreter. Positions are still character starts found by
+// stepping from `start`, and every position it tries is one search_pattern would try.
+std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& pattern,
+                              const unsigned char* subject, std::size_t len, std::size_t start,
+                              MatchRegisters* registers, MatchWorkspace* ws);
+
+#ifdef VARN_TEST_HOOKS
+// Test-only: when true, regexec and regexec_at use search_pattern alone and build no plan, so
+// that tests can compare both searches.
+extern bool regex_plain_search;
+#endif
 
 // The working storage the entry points lend to the search: one per thread, kept between calls
 // so that searching allocates nothing once warm, released when the thread ends. It holds no

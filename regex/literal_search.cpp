@@ -1,0 +1,104 @@
+// Byte scans of the planned search: first-byte and literal finders, the OP_EXACT_N test and the
+// walk along character starts. Tests: tests/regex/differential_search_test.cpp.
+#include "regex/literal_search.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "charset/ctype.h"
+
+namespace varn {
+
+namespace {
+
+// Whether the 8 bytes at `p` are all below 0x80.
+bool all_low(const unsigned char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return (w & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std::size_t from,
+                            std::size_t len) {
+  if (from >= len) return NOT_FOUND;
+  if (plan.first_byte_count == 1) {
+    const void* hit = std::memchr(s + from, plan.first_byte_low, len - from);
+    return hit == nullptr ? NOT_FOUND
+                          : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
+  }
+  for (std::size_t p = from; p < len; ++p) {
+    if (plan.first_byte[s[p]] != 0) return p;
+  }
+  return NOT_FOUND;
+}
+
+std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
+                         const unsigned char* lit, std::size_t n, const unsigned char* fold) {
+  if (from > len || len - from < n) return NOT_FOUND;
+  if (fold == nullptr) {
+    const void* hit = memmem(s + from, len - from, lit, n);
+    return hit == nullptr ? NOT_FOUND
+                          : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
+  }
+  const unsigned char first = fold[lit[0]];
+  const std::size_t last = len - n;
+  for (std::size_t p = from; p <= last; ++p) {
+    if (fold[s[p]] != first) continue;
+    std::size_t i = 1;
+    while (i < n && fold[s[p + i]] == fold[lit[i]]) ++i;
+    if (i == n) return p;
+  }
+  return NOT_FOUND;
+}
+
+bool exact_matches_at(const unsigned char* lit, std::size_t n, const unsigned char* fold,
+                      const unsigned char* s, std::size_t d, std::size_t len) {
+  if (fold == nullptr) return len - d >= n && std::memcmp(s + d, lit, n) == 0;
+  std::size_t i = 0;
+  while (i < n) {
+    if (d == len) return false;
+    const unsigned char c = s[d];
+    const unsigned t = mb_trail_table[c];
+    if (t != 0) {
+      if (n - i < 1 + t || lit[i] != c) return false;
+      ++i;
+      ++d;
+      for (unsigned k = 0; k < t; ++k, ++i, ++d) {
+        if (d == len || s[d] != lit[i]) return false;
+      }
+    } else {
+      if (fold[c] != lit[i]) return false;
+      ++i;
+      ++d;
+    }
+  }
+  return true;
+}
+
+bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, std::size_t* pos,
+             std::size_t q) {
+  std::size_t p = *pos;
+  if (plan.no_lead_bytes) {
+    *pos = q;
+    return true;
+  }
+  while (p < q) {
+    if (plan.leads_high) {
+      // Bytes below 0x80 are one-byte characters here: skip them eight at a time.
+      while (q - p >= 8 && all_low(s + p)) p += 8;
+      if (p >= q) break;
+    }
+    const std::size_t t = mb_trail_table[s[p]];
+    if (t != 0 && p + t >= len) {
+      *pos = p;
+      return false;
+    }
+    p += 1 + t;
+  }
+  *pos = p;
+  return true;
+}
+
+}  // namespace varn

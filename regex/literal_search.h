@@ -1,0 +1,38 @@
+// Byte scans of the planned search: candidate positions by first byte or literal (memchr,
+// memmem, or a folded comparison), the OP_EXACT_N test without the interpreter, and the walk
+// along character starts. Implemented in regex/literal_search.cpp; tests:
+// tests/regex/differential_search_test.cpp.
+#pragma once
+
+#include <cstddef>
+
+#include "regex/search_plan.h"
+
+namespace varn {
+
+// Result of the finders when nothing was found.
+constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
+
+// The first position p in `from`..`len` - 1 whose byte is in plan.first_byte, or NOT_FOUND.
+std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std::size_t from,
+                            std::size_t len);
+
+// The first position p >= `from` at which the `n` bytes of `lit` (n >= 1) lie before `len`
+// and equal those of `s` (each pair compared through `fold` when it is not null), or NOT_FOUND.
+// Under a fold table this finds a superset of where OP_EXACT_N with that literal matches.
+std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
+                         const unsigned char* lit, std::size_t n, const unsigned char* fold);
+
+// Whether OP_EXACT_N with the `n` bytes of `lit` matches `s` at `d` (of `len` bytes), by the
+// matcher's rule: bytes as they are without `fold`; with it, single bytes folded and each
+// multi-byte character of the set in force exactly and whole.
+bool exact_matches_at(const unsigned char* lit, std::size_t n, const unsigned char* fold,
+                      const unsigned char* s, std::size_t d, std::size_t len);
+
+// Moves the character start `*pos` forward over whole characters until it is at or past `q`
+// (`*pos` <= `q` < `len`). Returns false, leaving `*pos` at it, when it meets a character cut
+// off by `len` before reaching `q` (the search tries no position after such a character).
+bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, std::size_t* pos,
+             std::size_t q);
+
+}  // namespace varn

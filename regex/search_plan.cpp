@@ -1,0 +1,355 @@
+// The analysis behind a search plan: a walk of the byte program as a graph of instructions.
+// Relies on regex/program_format.h and on the matcher's rules for each instruction.
+// Tests: tests/regex/search_plan_test.cpp, tests/regex/differential_search_test.cpp.
+#include "regex/search_plan.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "regex/matcher.h"
+#include "regex/pattern_compiler.h"
+#include "regex/program_format.h"
+
+namespace varn {
+
+namespace {
+
+// The graph: one node per instruction, in program order, plus the end of the program. An edge
+// leads from an instruction to every instruction that the matcher may execute next on the
+// path of one match: the next instruction, a jump target, the resume target of every failure
+// point the instruction pushes, and the loop exits that the empty-pass rules jump to. A
+// successful match follows a path of this graph from the first instruction to the end (the
+// failure points it resumed are edges from the instruction that pushed them), and every
+// instruction on that path executed successfully.
+struct ProgramGraph {
+  std::vector<std::size_t> address;             // address of node i; node count() is the end
+  std::vector<std::vector<std::size_t>> edges;  // successors of each instruction node
+  bool ok = true;                               // false: the program could not be walked
+
+  std::size_t count() const { return address.size(); }
+};
+
+// Node of address `a` (the end for a == program length), or -1 when `a` is no instruction start.
+std::ptrdiff_t node_of(const ProgramGraph& g, std::size_t a, std::size_t end) {
+  if (a == end) return static_cast<std::ptrdiff_t>(g.count());
+  std::size_t lo = 0;
+  std::size_t hi = g.count();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (g.address[mid] < a) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo < g.count() && g.address[lo] == a ? static_cast<std::ptrdiff_t>(lo) : -1;
+}
+
+bool is_loop_jump(unsigned char op) {
+  return op == OP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_MAYBE_POP_JUMP;
+}
+
+ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
+  ProgramGraph g;
+  for (std::size_t at = 0; at < end;) {
+    const std::size_t n = instruction_length(prog, end, at);
+    if (n == 0) {
+      g.ok = false;
+      return g;
+    }
+    g.address.push_back(at);
+    at += n;
+  }
+  g.edges.resize(g.count());
+  for (std::size_t i = 0; i < g.count() && g.ok; ++i) {
+    const std::size_t at = g.address[i];
+    const unsigned char op = prog[at];
+    const std::size_t next = at + instruction_length(prog, end, at);
+    std::vector<std::size_t> to;
+    auto add_target = [&](std::size_t from) {
+      const std::ptrdiff_t t = jump_target(prog, from);
+      if (t < 0 || static_cast<std::size_t>(t) > end) {
+        g.ok = false;
+        return;
+      }
+      to.push_back(static_cast<std::size_t>(t));
+      // A jump back to a loop's OP_ON_FAIL_JUMP may leave the loop at once (an empty pass).
+      const auto tu = static_cast<std::size_t>(t);
+      if (tu + 3 <= end && prog[tu] == OP_ON_FAIL_JUMP) {
+        const std::ptrdiff_t exit = jump_target(prog, tu);
+        if (exit >= 0 && static_cast<std::size_t>(exit) <= end) {
+          to.push_back(static_cast<std::size_t>(exit));
+        }
+      }
+    };
+    switch (op) {
+      case OP_SUCCEED:
+        to.push_back(end);
+        break;
+      case OP_JUMP:
+      case OP_JUMP_PAST_ALT:
+      case OP_POP_FAIL_JUMP:
+      case OP_MAYBE_POP_JUMP:
+      case OP_DUMMY_FAIL_JUMP:
+        add_target(at);
+        break;
+      case OP_ON_FAIL_JUMP:
+      case OP_ON_FAIL_KEEP_JUMP:
+      case OP_SUCCEED_N:
+      case OP_JUMP_N:
+        to.push_back(next);
+        add_target(at);
+        break;
+      case OP_GROUP_END:
+        to.push_back(next);
+        // The empty-pass exit of a repeated group: the loop jump that follows leads back to
+        // the loop's OP_ON_FAIL_JUMP, whose target is where the exit resumes.
+        if (next + 3 <= end && (is_loop_jump(prog[next]) || prog[next] == OP_DUMMY_FAIL_JUMP ||
+                                prog[next] == OP_JUMP_N)) {
+          add_target(next);
+        }
+        break;
+      default:
+        to.push_back(next);
+        break;
+    }
+    for (std::size_t a : to) {
+      const std::ptrdiff_t node = node_of(g, a, end);
+      if (node < 0) {
+        g.ok = false;
+        break;
+      }
+      g.edges[i].push_back(static_cast<std::size_t>(node));
+    }
+  }
+  return g;
+}
+
+// Whether the end is reachable from the first instruction on paths that avoid every node
+// marked in `blocked`.
+bool end_reachable(const ProgramGraph& g, const std::vector<char>& blocked) {
+  const std::size_t end_node = g.count();
+  if (end_node == 0) return true;  // an empty program matches the empty string
+  std::vector<char> seen(end_node + 1, 0);
+  std::vector<std::size_t> work;
+  if (blocked[0] != 0) return false;
+  seen[0] = 1;
+  work.push_back(0);
+  while (!work.empty()) {
+    const std::size_t i = work.back();
+    work.pop_back();
+    if (i == end_node) return true;
+    for (std::size_t j : g.edges[i]) {
+      if (seen[j] != 0 || (j < end_node && blocked[j] != 0)) continue;
+      seen[j] = 1;
+      work.push_back(j);
+    }
+  }
+  return false;
+}
+
+bool consumes(unsigned char op) {
+  switch (op) {
+    case OP_EXACT_N:
+    case OP_ANY_CHAR:
+    case OP_CHARSET:
+    case OP_CHARSET_NOT:
+    case OP_WORD_CHAR:
+    case OP_NOT_WORD_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Marks in plan->first_byte every byte with which the consuming instruction at `at` may take
+// its first character, by the matcher's rule for that instruction.
+void add_first_bytes(const PatternBuffer& pattern, std::size_t at, SearchPlan* plan) {
+  const unsigned char* prog = pattern.program;
+  const unsigned char* fold = pattern.case_fold_table;
+  const unsigned char op = prog[at];
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    const bool lead = mb_trail_table[c] != 0;
+    const unsigned char f = fold != nullptr ? fold[c] : c;
+    bool may = false;
+    switch (op) {
+      case OP_EXACT_N:
+        // Without a fold table the bytes are compared as they are; with one a lead byte is
+        // compared exactly and a single byte folded.
+        may = (fold == nullptr || lead) ? c == prog[at + 2] : f == prog[at + 2];
+        break;
+      case OP_ANY_CHAR:
+        may = lead || !(((pattern.syntax_bits & SYN_DOT_NEWLINE) == 0 && f == '\n') ||
+                        ((pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0 && f == '\0'));
+        break;
+      case OP_CHARSET:
+      case OP_CHARSET_NOT:
+        // A multi-byte character's code is not known from its lead byte: any lead byte may
+        // begin a member of a set with ranges, or of a negated set.
+        may = lead ? (op == OP_CHARSET_NOT || charset_range_count(prog + at + 1) != 0)
+                   : charset_contains(f, op, prog + at + 1);
+        break;
+      case OP_WORD_CHAR:
+        may = word_syntax_table[c] != 0;
+        break;
+      case OP_NOT_WORD_CHAR:
+        may = word_syntax_table[c] == 0;
+        break;
+      default:
+        may = true;
+        break;
+    }
+    if (may) plan->first_byte[c] = 1;
+  }
+}
+
+// Instructions that consume nothing and always go on to the next one; passing them does not
+// move the position at which the first character is taken.
+bool linear_zero_width(unsigned char op) {
+  switch (op) {
+    case OP_NO_OP:
+    case OP_GROUP_START:
+    case OP_LINE_BEGIN:
+    case OP_LINE_END:
+    case OP_BUF_BEGIN:
+    case OP_BUF_END:
+    case OP_WORD_BEGIN:
+    case OP_WORD_END:
+    case OP_WORD_BOUND:
+    case OP_NOT_WORD_BOUND:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void copy_literal(const unsigned char* prog, std::size_t at, unsigned char* out,
+                  std::size_t* out_len) {
+  std::size_t n = prog[at + 1];
+  if (n > PLAN_LITERAL_MAX) n = PLAN_LITERAL_MAX;
+  std::memcpy(out, prog + at + 2, n);
+  *out_len = n;
+}
+
+// A plan that filters nothing.
+void plan_nothing(SearchPlan* plan) {
+  std::memset(plan->first_byte, 1, sizeof plan->first_byte);
+  plan->can_match_empty = true;
+  plan->anchored = false;
+  plan->literal_only = false;
+  plan->prefix_len = 0;
+  plan->required_len = 0;
+}
+
+}  // namespace
+
+void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
+  word_table_init();
+  plan->ctype = current_ctype;
+  plan->no_lead_bytes = true;
+  plan->leads_high = true;
+  for (unsigned b = 0; b < 256; ++b) {
+    if (mb_trail_table[b] == 0) continue;
+    plan->no_lead_bytes = false;
+    if (b < 0x80) plan->leads_high = false;
+  }
+  plan_nothing(plan);
+  const unsigned char* prog = pattern.program;
+  const std::size_t end = pattern.program_length;
+  if (prog == nullptr) return;
+  const ProgramGraph g = build_graph(prog, end);
+  if (!g.ok) return;
+  const std::size_t n = g.count();
+
+  // First bytes: the consuming instructions reachable from the start without consuming.
+  std::memset(plan->first_byte, 0, sizeof plan->first_byte);
+  bool empty = n == 0;
+  {
+    std::vector<char> seen(n + 1, 0);
+    std::vector<std::size_t> work{0};
+    seen[0] = 1;
+    while (!work.empty()) {
+      const std::size_t i = work.back();
+      work.pop_back();
+      if (i == n) {
+        empty = true;
+        continue;
+      }
+      if (consumes(prog[g.address[i]])) {
+        add_first_bytes(pattern, g.address[i], plan);
+        continue;
+      }
+      for (std::size_t j : g.edges[i]) {
+        if (seen[j] == 0) {
+          seen[j] = 1;
+          work.push_back(j);
+        }
+      }
+    }
+  }
+  if (empty) {
+    plan_nothing(plan);
+  } else {
+    plan->can_match_empty = false;
+  }
+
+  // Anchoring: every path passes "\`", or "^" where it cannot follow a newline; both fail
+  // anywhere but at offset 0, and a match never begins after its own later positions.
+  std::vector<char> blocked(n, 0);
+  const bool newline_edge = (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char op = prog[g.address[i]];
+    blocked[i] = op == OP_BUF_BEGIN || (op == OP_LINE_BEGIN && !newline_edge) ? 1 : 0;
+  }
+  plan->anchored = !end_reachable(g, blocked);
+
+  // A prefix: the first instruction that is not zero-width and linear is an OP_EXACT_N, so
+  // every match takes its literal first.
+  std::size_t first = 0;
+  while (first < n && linear_zero_width(prog[g.address[first]])) ++first;
+  if (first < n && prog[g.address[first]] == OP_EXACT_N) {
+    copy_literal(prog, g.address[first], plan->prefix, &plan->prefix_len);
+    plan->literal_only = n == 1 && pattern.re_nsub == 0;
+  }
+
+  // A required literal: the longest OP_EXACT_N that every path to the end passes.
+  std::size_t best = n;
+  std::fill(blocked.begin(), blocked.end(), 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = g.address[i];
+    if (prog[at] != OP_EXACT_N) continue;
+    if (best < n && prog[at + 1] <= prog[g.address[best] + 1]) continue;
+    blocked[i] = 1;
+    if (!end_reachable(g, blocked)) best = i;
+    blocked[i] = 0;
+  }
+  if (best < n && best != first) {
+    copy_literal(prog, g.address[best], plan->required, &plan->required_len);
+  }
+  std::size_t count = 0;
+  for (unsigned b = 256; b-- > 0;) {
+    if (plan->first_byte[b] == 0) continue;
+    ++count;
+    plan->first_byte_low = static_cast<unsigned char>(b);
+  }
+  plan->first_byte_count = count;
+}
+
+const SearchPlan* search_plan_for(const PatternBuffer& pattern) {
+  if (pattern.first_byte_map == nullptr) {
+    auto* plan = static_cast<SearchPlan*>(std::malloc(sizeof(SearchPlan)));
+    if (plan == nullptr) return nullptr;  // the plain search needs no plan
+    build_search_plan(pattern, plan);
+    // The record is the caller's own, reached through a const path (see the header); only
+    // this field changes, the flags stay as the caller set them.
+    const_cast<PatternBuffer&>(pattern).first_byte_map = plan->first_byte;
+  }
+  // first_byte is the plan's first member, so the map's address is the plan's.
+  const auto* plan = reinterpret_cast<const SearchPlan*>(pattern.first_byte_map);
+  return plan->ctype == current_ctype ? plan : nullptr;
+}
+
+}  // namespace varn

@@ -1,0 +1,134 @@
+// The search plan of compiled patterns: first bytes, anchoring, prefix and required literals,
+// each worked out by hand from the program the pattern compiles to.
+#include "regex/search_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match_support.h"
+
+namespace varn {
+namespace {
+
+using varn_test::Compiled;
+using varn_test::CtypeGuard;
+
+struct PlanCase {
+  const char* name;
+  const char* pattern;
+  int cflags;
+  CtypeKind ctype;
+  bool can_match_empty;
+  bool anchored;
+  bool literal_only;
+  const char* prefix;
+  const char* required;
+  std::size_t first_count;  // bytes that may begin a match (256 when nothing is filtered)
+  const char* first;        // those bytes in order, when there are few; else null
+};
+
+const PlanCase plan_cases[] = {
+    // Literals: one OP_EXACT_N is the whole program.
+    {"one byte", "x", 0, ASCII, false, false, true, "x", "", 1, "x"},
+    {"a word", "connection", 0, ASCII, false, false, true, "connection", "", 1, "c"},
+    // Under REG_ICASE the literal is stored folded; 'e' and 'E' both fold to it.
+    {"folded word", "Error", REG_ICASE, ASCII, false, false, true, "error", "", 2, "Ee"},
+    // Shift_JIS 95 5C: the lead byte begins the match; its trailing byte is a backslash.
+    {"two-byte character", "\x95\x5C", 0, SJIS, false, false, true, "\x95\x5C", "", 1, "\x95"},
+    // A lead byte is compared exactly under REG_ICASE, so only 'a' and 'A' begin "ab".
+    {"folded in SJIS", "Ab", REG_ICASE, SJIS, false, false, true, "ab", "", 2, "Aa"},
+
+    // Prefix and required literal: EXACT "ERROR", the ".*" loop, EXACT "timeout".
+    {"prefix and required", "ERROR.*timeout", 0, ASCII, false, false, false, "ERROR", "timeout",
+     1, "E"},
+    // "ab" sits in an optional loop; "yz", the longer of the two mandatory runs, is required.
+    {"loop between literals", "x\\(ab\\)*yz", 0, ASCII, false, false, false, "x", "yz", 1, "x"},
+    // The group start consumes nothing, so "a" still begins every match.
+    {"group then back reference", "\\(a\\)\\1", 0, ASCII, false, false, false, "a", "", 1, "a"},
+    // "^" under REG_NEWLINE may follow a newline: not anchored, but "a" is still first.
+    {"line start under REG_NEWLINE", "^a", REG_NEWLINE, ASCII, false, false, false, "a", "", 1,
+     "a"},
+
+    // Sets and alternatives.
+    {"digits", "[0-9][0-9]*", 0, ASCII, false, false, false, "", "", 10, "0123456789"},
+    {"alternatives", "in\\|index", 0, ASCII, false, false, false, "", "", 1, "i"},
+    {"extended alternatives", "ab|c", REG_EXTENDED, ASCII, false, false, false, "", "", 2, "ac"},
+    // Every byte but 'a': single bytes by the bitmap, lead bytes because the set is negated.
+    {"negated set in SJIS", "[^a]", 0, SJIS, false, false, false, "", "", 255, nullptr},
+
+    // Anchors.
+    {"buffer start", "\\`ab", 0, ASCII, false, true, false, "ab", "", 1, "a"},
+    {"anchored on both paths", "^a\\|^b", 0, ASCII, false, true, false, "", "", 2, "ab"},
+    {"anchored on one path only", "a\\|^b", 0, ASCII, false, false, false, "", "", 2, "ab"},
+    // "." takes every byte but NUL in basic syntax; the loop may be empty, so ',' too; the
+    // comma is required.
+    {"swap at the last comma", "^\\(.*\\),\\(.*\\)$", 0, ASCII, false, true, false, "", ",", 255,
+     nullptr},
+
+    // Patterns that can match the empty string filter nothing.
+    {"star", "a*", 0, ASCII, true, false, false, "", "", 256, nullptr},
+    {"line end", "$", 0, ASCII, true, false, false, "", "", 256, nullptr},
+    {"anchored empty", "^", 0, ASCII, true, true, false, "", "", 256, nullptr},
+};
+
+TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
+  for (const PlanCase& c : plan_cases) {
+    SCOPED_TRACE(c.name);
+    CtypeGuard ctype(c.ctype);
+    Compiled re(c.pattern, c.cflags);
+    ASSERT_EQ(re.code, REG_SUCCESS);
+    SearchPlan plan;
+    build_search_plan(re.buf, &plan);
+    EXPECT_EQ(plan.ctype, c.ctype);
+    EXPECT_EQ(plan.can_match_empty, c.can_match_empty);
+    EXPECT_EQ(plan.anchored, c.anchored);
+    EXPECT_EQ(plan.literal_only, c.literal_only);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.prefix), plan.prefix_len), c.prefix);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.required), plan.required_len),
+              c.required);
+    std::size_t count = 0;
+    std::string first;
+    for (unsigned b = 0; b < 256; ++b) {
+      if (plan.first_byte[b] == 0) continue;
+      ++count;
+      first += static_cast<char>(b);
+    }
+    EXPECT_EQ(count, c.first_count);
+    if (c.first != nullptr) {
+      EXPECT_EQ(first, c.first);
+    }
+    if (!c.can_match_empty) {
+      EXPECT_EQ(plan.first_byte_count, c.first_count);
+    }
+  }
+}
+
+// The plan is built by the first search, kept in the record, and released by regfree; under
+// another character set than its own it is not used.
+TEST(SearchPlan, IsBuiltOnceAndKeptInTheRecord) {
+  Compiled re("ab", 0);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  EXPECT_EQ(re.buf.first_byte_map, nullptr);
+  regmatch_t m[1];
+  ASSERT_EQ(regexec(&re.buf, "xab", 1, m, 0), REG_SUCCESS);
+  EXPECT_EQ(m[0].rm_so, 1);
+  EXPECT_EQ(m[0].rm_eo, 3);
+  const unsigned char* const map = re.buf.first_byte_map;
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(search_plan_for(re.buf), reinterpret_cast<const SearchPlan*>(map));
+  ASSERT_EQ(regexec(&re.buf, "ab", 1, m, 0), REG_SUCCESS);
+  EXPECT_EQ(re.buf.first_byte_map, map);
+  {
+    CtypeGuard sjis(SJIS);
+    EXPECT_EQ(search_plan_for(re.buf), nullptr);
+    // The plain search still answers.
+    ASSERT_EQ(regexec(&re.buf, "\x82" "abab", 1, m, 0), REG_SUCCESS);
+    EXPECT_EQ(m[0].rm_so, 3);
+  }
+  regfree(&re.buf);
+  EXPECT_EQ(re.buf.first_byte_map, nullptr);
+}
+
+}  // namespace
+}  // namespace varn
