@@ -43,6 +43,12 @@ const FindingCase finding_cases[] = {
     // group is the last pass that consumed a character ("a" at 0, then "b" at 3).
     {"empty alternative ends the loop", "(a||b)+ab", REG_EXTENDED, "aab", "0,3 0,1"},
     {"empty alternative after several passes", "(a||b)+ab", REG_EXTENDED, "abababc", "0,6 3,4"},
+    // An interval over nothing ("{5,}" with no operand, or over "()") ran its 32766 passes at
+    // every start and after every backtrack, and scanned the failure stack on each: 1.5 s per
+    // start position. A pass that consumes nothing ends the interval too.
+    {"open interval over nothing, no match", "{5,}.+z", REG_EXTENDED, "aaaa", ""},
+    {"open interval over an empty group, no match", "(){5,}a+z", REG_EXTENDED, "aaaa", ""},
+    {"open interval over nothing, match", "{5,}.+", REG_EXTENDED, "abc", "0,3"},
 };
 
 // The registers of one search as text, or "" for no match, or "error N".
@@ -65,8 +71,8 @@ TEST(FuzzFindings, SearchesEndWithTheRightRegisters) {
   for (const FindingCase& c : finding_cases) {
     SCOPED_TRACE(c.name);
     varn_test::ChildResult child = varn_test::run_in_child([&] {
-      // 256 MB and 10 seconds are far beyond what these two-byte subjects need. AddressSanitizer
-      // reserves terabytes of address space for its shadow memory, so there only the alarm holds.
+    // 256 MB and 10 seconds are far beyond what these two-byte subjects need. AddressSanitizer
+    // reserves terabytes of address space for its shadow memory, so there only the alarm holds.
 #ifndef __SANITIZE_ADDRESS__
       rlimit cap{256ul << 20, 256ul << 20};
       setrlimit(RLIMIT_AS, &cap);
