@@ -10,6 +10,7 @@
 #include "regex/group_analysis.h"
 #include "regex/pattern_compiler.h"
 #include "regex/program_format.h"
+#include "regex/search.h"
 #include "support/fatal_error.h"
 
 namespace varn {
@@ -53,6 +54,7 @@ struct Run {
   std::size_t saved_groups;  // groups with group instructions: 1..min(re_nsub, 255)
   const unsigned char* fold;
   bool newline_edge;
+  bool skip_dead_points;  // leave out failure points that must fail at once
 
   std::ptrdiff_t d = 0;  // subject position
   std::size_t p = 0;     // program position
@@ -235,6 +237,58 @@ struct Run {
       *exit = after;
       *on_top = k == 0;
       return true;
+    }
+    return false;
+  }
+
+  // Whether the failure point that the loop's OP_ON_FAIL_JUMP at `at` would push now must fail
+  // at once when resumed, so that pushing it changes nothing but the stack's size. That holds
+  // for the shape OP_ON_FAIL_JUMP -> after | B | OP_JUMP -> the OP_ON_FAIL_JUMP, where B is one
+  // instruction that consumes a character on every pass and the loop was decided not to commit
+  // (an OP_JUMP, so no OP_POP_FAIL_JUMP ever discards this loop's points), when the exit, past
+  // group ends that are not followed by a jump (no empty-pass exit can apply), is an
+  // OP_EXACT_N whose first character cannot be the one at `d`, or an OP_LINE_END that fails at
+  // `d`. Resuming there would only fail back to the point below it, and the group registers,
+  // active range and counts are all restored from that point. Since every pass consumes, the
+  // empty-pass test of the loop's jump never finds a point of this loop at `d` either way.
+  bool loop_exit_fails_here(std::size_t at) const {
+    const std::size_t body = at + 3;
+    const std::size_t n = instruction_length(prog, end, body);
+    if (n == 0) return false;
+    switch (prog[body]) {
+      case OP_EXACT_N:
+      case OP_ANY_CHAR:
+      case OP_CHARSET:
+      case OP_CHARSET_NOT:
+      case OP_WORD_CHAR:
+      case OP_NOT_WORD_CHAR:
+        break;
+      default:
+        return false;
+    }
+    const std::size_t j = body + n;
+    if (j + 3 > end || prog[j] != OP_JUMP || target(j) != at || target(at) != j + 3) return false;
+    std::size_t f = j + 3;
+    while (f + 3 <= end && prog[f] == OP_GROUP_END) {
+      f += 3;
+      if (f < end) {
+        const unsigned char next = prog[f];
+        if (next == OP_JUMP || next == OP_POP_FAIL_JUMP || next == OP_MAYBE_POP_JUMP ||
+            next == OP_DUMMY_FAIL_JUMP || next == OP_JUMP_N) {
+          return false;
+        }
+      }
+    }
+    if (f >= end) return false;
+    if (prog[f] == OP_EXACT_N) {
+      if (d == len) return true;
+      const unsigned char c = s[d];
+      const unsigned char first = prog[f + 2];
+      return (fold == nullptr || mb_trail_table[c] != 0) ? c != first : fold[c] != first;
+    }
+    if (prog[f] == OP_LINE_END) {
+      if (d == len) return (pattern.pattern_flags & PF_NOT_AT_LINE_END) != 0;
+      return !(newline_edge && s[d] == '\n');
     }
     return false;
   }
@@ -461,6 +515,8 @@ struct Run {
         return true;
       case OP_ON_FAIL_JUMP:
         p += 2;
+        // The body that follows is no group start, so the active range would not change.
+        if (skip_dead_points && loop_exit_fails_here(at)) return true;
         if (!on_fail_jump(at)) *no_memory = true;
         return true;
       case OP_ON_FAIL_KEEP_JUMP:
@@ -663,7 +719,13 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
           nsub,
           nsub < MAX_GROUP_OPS ? nsub : MAX_GROUP_OPS,
           pattern.case_fold_table,
-          (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0};
+          (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0,
+#ifdef VARN_TEST_HOOKS
+          !regex_plain_search
+#else
+          true
+#endif
+  };
   run.d = static_cast<std::ptrdiff_t>(start);
   return run.run(registers);
 }
