@@ -29,6 +29,13 @@ std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t l
 bool exact_matches_at(const unsigned char* lit, std::size_t n, const unsigned char* fold,
                       const unsigned char* s, std::size_t d, std::size_t len);
 
+// The length of the character at `d` (of `len` bytes) when the OP_CHARSET or OP_CHARSET_NOT
+// (`op`) whose operand is at `operand` takes it, by the matcher's rule (a single byte folded
+// through `fold` when it is not null; a multi-byte character whole, never when it is cut off by
+// `len` or its trailing bytes hold a newline or NUL); 0 when it does not.
+std::size_t charset_step(unsigned op, const unsigned char* operand, const unsigned char* fold,
+                         const unsigned char* s, std::size_t d, std::size_t len);
+
 // Moves the character start `*pos` forward over whole characters until it is at or past `q`
 // (`*pos` <= `q` < `len`). Returns false, leaving `*pos` at it, when it meets a character cut
 // off by `len` before reaching `q` (the search tries no position after such a character).

@@ -14,8 +14,8 @@ bool regex_plain_search = false;
 
 namespace {
 
-// The registers of a literal-only match of `n` bytes at `pos`, as the matcher's success step
-// writes them for a pattern without groups.
+// The registers of a match of `n` bytes at `pos` found without the interpreter, as the
+// matcher's success step writes them for a pattern without groups.
 void literal_registers(MatchRegisters* registers, std::size_t pos, std::size_t n) {
   if (registers == nullptr || registers->count == 0) return;
   registers->starts[0] = static_cast<std::ptrdiff_t>(pos);
@@ -91,7 +91,20 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
       }
     }
     if (plan.anchored && pos > 0) return -1;
-    if (plan.literal_only) {
+    if (plan.set_run) {
+      const unsigned char* prog = pattern.program;
+      std::size_t d = pos + charset_step(prog[plan.set_first], prog + plan.set_first + 1, fold,
+                                         subject, pos, len);
+      if (d > pos) {
+        const unsigned loop_op = prog[plan.set_loop];
+        const unsigned char* loop_set = prog + plan.set_loop + 1;
+        for (std::size_t n; (n = charset_step(loop_op, loop_set, fold, subject, d, len)) != 0;) {
+          d += n;
+        }
+        literal_registers(registers, pos, d - pos);
+        return static_cast<std::ptrdiff_t>(pos);
+      }
+    } else if (plan.literal_only) {
       if (exact_matches_at(plan.prefix, plan.prefix_len, fold, subject, pos, len)) {
         literal_registers(registers, pos, plan.prefix_len);
         return static_cast<std::ptrdiff_t>(pos);

@@ -240,6 +240,9 @@ void plan_nothing(SearchPlan* plan) {
   plan->can_match_empty = true;
   plan->anchored = false;
   plan->literal_only = false;
+  plan->set_run = false;
+  plan->set_first = 0;
+  plan->set_loop = 0;
   plan->prefix_len = 0;
   plan->required_len = 0;
 }
@@ -313,6 +316,25 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   if (first < n && prog[g.address[first]] == OP_EXACT_N) {
     copy_literal(prog, g.address[first], plan->prefix, &plan->prefix_len);
     plan->literal_only = n == 1 && pattern.re_nsub == 0;
+  }
+
+  // A set run: OP_CHARSET(_NOT) X | OP_ON_FAIL_JUMP -> end | OP_CHARSET(_NOT) Y | a loop jump
+  // back to the OP_ON_FAIL_JUMP, and nothing else.
+  if (n == 4 && pattern.re_nsub == 0) {
+    const std::size_t x = g.address[0];
+    const std::size_t f = g.address[1];
+    const std::size_t y = g.address[2];
+    const std::size_t j = g.address[3];
+    const auto is_set = [&](std::size_t at) {
+      return prog[at] == OP_CHARSET || prog[at] == OP_CHARSET_NOT;
+    };
+    if (is_set(x) && is_set(y) && prog[f] == OP_ON_FAIL_JUMP &&
+        jump_target(prog, f) == static_cast<std::ptrdiff_t>(end) && is_loop_jump(prog[j]) &&
+        jump_target(prog, j) == static_cast<std::ptrdiff_t>(f) && j + 3 == end) {
+      plan->set_run = true;
+      plan->set_first = x;
+      plan->set_loop = y;
+    }
   }
 
   // A required literal: the longest OP_EXACT_N that every path to the end passes.

@@ -35,6 +35,12 @@ struct SearchPlan {
   // The program is nothing but OP_EXACT_N instructions: a match is `prefix` itself (folded as
   // OP_EXACT_N folds), found without the interpreter. `prefix_len` is then the whole literal.
   bool literal_only;
+  // The program is a set, then a loop over one set to the program end ("[0-9][0-9]*"), without
+  // groups: a match is one character of the first set and the longest run of the second, found
+  // without the interpreter. The sets' instructions are at `set_first` and `set_loop`.
+  bool set_run;
+  std::size_t set_first;
+  std::size_t set_loop;
   // Count of bytes b with first_byte[b] set, and the lowest such byte (for memchr).
   std::size_t first_byte_count;
   unsigned char first_byte_low;

@@ -325,6 +325,40 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
   EXPECT_GT(compared, 50000u);
 }
 
+// The benchmark's patterns and the shapes the plan treats apart (set runs, anchors, prefixes,
+// loops before a literal or "$"), under every character set and flag set.
+TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
+  const char* const patterns[] = {
+      "x", "connection", "error", "WARN", "\x95\x5C", "\xE8\xA1\xA8", "[0-9][0-9]*",
+      "[a-c][^a]*", "[^a][^a]*", "[\x82\xA0-\x82\xF1][a-c]*", "\\w\\w*", "[[:alpha:]]*",
+      "\\([a-z]*\\) \\([a-z]*\\)", "^\\(.*\\),\\(.*\\)$", "ERROR.*timeout",
+      "in\\|index", "^\\(..........\\).*", ".*,", "a*,", "\\(.*\\)b$", "[a-c]*b\\(x\\)",
+      "x*x", ".*\n",
+  };
+  std::mt19937 rng(99);
+  for (const Alphabet& a : alphabets) {
+    CtypeGuard ctype(a.ctype);
+    for (const FlagCase& f : flag_cases) {
+      if ((f.cflags & REG_EXTENDED) != 0) continue;
+      for (const char* pattern : patterns) {
+        SCOPED_TRACE(std::string(a.name) + ", " + f.name + ", pattern \"" + printable(pattern) +
+                     "\"");
+        varn_test::Compiled plain_re(pattern, f.cflags);
+        varn_test::Compiled planned_re(pattern, f.cflags);
+        // 95 5C ends in a backslash outside Shift_JIS: an error in every compilation.
+        ASSERT_EQ(plain_re.code, planned_re.code);
+        if (plain_re.code != REG_SUCCESS) continue;
+        for (int k = 0; k < 12; ++k) {
+          const std::size_t pieces = k < 10 ? 4 * static_cast<std::size_t>(k) : 300;
+          compare_all(&plain_re.buf, &planned_re.buf, make_subject(a, &rng, pieces), f.eflags,
+                      f.nmatch);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 // A plan built after the matcher has rewritten the program (loop jumps decided, interval counts
 // moved) must give the results of a plan built before any match.
 TEST(DifferentialSearch, PlanBuiltAfterMatchingEqualsPlainSearch) {

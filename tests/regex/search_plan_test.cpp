@@ -104,6 +104,38 @@ TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
   }
 }
 
+// Set runs: a set, then a loop over one set that ends the program, without groups.
+TEST(SearchPlan, RecognisesSetRuns) {
+  struct SetRunCase {
+    const char* pattern;
+    bool set_run;
+    std::size_t set_loop;  // address of the loop's set when set_run
+  };
+  const SetRunCase cases[] = {
+      // "[0-9]" is 4, bitmap length 8 (bytes 6 and 7 hold '0'-'9'), 8 bitmap bytes and range
+      // count 0 0: 12 bytes; the OP_ON_FAIL_JUMP takes 3, so the loop's set is at 15.
+      {"[0-9][0-9]*", true, 15},
+      // The loop's set may differ from the first: "[^a]" is OP_CHARSET_NOT over 'a'.
+      {"[0-9][^a]*", true, 15},
+      {"[0-9][0-9]*x", false, 0},   // something follows the loop
+      {"\\([0-9]\\)[0-9]*", false, 0},  // a group
+      {"[0-9]*", false, 0},         // no set before the loop
+      {"[0-9]\\+", false, 0},       // "+" begins with OP_DUMMY_FAIL_JUMP
+  };
+  for (const SetRunCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    Compiled re(c.pattern, 0);
+    ASSERT_EQ(re.code, REG_SUCCESS);
+    SearchPlan plan;
+    build_search_plan(re.buf, &plan);
+    EXPECT_EQ(plan.set_run, c.set_run);
+    if (c.set_run) {
+      EXPECT_EQ(plan.set_first, 0u);
+      EXPECT_EQ(plan.set_loop, c.set_loop);
+    }
+  }
+}
+
 // The plan is built by the first search, kept in the record, and released by regfree; under
 // another character set than its own it is not used.
 TEST(SearchPlan, IsBuiltOnceAndKeptInTheRecord) {
