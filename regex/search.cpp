@@ -81,9 +81,8 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
   for (;;) {
     if (!plan.can_match_empty) {
       const std::size_t q =
-          plan.prefix_len != 0
-              ? find_literal(subject, pos, len, plan.prefix, plan.prefix_len, fold)
-              : find_first_byte(plan, subject, pos, len);
+          plan.prefix_len != 0 ? find_literal(subject, pos, len, plan.prefix, plan.prefix_len, fold)
+                               : find_first_byte(plan, subject, pos, len);
       if (q == NOT_FOUND) return -1;
       if (q > pos) {
         if (!walk_to(plan, subject, len, &pos, q)) return -1;

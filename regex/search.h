@@ -24,8 +24,8 @@ std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char*
 // skipping what `plan` (built for `pattern` under the set in force) proves cannot match: a text
 // without the required literal, positions whose byte cannot begin a match or where the prefix
 // literal does not follow, and every position but 0 of an anchored pattern. A literal-only
-// pattern and a set run are matched without the interpreter. Positions are still character starts found by
-// stepping from `start`, and every position it tries is one search_pattern would try.
+// pattern and a set run are matched without the interpreter. Positions are still character starts
+// found by stepping from `start`, and every position it tries is one search_pattern would try.
 std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& pattern,
                               const unsigned char* subject, std::size_t len, std::size_t start,
                               MatchRegisters* registers, MatchWorkspace* ws);

@@ -3,8 +3,8 @@
 // Tests: tests/regex/search_plan_test.cpp, tests/regex/differential_search_test.cpp.
 #include "regex/search_plan.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

@@ -38,12 +38,12 @@ struct Alphabet {
   std::vector<std::string> text;      // subject pieces, incomplete characters included
 };
 
-const std::vector<std::string> ascii_literals = {"a", "b", "c", "A", "x", ",", " ", "0", "ab",
-                                                  "abc", "Ab", "in", "ERROR"};
-const std::vector<std::string> ascii_sets = {"[a-c]", "[^a]", "[0-9]", "[[:alpha:]]", "[A,]",
-                                              "[^,]", "[xX]"};
-const std::vector<std::string> ascii_text = {"a", "b", "c", "A", "B", "x", "X", ",", " ", "\n",
-                                              "0", "9", "_", "ab", "abc", "in", "ERROR", "\\"};
+const std::vector<std::string> ascii_literals = {"a", "b",  "c",   "A",  "x",  ",",    " ",
+                                                 "0", "ab", "abc", "Ab", "in", "ERROR"};
+const std::vector<std::string> ascii_sets = {"[a-c]", "[^a]", "[0-9]", "[[:alpha:]]",
+                                             "[A,]",  "[^,]", "[xX]"};
+const std::vector<std::string> ascii_text = {"a",  "b", "c", "A", "B",  "x",   "X",  ",",     " ",
+                                             "\n", "0", "9", "_", "ab", "abc", "in", "ERROR", "\\"};
 
 std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -58,8 +58,8 @@ const Alphabet alphabets[] = {
     {"SJIS", SJIS,
      join(ascii_literals, {"\x95\x5C", "\x83\x41", "\x82\x61", "\x82\xA0", "a\x82\x61"}),
      join(ascii_sets, {"[\x82\xA0-\x82\xF1]", "[^\x95\x5C]", "[a\x83\x41]"}),
-     join(ascii_text, {"\x95\x5C", "\x83\x41", "\x82\x61", "\x82\xA0", "\x82\xA2", "\x95",
-                       "\xB1", "\x95\x5C\\"})},
+     join(ascii_text, {"\x95\x5C", "\x83\x41", "\x82\x61", "\x82\xA0", "\x82\xA2", "\x95", "\xB1",
+                       "\x95\x5C\\"})},
     // EUC: A4 A2 and B0 A1 are two-byte characters, 8E B1 a half-width kana.
     {"EUC", EUC, join(ascii_literals, {"\xA4\xA2", "\xB0\xA1", "\x8E\xB1"}),
      join(ascii_sets, {"[\xA4\xA2-\xA4\xF3]", "[^\xA4\xA2]"}),
@@ -213,8 +213,8 @@ std::string printable(const std::string& s) {
 }
 
 // One call, plain (`plain`) or planned, into an Outcome whose untouched registers keep -7.
-Outcome run(const PatternBuffer* re, const std::string& s, bool at, std::size_t start,
-            int eflags, std::size_t nmatch, bool plain) {
+Outcome run(const PatternBuffer* re, const std::string& s, bool at, std::size_t start, int eflags,
+            std::size_t nmatch, bool plain) {
   Outcome o;
   for (regmatch_t& r : o.regs) r = regmatch_t{-7, -7};
   if (plain) {
@@ -297,8 +297,7 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
     CtypeGuard ctype(a.ctype);
     for (const FlagCase& f : flag_cases) {
       for (int n = 0; n < 60; ++n) {
-        const std::string pattern =
-            PatternMaker(a, (f.cflags & REG_EXTENDED) != 0, &rng).make();
+        const std::string pattern = PatternMaker(a, (f.cflags & REG_EXTENDED) != 0, &rng).make();
         SCOPED_TRACE(std::string(a.name) + ", " + f.name + ", pattern \"" + printable(pattern) +
                      "\"");
         // Two compilations of the pattern, so that each search rewrites its own program.
@@ -309,10 +308,12 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
         ++patterns;
         // Mostly short subjects; long lines for patterns without groups, whose repeated
         // groups could take exponential time to backtrack over a long line.
-        const bool grouped = pattern.find(f.cflags & REG_EXTENDED ? "(" : "\\(") != std::string::npos;
+        const bool grouped =
+            pattern.find(f.cflags & REG_EXTENDED ? "(" : "\\(") != std::string::npos;
         for (int k = 0; k < (grouped ? 10 : 12); ++k) {
-          const std::size_t pieces = k < 10 ? std::uniform_int_distribution<std::size_t>(0, grouped ? 8 : 12)(rng)
-                                            : 150 + k * 20;
+          const std::size_t pieces =
+              k < 10 ? std::uniform_int_distribution<std::size_t>(0, grouped ? 8 : 12)(rng)
+                     : 150 + k * 20;
           const std::string s = make_subject(a, &rng, pieces);
           compared += compare_all(&plain_re.buf, &planned_re.buf, s, f.eflags, f.nmatch);
           if (HasFailure()) return;
@@ -329,11 +330,29 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
 // loops before a literal or "$"), under every character set and flag set.
 TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
   const char* const patterns[] = {
-      "x", "connection", "error", "WARN", "\x95\x5C", "\xE8\xA1\xA8", "[0-9][0-9]*",
-      "[a-c][^a]*", "[^a][^a]*", "[\x82\xA0-\x82\xF1][a-c]*", "\\w\\w*", "[[:alpha:]]*",
-      "\\([a-z]*\\) \\([a-z]*\\)", "^\\(.*\\),\\(.*\\)$", "ERROR.*timeout",
-      "in\\|index", "^\\(..........\\).*", ".*,", "a*,", "\\(.*\\)b$", "[a-c]*b\\(x\\)",
-      "x*x", ".*\n",
+      "x",
+      "connection",
+      "error",
+      "WARN",
+      "\x95\x5C",
+      "\xE8\xA1\xA8",
+      "[0-9][0-9]*",
+      "[a-c][^a]*",
+      "[^a][^a]*",
+      "[\x82\xA0-\x82\xF1][a-c]*",
+      "\\w\\w*",
+      "[[:alpha:]]*",
+      "\\([a-z]*\\) \\([a-z]*\\)",
+      "^\\(.*\\),\\(.*\\)$",
+      "ERROR.*timeout",
+      "in\\|index",
+      "^\\(..........\\).*",
+      ".*,",
+      "a*,",
+      "\\(.*\\)b$",
+      "[a-c]*b\\(x\\)",
+      "x*x",
+      ".*\n",
   };
   std::mt19937 rng(99);
   for (const Alphabet& a : alphabets) {

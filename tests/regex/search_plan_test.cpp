@@ -40,8 +40,8 @@ const PlanCase plan_cases[] = {
     {"folded in SJIS", "Ab", REG_ICASE, SJIS, false, false, true, "ab", "", 2, "Aa"},
 
     // Prefix and required literal: EXACT "ERROR", the ".*" loop, EXACT "timeout".
-    {"prefix and required", "ERROR.*timeout", 0, ASCII, false, false, false, "ERROR", "timeout",
-     1, "E"},
+    {"prefix and required", "ERROR.*timeout", 0, ASCII, false, false, false, "ERROR", "timeout", 1,
+     "E"},
     // "ab" sits in an optional loop; "yz", the longer of the two mandatory runs, is required.
     {"loop between literals", "x\\(ab\\)*yz", 0, ASCII, false, false, false, "x", "yz", 1, "x"},
     // The group start consumes nothing, so "a" still begins every match.
@@ -117,10 +117,10 @@ TEST(SearchPlan, RecognisesSetRuns) {
       {"[0-9][0-9]*", true, 15},
       // The loop's set may differ from the first: "[^a]" is OP_CHARSET_NOT over 'a'.
       {"[0-9][^a]*", true, 15},
-      {"[0-9][0-9]*x", false, 0},   // something follows the loop
+      {"[0-9][0-9]*x", false, 0},       // something follows the loop
       {"\\([0-9]\\)[0-9]*", false, 0},  // a group
-      {"[0-9]*", false, 0},         // no set before the loop
-      {"[0-9]\\+", false, 0},       // "+" begins with OP_DUMMY_FAIL_JUMP
+      {"[0-9]*", false, 0},             // no set before the loop
+      {"[0-9]\\+", false, 0},           // "+" begins with OP_DUMMY_FAIL_JUMP
   };
   for (const SetRunCase& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -155,7 +155,11 @@ TEST(SearchPlan, IsBuiltOnceAndKeptInTheRecord) {
     CtypeGuard sjis(SJIS);
     EXPECT_EQ(search_plan_for(re.buf), nullptr);
     // The plain search still answers.
-    ASSERT_EQ(regexec(&re.buf, "\x82" "abab", 1, m, 0), REG_SUCCESS);
+    ASSERT_EQ(regexec(&re.buf,
+                      "\x82"
+                      "abab",
+                      1, m, 0),
+              REG_SUCCESS);
     EXPECT_EQ(m[0].rm_so, 3);
   }
   regfree(&re.buf);
