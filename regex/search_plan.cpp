@@ -270,6 +270,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   // First bytes: the consuming instructions reachable from the start without consuming.
   std::memset(plan->first_byte, 0, sizeof plan->first_byte);
   bool empty = n == 0;
+  std::vector<std::size_t> firsts;  // addresses of those instructions
   {
     std::vector<char> seen(n + 1, 0);
     std::vector<std::size_t> work{0};
@@ -283,6 +284,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
       }
       if (consumes(prog[g.address[i]])) {
         add_first_bytes(pattern, g.address[i], plan);
+        firsts.push_back(g.address[i]);
         continue;
       }
       for (std::size_t j : g.edges[i]) {
@@ -310,12 +312,29 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->anchored = !end_reachable(g, blocked);
 
   // A prefix: the first instruction that is not zero-width and linear is an OP_EXACT_N, so
-  // every match takes its literal first.
+  // every match takes its literal first (a match at d has the literal's bytes at d).
   std::size_t first = 0;
   while (first < n && linear_zero_width(prog[g.address[first]])) ++first;
   if (first < n && prog[g.address[first]] == OP_EXACT_N) {
     copy_literal(prog, g.address[first], plan->prefix, &plan->prefix_len);
     plan->literal_only = n == 1 && pattern.re_nsub == 0;
+  } else if (!empty && !firsts.empty()) {
+    // Or every first instruction is an OP_EXACT_N ("in|index"): every match begins with the
+    // bytes their literals share. One shared byte is left to the first-byte filter.
+    std::size_t common = prog[firsts[0]] == OP_EXACT_N ? prog[firsts[0] + 1] : 0;
+    for (std::size_t at : firsts) {
+      if (prog[at] != OP_EXACT_N) {
+        common = 0;
+        break;
+      }
+      std::size_t k = 0;
+      while (k < common && k < prog[at + 1] && prog[at + 2 + k] == prog[firsts[0] + 2 + k]) ++k;
+      common = k;
+    }
+    if (common >= 2) {
+      copy_literal(prog, firsts[0], plan->prefix, &plan->prefix_len);
+      if (plan->prefix_len > common) plan->prefix_len = common;
+    }
   }
 
   // A set run: OP_CHARSET(_NOT) X | OP_ON_FAIL_JUMP -> end | OP_CHARSET(_NOT) Y | a loop jump

@@ -52,7 +52,8 @@ const PlanCase plan_cases[] = {
 
     // Sets and alternatives.
     {"digits", "[0-9][0-9]*", 0, ASCII, false, false, false, "", "", 10, "0123456789"},
-    {"alternatives", "in\\|index", 0, ASCII, false, false, false, "", "", 1, "i"},
+    // Both alternatives begin with "in"; "ab" and "c" share nothing.
+    {"alternatives", "in\\|index", 0, ASCII, false, false, false, "in", "", 1, "i"},
     {"extended alternatives", "ab|c", REG_EXTENDED, ASCII, false, false, false, "", "", 2, "ac"},
     // Every byte but 'a': single bytes by the bitmap, lead bytes because the set is negated.
     {"negated set in SJIS", "[^a]", 0, SJIS, false, false, false, "", "", 255, nullptr},
