@@ -293,6 +293,28 @@ struct Run {
     return false;
   }
 
+  // The same test for the OP_JUMP_N at `at` that closes an interval: its target is the
+  // interval's OP_SUCCEED_N, which pushes a point resuming past the interval once the lower
+  // bound is met. When the most recent such point of this path holds the current position, the
+  // pass just made consumed nothing, and the interval ends instead of running its remaining
+  // passes (up to 32766 of them, each scanned again at every backtrack).
+  bool empty_interval_pass(std::size_t at, std::size_t* exit, bool* on_top) const {
+    const std::ptrdiff_t t = jump_target(prog, at);
+    if (t < 0 || static_cast<std::size_t>(t) >= at || prog[t] != OP_SUCCEED_N) return false;
+    const std::size_t after = target(static_cast<std::size_t>(t));
+    std::ptrdiff_t resume_program = 0;
+    std::ptrdiff_t resume_subject = 0;
+    for (std::size_t k = 0;
+         fail_peek(&ws->stack, saved_groups, k, &resume_program, &resume_subject); ++k) {
+      if (resume_program != static_cast<std::ptrdiff_t>(after)) continue;
+      if (resume_subject != d) return false;
+      *exit = after;
+      *on_top = k == 0;
+      return true;
+    }
+    return false;
+  }
+
   // OP_ON_FAIL_JUMP whose offset operand is at `p` (and the zero-count case of OP_SUCCEED_N):
   // when a group starts right after, its inner groups join the active range before the push.
   bool on_fail_jump(std::size_t at) {
@@ -557,7 +579,13 @@ struct Run {
       }
       case OP_JUMP_N: {
         const int count = read_count16(prog, at);
-        if (count != 0) {
+        std::size_t exit = 0;
+        bool on_top = false;
+        if (count != 0 && empty_interval_pass(at, &exit, &on_top)) {
+          // Another pass would begin where this one began and match the same nothing.
+          if (on_top) fail_discard(&ws->stack, saved_groups);
+          p = exit;
+        } else if (count != 0) {
           if (!set_count(at + 3, count, count - 1)) *no_memory = true;
           p = target(at);
         } else {
