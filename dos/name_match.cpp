@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
 #include "dos/lead_bytes.h"
 
@@ -25,8 +26,19 @@ Unit unit_at(const char* text) {
   return {c, 1};
 }
 
+// Most flags the memo of a match may take (1 MiB); a longer name and pattern are matched without
+// it.
+constexpr std::size_t MEMO_LIMIT = std::size_t{1} << 20;
+
 struct Matcher {
   bool dot_rules;
+  // The places where the rest of the pattern was tried after a star and failed, one flag per pair
+  // of name and pattern positions (null: no memo). A try depends on nothing but the two positions,
+  // so no place is tried twice, and a star never backtracks over ground already covered.
+  const char* name_start;
+  const char* pattern_start;
+  std::size_t pattern_width;  // pattern length + 1
+  unsigned char* failed;
 
   bool at_dot(const char* name) const { return dot_rules && *name == '.'; }
 
@@ -93,6 +105,17 @@ struct Matcher {
     }
   }
 
+  // match() of the rest after a star, through the memo.
+  bool match_rest(const char* name, const char* pattern) const {
+    if (failed == nullptr) return match(name, pattern);
+    std::size_t slot = static_cast<std::size_t>(name - name_start) * pattern_width +
+                       static_cast<std::size_t>(pattern - pattern_start);
+    if (failed[slot] != 0) return false;
+    if (match(name, pattern)) return true;
+    failed[slot] = 1;
+    return false;
+  }
+
   bool match(const char* name, const char* pattern) const {
     for (;;) {
       switch (*pattern) {
@@ -104,9 +127,10 @@ struct Matcher {
           ++pattern;
           break;
         case '*':
-          ++pattern;
+          // A run of stars matches what one star matches.
+          while (*pattern == '*') ++pattern;
           for (;;) {
-            if (match(name, pattern)) return true;
+            if (match_rest(name, pattern)) return true;
             if (*name == '\0' || at_dot(name)) return false;
             name += unit_at(name).len;
           }
@@ -155,8 +179,16 @@ struct Matcher {
 
 bool match_name(const char* name, const char* pattern) {
   ensure_dos_lead_bytes();
-  Matcher matcher{(cmdline_options & OPT_DOT_RULES) != 0};
-  return matcher.match(name, pattern);
+  std::size_t name_len = std::strlen(name);
+  std::size_t pattern_len = std::strlen(pattern);
+  Matcher matcher{(cmdline_options & OPT_DOT_RULES) != 0, name, pattern, pattern_len + 1, nullptr};
+  if (std::strchr(pattern, '*') != nullptr && name_len < MEMO_LIMIT &&
+      (name_len + 1) <= MEMO_LIMIT / (pattern_len + 1)) {
+    matcher.failed = static_cast<unsigned char*>(cmdline_alloc((name_len + 1) * (pattern_len + 1)));
+  }
+  bool matches = matcher.match(name, pattern);
+  cmdline_free(matcher.failed);
+  return matches;
 }
 
 bool has_wildcard(const char* text) {
