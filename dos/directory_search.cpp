@@ -2,13 +2,13 @@
 // tests/dos/wildcard_expansion_test.cpp.
 #include "dos/directory_search.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "dos/cmdline_options.h"
 #include "platform/directory_listing.h"
 #include "platform/dos_services.h"
+#include "support/checked_io.h"
 
 namespace varn {
 
@@ -77,15 +77,8 @@ const char* search_long_names(const char* text, std::uint32_t attributes) {
   });
 }
 
-bool long_names_switch_on() {
-  const char* xargs = std::getenv("XARGS");
-  if (xargs != nullptr && std::strstr(xargs, "LFN") != nullptr) return true;
-  const char* lfn = std::getenv("LFN");
-  return lfn != nullptr && lfn[0] != 'n' && lfn[0] != 'N';
-}
-
 DirectorySearch choose_directory_search(const char* directory) {
-  if (!long_names_switch_on() || (cmdline_options & OPT_LONG_NAME_SEARCH) == 0) {
+  if (!long_names_requested() || (cmdline_options & OPT_LONG_NAME_SEARCH) == 0) {
     return search_dos_names;
   }
   char root[4] = {'C', ':', '\\', '\0'};

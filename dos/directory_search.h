@@ -34,8 +34,4 @@ const char* search_long_names(const char* text, std::uint32_t attributes);
 // for every directory); otherwise search_dos_names.
 DirectorySearch choose_directory_search(const char* directory);
 
-// The long-name switch: on when XARGS contains "LFN", else when LFN is set and its value does not
-// begin with 'n' or 'N'. Read from the environment at every call.
-bool long_names_switch_on();
-
 }  // namespace varn

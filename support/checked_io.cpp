@@ -42,16 +42,7 @@ signed char drive_cache[DRIVE_COUNT];
 
 bool long_names_enabled() {
   if (long_names == UNDECIDED) {
-    const char* xargs = std::getenv("XARGS");
-    const char* lfn = std::getenv("LFN");
-    bool on = false;
-    if (xargs != nullptr && std::strstr(xargs, "LFN") != nullptr) {
-      on = true;
-    } else if (lfn != nullptr) {
-      // Only a value starting with n or N switches long names off; an empty value does not.
-      on = lfn[0] != 'n' && lfn[0] != 'N';
-    }
-    long_names = on ? ON : OFF;
+    long_names = long_names_requested() ? ON : OFF;
     for (signed char& entry : drive_cache) entry = -1;
   }
   return long_names == ON;
@@ -75,6 +66,14 @@ constexpr bool write_fault_due() {
 #endif
 
 }  // namespace
+
+bool long_names_requested() {
+  const char* xargs = std::getenv("XARGS");
+  if (xargs != nullptr && std::strstr(xargs, "LFN") != nullptr) return true;
+  // Only a value starting with n or N switches long names off; an empty value does not.
+  const char* lfn = std::getenv("LFN");
+  return lfn != nullptr && lfn[0] != 'n' && lfn[0] != 'N';
+}
 
 const char* stream_name(std::FILE* stream) {
   if (NamedStream* record = find_record(stream)) return record->name;

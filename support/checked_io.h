@@ -29,6 +29,11 @@ void close_checked(std::FILE* stream);
 // Whether the drive of `path` offers long file names (the XARGS/LFN switch, then the drive cache).
 bool drive_has_long_names(const char* path);
 
+// The rule of the long-name switch, read from the environment at every call: on when XARGS
+// contains "LFN" (case-sensitive), else when LFN is set and its value does not begin with 'n' or
+// 'N'. drive_has_long_names decides it once per run; the wildcard expansion asks it each time.
+bool long_names_requested();
+
 #ifdef VARN_TEST_HOOKS
 // Test-only: make the Nth checked write from now fail (0 switches the fault off).
 void fail_write_after(unsigned long n);

@@ -16,6 +16,7 @@
 #include "dos/lead_bytes.h"
 #include "dos_test_support.h"
 #include "platform/dos_services.h"
+#include "support/checked_io.h"
 
 namespace varn {
 namespace {
@@ -150,7 +151,7 @@ TEST(LongNameSwitch, FollowsXargsThenLfn) {
     } else {
       unsetenv("XARGS");
     }
-    EXPECT_EQ(long_names_switch_on(), c.on);
+    EXPECT_EQ(long_names_requested(), c.on);
     cmdline_options_set(PROGRAM_OPTIONS);
     EXPECT_EQ(choose_directory_search("") == search_long_names, c.on);
   }
