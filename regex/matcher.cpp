@@ -8,6 +8,7 @@
 
 #include "regex/failure_stack.h"
 #include "regex/group_analysis.h"
+#include "regex/literal_search.h"
 #include "regex/pattern_compiler.h"
 #include "regex/program_format.h"
 #include "regex/search.h"
@@ -217,16 +218,17 @@ struct Run {
                            charset_range_count(bset));
   }
 
-  // Whether the loop jump at `at` closes a pass that consumed nothing. The loop's
-  // OP_ON_FAIL_JUMP (the jump's target) pushed, at the start of each pass, a failure point that
-  // resumes after the loop; when the most recent such point of this path holds the current
-  // position, another pass would begin where the last one began, so the loop ends instead
-  // (`exit`: after the loop; `on_top`: that point is the topmost). Without this, a body that can
-  // match empty and holds no group (the "x*\b" of "x*\b*") would loop for ever. Groups end
-  // such passes earlier, in OP_GROUP_END.
-  bool empty_loop_pass(std::size_t at, std::size_t* exit, bool* on_top) const {
+  // Whether the loop jump at `at` closes a pass that consumed nothing. The jump's target, the
+  // loop's `opener` (OP_ON_FAIL_JUMP of a "*" or "+" loop, OP_SUCCEED_N of an interval), pushed
+  // a failure point that resumes after the loop; when the most recent such point of this path
+  // holds the current position, another pass would begin where the last one began, so the loop
+  // ends instead (`exit`: after the loop; `on_top`: that point is the topmost). Without this, a
+  // body that can match empty and holds no group (the "x*\b" of "x*\b*") would loop for ever,
+  // and an interval over nothing would run its remaining passes (up to 32766 of them, each
+  // scanned again at every backtrack). Groups end such passes earlier, in OP_GROUP_END.
+  bool empty_pass(std::size_t at, unsigned char opener, std::size_t* exit, bool* on_top) const {
     const std::ptrdiff_t t = jump_target(prog, at);
-    if (t < 0 || static_cast<std::size_t>(t) >= at || prog[t] != OP_ON_FAIL_JUMP) return false;
+    if (t < 0 || static_cast<std::size_t>(t) >= at || prog[t] != opener) return false;
     const std::size_t after = target(static_cast<std::size_t>(t));
     std::ptrdiff_t resume_program = 0;
     std::ptrdiff_t resume_subject = 0;
@@ -289,28 +291,6 @@ struct Run {
     if (prog[f] == OP_LINE_END) {
       if (d == len) return (pattern.pattern_flags & PF_NOT_AT_LINE_END) != 0;
       return !(newline_edge && s[d] == '\n');
-    }
-    return false;
-  }
-
-  // The same test for the OP_JUMP_N at `at` that closes an interval: its target is the
-  // interval's OP_SUCCEED_N, which pushes a point resuming past the interval once the lower
-  // bound is met. When the most recent such point of this path holds the current position, the
-  // pass just made consumed nothing, and the interval ends instead of running its remaining
-  // passes (up to 32766 of them, each scanned again at every backtrack).
-  bool empty_interval_pass(std::size_t at, std::size_t* exit, bool* on_top) const {
-    const std::ptrdiff_t t = jump_target(prog, at);
-    if (t < 0 || static_cast<std::size_t>(t) >= at || prog[t] != OP_SUCCEED_N) return false;
-    const std::size_t after = target(static_cast<std::size_t>(t));
-    std::ptrdiff_t resume_program = 0;
-    std::ptrdiff_t resume_subject = 0;
-    for (std::size_t k = 0;
-         fail_peek(&ws->stack, saved_groups, k, &resume_program, &resume_subject); ++k) {
-      if (resume_program != static_cast<std::ptrdiff_t>(after)) continue;
-      if (resume_subject != d) return false;
-      *exit = after;
-      *on_top = k == 0;
-      return true;
     }
     return false;
   }
@@ -380,24 +360,12 @@ struct Run {
             return false;
           d += static_cast<std::ptrdiff_t>(n);
         } else {
-          std::size_t i = 0;
-          while (i < n) {
-            if (d == len) return false;
-            const unsigned char c = s[d];
-            const unsigned t = mb_trail_table[c];
-            if (t != 0) {
-              if (n - i < 1 + t || lit[i] != c) return false;
-              ++i;
-              ++d;
-              for (unsigned k = 0; k < t; ++k, ++i, ++d) {
-                if (d == len || s[d] != lit[i]) return false;
-              }
-            } else {
-              if (fold[c] != lit[i]) return false;
-              ++i;
-              ++d;
-            }
-          }
+          // Folded single bytes, multi-byte characters exactly and whole; both advance together,
+          // so a match covers exactly the n literal bytes.
+          if (!exact_matches_at(lit, n, fold, s, static_cast<std::size_t>(d),
+                                static_cast<std::size_t>(len)))
+            return false;
+          d += static_cast<std::ptrdiff_t>(n);
         }
         mark_progress();
         return true;
@@ -524,7 +492,7 @@ struct Run {
       case OP_JUMP: {
         std::size_t exit = 0;
         bool on_top = false;
-        if (empty_loop_pass(at, &exit, &on_top)) {
+        if (empty_pass(at, OP_ON_FAIL_JUMP, &exit, &on_top)) {
           if (on_top) fail_discard(&ws->stack, saved_groups);
           p = exit;
           return true;
@@ -548,10 +516,10 @@ struct Run {
       case OP_POP_FAIL_JUMP: {
         std::size_t exit = 0;
         bool on_top = false;
-        const bool empty_pass = empty_loop_pass(at, &exit, &on_top);
+        const bool passed_empty = empty_pass(at, OP_ON_FAIL_JUMP, &exit, &on_top);
         fail_discard(&ws->stack, saved_groups);
         progress_marked = false;
-        p = empty_pass ? exit : target(at);
+        p = passed_empty ? exit : target(at);
         return true;
       }
       case OP_MAYBE_POP_JUMP:
@@ -581,7 +549,7 @@ struct Run {
         const int count = read_count16(prog, at);
         std::size_t exit = 0;
         bool on_top = false;
-        if (count != 0 && empty_interval_pass(at, &exit, &on_top)) {
+        if (count != 0 && empty_pass(at, OP_SUCCEED_N, &exit, &on_top)) {
           // Another pass would begin where this one began and match the same nothing.
           if (on_top) fail_discard(&ws->stack, saved_groups);
           p = exit;
