@@ -22,6 +22,13 @@ LineBuffer y_output{};
 // The longest encoding mb_store writes (UTF8).
 constexpr std::size_t MAX_CHAR_BYTES = 6;
 
+// Appends the encoding of `code` to y_output.
+void append_code(CharCode code) {
+  if (y_output.capacity - y_output.used < MAX_CHAR_BYTES) line_reserve(y_output, MAX_CHAR_BYTES);
+  unsigned char* end = mb_store(y_output.bytes + y_output.used, code);
+  y_output.used = static_cast<std::size_t>(end - y_output.bytes);
+}
+
 // Single-byte targets come first in `codes`; the pairs follow from this index.
 constexpr std::size_t SINGLE_BYTE_CODES = 256;
 
@@ -137,10 +144,7 @@ void transliterate_mapped(const ByteMap& map, const CharCode* codes, std::size_t
     CharCode target = mapped_code(codes, pair_count, c);
     if (target != c) {
       line_add_bytes(y_output, bytes + run, pos - run);
-      if (y_output.capacity - y_output.used < MAX_CHAR_BYTES)
-        line_reserve(y_output, MAX_CHAR_BYTES);
-      unsigned char* end = mb_store(y_output.bytes + y_output.used, target);
-      y_output.used = static_cast<std::size_t>(end - y_output.bytes);
+      append_code(target);
       run = pos + length;
     }
     pos += length;
@@ -194,10 +198,7 @@ void transliterate_codes_plain(const CharCode* codes, std::size_t pair_count) {
     CharCode target = mapped_code(codes, pair_count, c);
     if (target != c) {
       line_add_bytes(y_output, p.bytes + run, pos - run);
-      if (y_output.capacity - y_output.used < MAX_CHAR_BYTES)
-        line_reserve(y_output, MAX_CHAR_BYTES);
-      unsigned char* end = mb_store(y_output.bytes + y_output.used, target);
-      y_output.used = static_cast<std::size_t>(end - y_output.bytes);
+      append_code(target);
       run = pos + length;
     }
     pos += length;
