@@ -9,5 +9,6 @@ bool autoprint_off = false;
 bool extended_regex = false;
 bool regex_check_mode = false;
 bool strict_posix = false;
+bool posix_mode = false;
 
 }  // namespace varn
