@@ -4,6 +4,9 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE  ?= cmake
 CTEST  ?= ctest
+# Ninja when it is installed, else make's own generator; a build directory keeps the generator it
+# was first configured with.
+GENERATOR ?= $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
 
 RELEASE  := $(BUILD)/release
 CHECK    := $(BUILD)/check
@@ -17,7 +20,7 @@ FUZZ_SECONDS ?= 60
 all: release
 
 release:
-	$(CMAKE) -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF \
+	$(CMAKE) -S . -B $(RELEASE) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
@@ -25,13 +28,13 @@ demo: release
 	@if [ -x demo/run-demo ]; then VARN=$(RELEASE)/varn demo/run-demo; else $(RELEASE)/varn; fi
 
 check:
-	$(CMAKE) -S . -B $(CHECK) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_WERROR=ON \
+	$(CMAKE) -S . -B $(CHECK) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_WERROR=ON \
 	  -DVARN_TEST_HOOKS=ON
 	$(CMAKE) --build $(CHECK) -j $(JOBS)
 	$(CTEST) --test-dir $(CHECK) -j $(JOBS) --output-on-failure
 
 check-sanitize:
-	$(CMAKE) -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARN_WERROR=ON \
+	$(CMAKE) -S . -B $(SANITIZE) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DVARN_WERROR=ON \
 	  -DVARN_TEST_HOOKS=ON -DVARN_SANITIZE=ON
 	$(CMAKE) --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -39,7 +42,7 @@ check-sanitize:
 
 # libFuzzer targets (clang), each instrumented with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz:
-	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVARN_FUZZ=ON -DVARN_TESTS=OFF -DVARN_TEST_HOOKS=ON
 	$(CMAKE) --build $(FUZZ) -j $(JOBS)
 
@@ -52,7 +55,7 @@ fuzz-run: fuzz
 # (SCALE=0.1 for a quick run; BENCH_ARGS passes options to the runner, e.g. --only s-).
 BENCH_CORPUS ?= $(BUILD)/bench-corpus
 bench:
-	$(CMAKE) -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF
+	$(CMAKE) -S . -B $(BENCH) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF
 	$(CMAKE) --build $(BENCH) -j $(JOBS) --target varn bench
 	test -f $(BENCH_CORPUS)/corpus.json || python3 bench/make_corpus.py $(if $(SCALE),--scale $(SCALE)) $(BENCH_CORPUS)
 	python3 bench/run_bench.py --varn $(BENCH)/varn --floor $(BENCH)/bench/floor_copy \
