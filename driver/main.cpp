@@ -11,6 +11,7 @@
 #include "exec/execution_cycle.h"
 #include "exec/output.h"
 #include "platform/standard_descriptors.h"
+#include "platform/system_ctype.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
@@ -99,7 +100,7 @@ CommandBlock* read_options(int argc, char** argv) {
 int main(int argc, char** argv) {
   reserve_standard_descriptors();
   buffer_standard_output();
-  ctype_select(SJIS);
+  ctype_select(system_ctype_kind());
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
   build_arguments(&argc, &argv);
   set_program_name(argv);

@@ -131,11 +131,14 @@ ChildResult run_forked(const std::string& input, const Child& child) {
   return result;
 }
 
-// The current environment with the changes of `env` applied: "NAME=value" sets, "NAME" removes.
+// The current environment less the locale variables, with the changes of `env` applied:
+// "NAME=value" sets, "NAME" removes.
 std::vector<std::string> changed_environment(const std::vector<std::string>& env) {
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) result.emplace_back(*e);
-  for (const std::string& change : env) {
+  std::vector<std::string> changes = {"LC_ALL", "LC_CTYPE", "LANG"};
+  changes.insert(changes.end(), env.begin(), env.end());
+  for (const std::string& change : changes) {
     std::string name = change.substr(0, change.find('='));
     std::erase_if(result, [&](const std::string& entry) {
       return entry.compare(0, name.size(), name) == 0 && entry.size() > name.size() &&

@@ -19,8 +19,8 @@ struct ChildResult {
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input = "");
 
 // Runs `argv[0]` (a path) with the arguments of `argv`, `input` on standard input, the current
-// environment plus `env` ("NAME=value"; "NAME" alone removes NAME), in directory `cwd` when it is
-// not empty.
+// environment less LC_ALL, LC_CTYPE and LANG (they would choose varn's default character set) plus
+// `env` ("NAME=value"; "NAME" alone removes NAME), in directory `cwd` when it is not empty.
 ChildResult run_program(const std::vector<std::string>& argv, const std::string& input = "",
                         const std::vector<std::string>& env = {}, const std::string& cwd = "");
 

@@ -19,10 +19,12 @@ import tempfile
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
             "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root"}
 TIMEOUT_SECONDS = 20
-# The base environment of every row: a search path and the C locale (so error texts such as
-# strerror's are stable). Rows add or remove variables through "env".
+# The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
+# LANG choose the default character set, so without them every row starts in SJIS whatever the
+# caller's locale; varn never switches the C library's locale, so strerror texts stay the C
+# locale's). Rows add or remove variables through "env".
 # The sanitizers' settings pass through, so a sanitized build runs as the caller configured it.
-BASE_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+BASE_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
 BASE_ENV.update({k: v for k, v in os.environ.items()
                  if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
 
