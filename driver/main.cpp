@@ -110,5 +110,7 @@ int main(int argc, char** argv) {
   std::uint32_t failures = process_input(*program, argv + option_state.next_arg_index);
   close_output_files();
   close_checked(stdout);
+  // A status given to q or Q holds over the status of unreadable inputs.
+  if (requested_exit_status() >= 0) return requested_exit_status();
   return failures != 0 ? EXIT_INPUT_MISSING : EXIT_OK;
 }

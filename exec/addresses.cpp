@@ -29,6 +29,11 @@ bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
       return n % address.value == address.start;
     case AK_LAST:
       return at_last_line(input);
+    case AK_PLUS:
+      // `start` is the last line of the open range, set when it opened.
+      return n >= address.start;
+    case AK_MULTIPLE:
+      return address.value == 0 || n % address.value == 0;
     case AK_REGEX: {
       line_put_nul(pattern_space);
       int rc =
@@ -40,6 +45,24 @@ bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
   fatal_error("INTERNAL ERROR: bad address type");
 }
 
+namespace {
+
+// Whether the second address already ends the range on the line that opens it. A regular
+// expression is first tried on the next line; +N opens a range of N more lines (none for 0).
+bool ends_on_first_line(AddressSpec& to, InputState& input) {
+  switch (to.kind) {
+    case AK_REGEX:
+      return false;
+    case AK_PLUS:
+      to.start = input.lines_read + to.value;
+      return to.value == 0;
+    default:
+      return address_matches(to, input, true);
+  }
+}
+
+}  // namespace
+
 bool command_selected(ScriptCommand& command, InputState& input) {
   bool selected = false;
   if (command.in_range) {
@@ -47,8 +70,7 @@ bool command_selected(ScriptCommand& command, InputState& input) {
     if (address_matches(command.to_addr, input, true)) command.in_range = false;
   } else if (address_matches(command.from_addr, input, false)) {
     selected = true;
-    if (command.to_addr.kind != AK_NONE &&
-        (command.to_addr.kind == AK_REGEX || !address_matches(command.to_addr, input, true))) {
+    if (command.to_addr.kind != AK_NONE && !ends_on_first_line(command.to_addr, input)) {
       command.in_range = true;
     }
   }

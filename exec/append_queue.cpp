@@ -2,12 +2,17 @@
 // so queueing allocates nothing once the array has grown. Tests: tests/exec/output_test.cpp.
 #include "exec/append_queue.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
+#include "script/program_model.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
+#include "support/fatal_error.h"
 
 namespace varn {
 namespace {
@@ -21,6 +26,10 @@ std::size_t capacity = 0;
 constexpr std::size_t COPY_BLOCK_SIZE = 8192;
 unsigned char* copy_block = nullptr;
 
+// The lines queued by R in this cycle, one after another; emptied with the queue, kept for the
+// run so that queueing allocates nothing once it has grown.
+LineBuffer copied_lines{};
+
 PendingOutput& new_entry() {
   if (count == capacity) {
     capacity = capacity == 0 ? 8 : 2 * capacity;
@@ -28,7 +37,7 @@ PendingOutput& new_entry() {
         static_cast<PendingOutput*>(realloc_checked(entries, capacity * sizeof(PendingOutput)));
   }
   PendingOutput& entry = entries[count++];
-  entry = PendingOutput{nullptr, nullptr, 0};
+  entry = PendingOutput{nullptr, nullptr, 0, 0};
   return entry;
 }
 
@@ -58,17 +67,54 @@ void queue_output(const char* file_name) {
   new_entry().file_name = file_name;
 }
 
+void queue_file_line(ScriptFile& file) {
+  if (file.reader_done) return;
+  if (file.stream == nullptr) {
+    file.stream = open_input_file(file.name);
+    if (file.stream == nullptr) {
+      file.reader_done = true;
+      return;
+    }
+  }
+  if (copied_lines.bytes == nullptr) line_setup(copied_lines, COPY_BLOCK_SIZE);
+  std::size_t offset = copied_lines.used;
+  int c;
+  while ((c = std::getc(file.stream)) != EOF) {
+    line_add_byte(copied_lines, static_cast<unsigned char>(c));
+    if (c == '\n') break;
+  }
+  if (std::ferror(file.stream)) {
+    fatal_error("read error on %s: %s", file.name, std::strerror(errno));
+  }
+  if (c == EOF) {
+    // The file is done: its stream is closed now (it was only read).
+    std::fclose(file.stream);
+    file.stream = nullptr;
+    file.reader_done = true;
+    if (copied_lines.used == offset) return;
+    line_add_byte(copied_lines, '\n');  // a last line without a newline still ends as a line
+  }
+  PendingOutput& entry = new_entry();
+  entry.copy_offset = offset;
+  entry.length = copied_lines.used - offset;
+}
+
 void flush_pending_output() {
   for (std::size_t i = 0; i < count; ++i) {
     const PendingOutput& entry = entries[i];
     if (entry.text != nullptr) emit_text(entry.text, entry.length, false, stdout);
     if (entry.file_name != nullptr) copy_file(entry.file_name);
+    if (entry.text == nullptr && entry.file_name == nullptr) {
+      emit_text(copied_lines.bytes + entry.copy_offset, entry.length, false, stdout);
+    }
   }
   count = 0;
+  copied_lines.used = 0;
 }
 
 void drop_pending_output() {
   count = 0;
+  copied_lines.used = 0;
 }
 
 std::size_t pending_output_count() {

@@ -9,6 +9,7 @@
 #include "exec/line_buffer.h"
 #include "exec/listing.h"
 #include "exec/output.h"
+#include "exec/shell_output.h"
 #include "exec/substitute.h"
 #include "exec/transliterate.h"
 #include "exec/workspace.h"
@@ -31,10 +32,29 @@ void empty_pattern_space() {
   pattern_space.has_newline = false;
 }
 
+// The status of the q or Q that ended the run, -1 when none; set by run_script.
+int quit_status = -1;
+
+// W: the pattern space up to its first newline, then a newline.
+void write_first_line(std::FILE* stream) {
+  emit_text(pattern_space.bytes, first_newline(pattern_space), true, stream);
+}
+
+// F: the name of the file the current line came from ("-" for standard input), and a newline.
+void emit_file_name(const InputState& input) {
+  const char* name = input.line_name != nullptr ? input.line_name : "-";
+  emit_text(reinterpret_cast<const unsigned char*>(name), std::strlen(name), true, stdout);
+}
+
 }  // namespace
+
+int requested_exit_status() {
+  return quit_status;
+}
 
 std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   InputState input;
+  quit_status = -1;
   forget_transliteration_maps();
   input_begin(input, names);
   while (next_line(input, false)) {
@@ -136,7 +156,49 @@ bool run_script(CommandBlock& program, InputState& input) {
         break;
       }
       case 'q':
+        quit_status = command.arg.exit_status;
         return true;
+      case 'Q':
+        // Ends without the automatic print: an empty pattern space without a newline prints
+        // nothing.
+        quit_status = command.arg.exit_status;
+        empty_pattern_space();
+        return true;
+      case 'z':
+        pattern_space.used = 0;
+        break;
+      case 'F':
+        emit_file_name(input);
+        break;
+      case 'e':
+        if (command.arg.command != nullptr) {
+          emit_command_output(command.arg.command);
+        } else {
+          replace_with_command_output(pattern_space);
+        }
+        break;
+      case 'v':
+        break;
+      case 'R':
+        queue_file_line(*command.arg.file);
+        break;
+      case 'W':
+        write_first_line(command.arg.stream);
+        break;
+      case 'T':
+        // Branches when no substitution was made since the last line was read or the last t or
+        // T; otherwise clears the flag and goes on.
+        if (subst_done) {
+          subst_done = false;
+          break;
+        }
+        {
+          const LabelRef* target = command.arg.target;
+          if (target == nullptr) return false;
+          block = target->block;
+          index = target->index;
+        }
+        break;
       case 'r':
         queue_output(command.arg.file_name);
         break;

@@ -17,7 +17,11 @@ struct CommandBlock;
 std::uint32_t process_input(CommandBlock& program, const char* const* names);
 
 // Runs the program once over the line in the pattern space. Returns true when processing must stop
-// after this cycle (`q`, or `n`/`N` at the end of the input).
+// after this cycle (`q`, `Q`, or `n`/`N` at the end of the input).
 bool run_script(CommandBlock& program, InputState& input);
+
+// The exit status that the q or Q ending the last process_input asked for, or -1 when the run
+// did not end that way or the command gave none.
+int requested_exit_status();
 
 }  // namespace varn

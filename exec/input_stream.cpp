@@ -85,6 +85,7 @@ bool read_line(InputState& input) {
 
 void start_input_file(const char* name, InputState& input) {
   read_buffer.used = 0;
+  input.open_name = name;
   if (std::strcmp(name, "-") == 0) {
     // Standard input may be named more than once; each time it is read again from where it is.
     std::clearerr(stdin);
@@ -138,6 +139,8 @@ void input_begin(InputState& input, const char* const* names) {
   input.lines_read = 0;
   input.reader = read_nothing;
   input.stream = nullptr;
+  input.open_name = nullptr;
+  input.line_name = nullptr;
   input.interactive = false;
   // A process that runs more than one input (a test or fuzz harness) gets fresh texts each time:
   // the storage of an earlier run is released and nothing it queued is written.
@@ -170,6 +173,7 @@ bool next_line(InputState& input, bool append) {
     start_input_file(name, input);
   }
   input.lines_read += 1;
+  input.line_name = input.open_name;
   return true;
 }
 

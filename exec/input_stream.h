@@ -26,6 +26,8 @@ struct InputState {
   std::uint64_t lines_read;  // lines read over all files: the number of the current line
   InputReader reader;        // read_nothing when no file is open, else the line reader
   std::FILE* stream;         // the current file, or null; standard input is never closed
+  const char* open_name;     // the name `stream` was opened for ("-" for standard input)
+  const char* line_name;     // the name of the file the current line came from, null before one
   bool interactive;          // the current stream is a terminal: read byte by byte up to a newline
 };
 

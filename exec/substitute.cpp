@@ -11,6 +11,7 @@
 #include "charset/ctype.h"
 #include "exec/line_buffer.h"
 #include "exec/output.h"
+#include "exec/shell_output.h"
 #include "exec/workspace.h"
 #include "regex/regex_api.h"
 #include "script/program_model.h"
@@ -155,6 +156,8 @@ void substitute(const SubstArgs& s) {
   copy_out(p.bytes + start, p.used - start);
   subst_output.has_newline = p.has_newline;
   swap_lines(subst_output, p);
+  // e: the new text is run as a command line and its output takes its place, before w and p.
+  if (s.evaluate) replace_with_command_output(p);
   if (s.write_stream != nullptr) emit_line(p, s.write_stream);
   if (s.print) emit_line(p, stdout);
   subst_done = true;

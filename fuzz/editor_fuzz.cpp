@@ -18,6 +18,7 @@
 #include "exec/workspace.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
+#include "platform/shell_command.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   varn_fuzz::install_abandon_hook();
   varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
   varn_fuzz::enter_scratch_directory();
+  // Random scripts reach the e command and the e flag of s: they read an empty output instead
+  // of running anything.
+  replace_shell_for_test("/dev/null");
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   return 0;
 }

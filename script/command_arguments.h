@@ -32,15 +32,22 @@ ScriptChar copy_bracket(GrowBuffer* buffer);
 // when there is none). A rejected expression is a script error with regerror's text, or under
 // regex_check_mode "bad regexp: <text>" on standard output and status 1. Returns a new buffer
 // that lives for the run.
-PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub);
+// `multiline` adds REG_NEWLINE: ^ and $ match at newlines too, \` and \' only at the ends.
+PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool multiline);
 
 // Reads delimiter, pattern, replacement and flags of `s` (the letter has been read) into a new
 // SubstArgs stored in command->arg.subst. Flags are read, and their errors reported, before the
 // pattern is compiled.
 void parse_s_command(ScriptCommand* command);
 // Reads the flags of `s` up to the end of the line, ';' or the end of the chunk (a w flag takes the
-// rest of the line as its file name). Returns whether I or i was given.
-bool parse_s_flags(SubstArgs* args);
+// rest of the line as its file name) into `args`: I or i, and with the extensions on M or m, as
+// RF_ bits of regex_flags; e as `evaluate`. With the extensions on, a '}' or '#' ends the flags
+// and is given back.
+void parse_s_flags(SubstArgs* args);
+
+// The script error of --sandbox for a command or flag that reads or writes a named file or runs a
+// command.
+extern const char* const SANDBOX_REFUSAL;
 
 // Reads the two strings of `y` and builds command->arg.trans (see TransTable), then checks that
 // nothing but blanks follows before the end of the line, ';' or the end of the chunk.
@@ -49,7 +56,7 @@ void parse_y_command(ScriptCommand* command);
 // Reads a file name after blanks up to the end of the line (the newline is consumed; ';', '}' and
 // trailing blanks belong to the name) and finds or makes its ScriptFile entry. A new w entry opens
 // its file at once with "w" (fatal "Couldn't open file %s" on failure). Stores the shared name
-// and stream where asked (either pointer may be null).
-void read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out);
+// and stream where asked (either pointer may be null). Returns the entry.
+ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out);
 
 }  // namespace varn

@@ -3,6 +3,8 @@
 // Tests: tests/script/program_structure_test.cpp, tests/script/script_errors_test.cpp.
 #include "script/command_parser.h"
 
+#include <cstring>
+
 #include "script/command_arguments.h"
 #include "script/compiler_state.h"
 #include "script/script_compiler.h"
@@ -10,6 +12,9 @@
 #include "support/run_settings.h"
 
 namespace varn {
+
+const char* const SANDBOX_REFUSAL =
+    "e, r, w, R, W and the s flags e and w are disabled by --sandbox";
 
 namespace {
 
@@ -53,34 +58,97 @@ void parse_label_command(const ScriptCommand* command, CommandBlock* block) {
   }
 }
 
-// The commands without an argument; '=' and 'q' take at most one address.
-void parse_plain_command(const ScriptCommand* command) {
-  if ((command->letter == '=' || command->letter == 'q') && command->to_addr.kind != AK_NONE) {
+// The commands without an argument. '=' takes at most one address unless the extensions are on;
+// q and Q always take at most one, and may be followed by an exit status (an extension).
+void parse_plain_command(ScriptCommand* command) {
+  char letter = command->letter;
+  bool one_address = letter == 'q' || letter == 'Q' || (letter == '=' && posix_mode);
+  if (one_address && command->to_addr.kind != AK_NONE) {
     script_error("Command only uses one address");
+  }
+  if ((letter == 'q' || letter == 'Q')) {
+    command->arg.exit_status = -1;
+    if (!posix_mode) {
+      ScriptChar c = script_getc_nonblank();
+      if (is_digit(c)) {
+        command->arg.exit_status = static_cast<int>(script_read_number(c) & 0x7fffffffu);
+      } else {
+        savchar(c);
+      }
+    }
   }
   expect_command_end();
 }
 
-// 'a', 'i' and 'c': a backslash, the end of the line (or of the chunk), then the text.
+// 'a', 'i' and 'c': a backslash, the end of the line (or of the chunk), then the text. With the
+// extensions on, the text may also start on the command's own line: "a text" (blanks before the
+// text skipped) or "a\text" (kept as written), and a and i take two addresses.
 void parse_text_command(const ScriptCommand* command, CommandBlock* block) {
-  if (command->letter != 'c' && command->to_addr.kind != AK_NONE) {
+  if (posix_mode && command->letter != 'c' && command->to_addr.kind != AK_NONE) {
     script_error("Command only uses one address");
   }
   ScriptChar c = script_getc_nonblank();
-  if (c != '\\') script_error("Extra characters after command");
-  c = script_getc();
-  if (c != '\n' && c != SCRIPT_END) script_error("Extra characters after command");
+  if (c == '\\') {
+    c = script_getc();
+    if (c != '\n' && c != SCRIPT_END) {
+      if (posix_mode) script_error("Extra characters after command");
+      savchar(c);
+      c = '\n';  // any character but the end: the text follows at once
+    }
+  } else if (posix_mode || c == '\n' || c == SCRIPT_END) {
+    script_error("Extra characters after command");
+  } else {
+    savchar(c);
+    c = '\n';
+  }
   read_text_argument(block, block->count, c);
 }
 
-// 'r' (at most one address) and 'w': a file name to the end of the line.
+// Refuses, under --sandbox, a command that reads or writes a named file or runs a command.
+void check_sandbox() {
+  if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+}
+
+// 'r', 'R' (at most one address without the extensions for r) and 'w', 'W': a file name to the
+// end of the line.
 void parse_file_command(ScriptCommand* command) {
-  if (command->letter == 'r') {
-    if (command->to_addr.kind != AK_NONE) script_error("Command only uses one address");
-    read_file_argument(true, &command->arg.file_name, nullptr);
-  } else {
-    read_file_argument(false, nullptr, &command->arg.stream);
+  check_sandbox();
+  char letter = command->letter;
+  if (letter == 'r' && posix_mode && command->to_addr.kind != AK_NONE) {
+    script_error("Command only uses one address");
   }
+  bool for_reading = letter == 'r' || letter == 'R';
+  ScriptFile* entry = read_file_argument(for_reading, &command->arg.file_name,
+                                         for_reading ? nullptr : &command->arg.stream);
+  if (letter == 'R') command->arg.file = entry;
+}
+
+// 'e': the command line to the end of the script line, or none (then the pattern space is run).
+void parse_run_command(ScriptCommand* command) {
+  check_sandbox();
+  ScriptChar c = script_getc_nonblank();
+  if (c == SCRIPT_END || c == '\n') return;
+  if (c == ';' || c == '}' || c == '#') {
+    savchar(c);
+    expect_command_end();
+    return;
+  }
+  GrowBuffer* text = buffer_new();
+  for (; c != SCRIPT_END && c != '\n'; c = script_getc()) append_script_char(text, c);
+  add_byte(text, 0);
+  command->arg.command = strdup_checked(reinterpret_cast<const char*>(buffer_data(text)));
+  buffer_free(text);
+}
+
+// 'v': does nothing; an optional version word after it is read and ignored.
+void parse_version_command() {
+  ScriptChar c = script_getc_nonblank();
+  while (c != SCRIPT_END && c != '\n' && c != ' ' && c != '\t' && c != ';' && c != '}' &&
+         c != '#') {
+    c = script_getc();
+  }
+  savchar(c);
+  expect_command_end();
 }
 
 // '{': stored in the current block at once, then its own block becomes current, so the new
@@ -103,15 +171,33 @@ CommandBlock* close_block(const ScriptCommand* command, CommandBlock* block) {
   return block->parent;
 }
 
+// With the extensions on, the second address may be +N (the N lines after the first) or ~N (up to
+// the next multiple of N). Returns false when `c` starts neither.
+bool parse_relative_address(AddressSpec* address, ScriptChar c) {
+  if (posix_mode || (c != '+' && c != '~')) return false;
+  ScriptChar d = script_getc_nonblank();
+  if (!is_digit(d)) script_error("Expected a number after `+' or `~'");
+  address->kind = c == '+' ? AK_PLUS : AK_MULTIPLE;
+  address->value = script_read_number(d);
+  return true;
+}
+
 // Reads the addresses and '!' of `command`; returns the character that should be the letter.
 ScriptChar parse_addresses(ScriptCommand* command, ScriptChar c) {
   if (parse_address(&command->from_addr, c)) {
     c = script_getc_nonblank();
     if (c == ',') {
-      if (!parse_address(&command->to_addr, script_getc_nonblank())) {
+      c = script_getc_nonblank();
+      if (!parse_relative_address(&command->to_addr, c) && !parse_address(&command->to_addr, c)) {
         script_error("Unexpected ','");
       }
       c = script_getc_nonblank();
+      // 0,/re/ is a range already open before the first line, so the expression may end it on
+      // line 1. Without the extensions a range from line 0 never opens.
+      if (!posix_mode && command->from_addr.kind == AK_LINE && command->from_addr.value == 0 &&
+          command->to_addr.kind == AK_REGEX) {
+        command->in_range = true;
+      }
     }
   }
   if (c == '!') {
@@ -120,6 +206,21 @@ ScriptChar parse_addresses(ScriptCommand* command, ScriptChar c) {
     if (c == '!') script_error("Multiple '!'s");
   }
   return c;
+}
+
+// The letters that exist only as extensions; under --posix they are unknown commands.
+bool is_extension_letter(ScriptChar c) {
+  return c == 'e' || c == 'F' || c == 'Q' || c == 'R' || c == 'T' || c == 'v' || c == 'W' ||
+         c == 'z';
+}
+
+// A terminated copy of the bytes of `text`.
+char* copy_text(GrowBuffer* text) {
+  std::size_t n = buffer_length(text);
+  char* copy = static_cast<char*>(alloc_checked(n + 1));
+  if (n != 0) std::memcpy(copy, buffer_data(text), n);
+  copy[n] = '\0';
+  return copy;
 }
 
 }  // namespace
@@ -148,11 +249,25 @@ bool parse_address(AddressSpec* address, ScriptChar c) {
     ScriptChar delimiter = c == '/' ? '/' : script_getc();
     GrowBuffer* text = read_delimited(delimiter, true, true);
     if (text == nullptr) script_error("Unterminated address regex");
-    ScriptChar d = script_getc_nonblank();
-    bool ignore_case = d == 'I';
-    if (!ignore_case) savchar(d);
+    // I ignores case; with the extensions on, M makes ^ and $ match at newlines too, and the two
+    // may be combined in either order.
+    std::uint8_t flags = 0;
+    for (;;) {
+      ScriptChar d = script_getc_nonblank();
+      if (d == 'I' && (flags & RF_ICASE) == 0 && (!posix_mode || flags == 0)) {
+        flags |= RF_ICASE;
+      } else if (d == 'M' && (flags & RF_MULTILINE) == 0 && !posix_mode) {
+        flags |= RF_MULTILINE;
+      } else {
+        savchar(d);
+        break;
+      }
+    }
     address->kind = AK_REGEX;
-    address->regex = build_regex(text, ignore_case, true);
+    address->source = copy_text(text);
+    address->delimiter = delimiter;
+    address->regex_flags = flags;
+    address->regex = build_regex(text, (flags & RF_ICASE) != 0, true, (flags & RF_MULTILINE) != 0);
     buffer_free(text);
     return true;
   }
@@ -165,7 +280,14 @@ bool parse_address(AddressSpec* address, ScriptChar c) {
 
 void expect_command_end() {
   ScriptChar c = script_getc_nonblank();
-  if (c != SCRIPT_END && c != '\n' && c != ';') script_error("Extra characters after command");
+  if (c == SCRIPT_END || c == '\n' || c == ';') return;
+  // With the extensions on, a `}` or a comment may follow a command directly; it is read again
+  // as the next command.
+  if (!posix_mode && (c == '}' || c == '#')) {
+    savchar(c);
+    return;
+  }
+  script_error("Extra characters after command");
 }
 
 void read_text_argument(CommandBlock* block, std::size_t index, ScriptChar c) {
@@ -237,6 +359,7 @@ CommandBlock* compile_chunk(CommandBlock* block) {
     ScriptCommand* command = take_command_slot(block);
     c = parse_addresses(command, c);
     command->letter = static_cast<char>(static_cast<unsigned>(c) & 0xffu);
+    if (posix_mode && is_extension_letter(c)) unknown_command(c);
     switch (c) {
       case '#':
         parse_comment(command);
@@ -244,11 +367,14 @@ CommandBlock* compile_chunk(CommandBlock* block) {
       case ':':
       case 'b':
       case 't':
+      case 'T':
         parse_label_command(command, block);
         break;
       case '=':
       case 'q':
+      case 'Q':
       case 'D':
+      case 'F':
       case 'G':
       case 'H':
       case 'N':
@@ -260,6 +386,7 @@ CommandBlock* compile_chunk(CommandBlock* block) {
       case 'n':
       case 'p':
       case 'x':
+      case 'z':
         parse_plain_command(command);
         break;
       case 'a':
@@ -268,8 +395,16 @@ CommandBlock* compile_chunk(CommandBlock* block) {
         parse_text_command(command, block);
         break;
       case 'r':
+      case 'R':
       case 'w':
+      case 'W':
         parse_file_command(command);
+        break;
+      case 'e':
+        parse_run_command(command);
+        break;
+      case 'v':
+        parse_version_command();
         break;
       case 's':
         parse_s_command(command);

@@ -15,12 +15,14 @@ namespace varn {
 CommandBlock* compile_chunk(CommandBlock* block);
 
 // Reads an address starting with `c` (already read) into `address`: a line number, first~step
-// (a step of 0 gives the line `first`), '$', or /regex/ and \%regex% with an optional I.
+// (a step of 0 gives the line `first`), '$', or /regex/ and \%regex% with an optional I (and,
+// with the extensions on, M, in either order).
 // Returns false, having consumed nothing beyond `c`, when `c` starts no address.
 bool parse_address(AddressSpec* address, ScriptChar c);
 
 // Requires blanks only up to the end of the line, ';' or the end of the chunk; else the script
-// error "Extra characters after command".
+// error "Extra characters after command". With the extensions on, a '}' or '#' also ends the
+// command and is given back, to be read as the next command.
 void expect_command_end();
 
 // Reads the text of a, i or c after its backslash; `c` is the character read after the backslash

@@ -9,7 +9,7 @@
 
 namespace varn {
 
-void read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out) {
+ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out) {
   GrowBuffer* name = buffer_new();
   // The name runs to the end of the line: ';', '}' and trailing blanks are part of it.
   for (ScriptChar c = script_getc_nonblank(); c != SCRIPT_END && c != '\n'; c = script_getc()) {
@@ -28,6 +28,7 @@ void read_file_argument(bool for_reading, const char** name_out, std::FILE** str
     entry = static_cast<ScriptFile*>(alloc_checked(sizeof(ScriptFile)));
     entry->name = strdup_checked(text);
     entry->for_reading = for_reading;
+    entry->reader_done = false;
     // A w file is created, and emptied, when the script is compiled, even if nothing is written.
     entry->stream = for_reading ? nullptr : open_checked(entry->name, "w");
     entry->next = compiler_state.file_list;
@@ -36,6 +37,7 @@ void read_file_argument(bool for_reading, const char** name_out, std::FILE** str
   buffer_free(name);
   if (name_out != nullptr) *name_out = entry->name;
   if (stream_out != nullptr) *stream_out = entry->stream;
+  return entry;
 }
 
 }  // namespace varn

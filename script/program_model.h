@@ -14,6 +14,7 @@ namespace varn {
 struct PatternBuffer;  // a compiled regular expression, regex/regex_types.h
 struct CommandBlock;
 struct LabelRef;
+struct ScriptFile;
 struct SubstArgs;
 struct TransTable;
 
@@ -32,7 +33,14 @@ enum AddressKind : std::uint16_t {
   AK_STEP = 2,   // first~step: line `start`, then every `value`-th line (value is never 0)
   AK_LAST = 3,   // `$`, the last line of the last input
   AK_REGEX = 4,  // lines that `regex` matches; compiled with REG_NOSUB
+  // Second addresses only (extensions, off under posix_mode):
+  AK_PLUS = 5,      // addr,+N: the line that opened the range and the `value` lines after it
+  AK_MULTIPLE = 6,  // addr,~N: up to the next line whose number is a multiple of `value`
 };
+
+// Flags of an address or s regular expression, kept so that --debug can show the program.
+constexpr std::uint8_t RF_ICASE = 0x1;      // I
+constexpr std::uint8_t RF_MULTILINE = 0x2;  // M: ^ and $ also at newlines (REG_NEWLINE)
 
 // One address of a command. Line numbers are 64-bit because they count input lines; the script
 // itself writes them as unsigned 32-bit numbers (a longer number wraps as it is read).
@@ -41,7 +49,12 @@ struct AddressSpec {
   std::uint64_t value;   // AK_LINE: the line number (0 is accepted); AK_STEP: the step, never 0
   PatternBuffer* regex;  // AK_REGEX: owned, lives to the end of the run; null otherwise
   std::uint64_t start;   // AK_STEP: the first line. Run-time state: the executor reduces it modulo
-                         // the step once that line has been reached.
+                         // the step once that line has been reached. AK_PLUS, run-time: the last
+                         // line of the range that is open.
+  char* source;          // AK_REGEX: the text as written (empty: the previous one), terminated,
+                         // owned; shown by --debug
+  std::int32_t delimiter;    // AK_REGEX: the delimiter it was written with
+  std::uint8_t regex_flags;  // AK_REGEX: RF_ bits
 };
 
 // The text of a, i or c: always ends with a newline, or is empty (length 0, text null) when the
@@ -55,8 +68,11 @@ struct TextArg {
 // zero. Nothing here is released before the process ends.
 struct CommandArg {
   TextArg text;           // a, i, c
-  const char* file_name;  // r: terminated name, owned by its ScriptFile entry (shared)
-  std::FILE* stream;      // w: the output stream, owned by its ScriptFile entry (shared)
+  const char* file_name;  // r, R, w, W: terminated name, owned by its ScriptFile entry (shared)
+  std::FILE* stream;      // w, W: the output stream, owned by its ScriptFile entry (shared)
+  ScriptFile* file;       // R: the entry whose reader gives one line per run
+  char* command;          // e: the command line, terminated, owned; null: run the pattern space
+  int exit_status;        // q, Q: the exit status given, or -1 when none was
   LabelRef* target;       // b, t: the `:` command to go to, or null for the end of the script;
                           // set by finish_program
   CommandBlock* block;    // {: the block of commands up to and including the matching }
@@ -70,7 +86,8 @@ struct ScriptCommand {
   AddressSpec to_addr;    // AK_NONE when the command has at most one
   bool in_range;          // run-time state: a from,to range began on an earlier line, not yet ended
   bool negated;           // a '!' followed the addresses
-  char letter;            // one of { } : = a b c D d G g H h i l N n P p q r s t w x y
+  char letter;            // one of { } : = a b c D d G g H h i l N n P p q r s t w x y, and the
+                          // extensions e F Q R T v W z
   CommandArg arg;
 };
 
@@ -91,10 +108,15 @@ struct SubstArgs {
   PatternBuffer* regex;        // owned; compiled without REG_NOSUB
   unsigned char* replacement;  // owned; the text as written, escapes still in it
   std::size_t replacement_length;
-  std::size_t occurrence;   // the number flag: replace the n-th match; 0 when not given
-  std::FILE* write_stream;  // the w flag's stream (shared via ScriptFile), or null
-  bool global;              // g
-  bool print;               // p
+  std::size_t occurrence;    // the number flag: replace the n-th match; 0 when not given
+  std::FILE* write_stream;   // the w flag's stream (shared via ScriptFile), or null
+  const char* write_name;    // the w flag's file name (shared via ScriptFile), or null
+  char* pattern_source;      // the pattern as written (empty: the previous one), owned; --debug
+  std::int32_t delimiter;    // the delimiter it was written with
+  std::uint8_t regex_flags;  // RF_ bits
+  bool global;               // g
+  bool print;                // p
+  bool evaluate;             // e: run the new pattern space as a command, take its output instead
 };
 
 // The table of `y`. codes[0..255] map each single-byte character (identity unless mapped); after
@@ -119,7 +141,9 @@ struct LabelRef {
 // w name are two entries.
 struct ScriptFile {
   char* name;         // owned, terminated, exactly as written
-  std::FILE* stream;  // w: opened with "w" when the entry was made; null for an r name
+  std::FILE* stream;  // w: opened with "w" when the entry was made. r: null, except that the
+                      // first R of the name opens it at run time to read one line per R
+  bool reader_done;   // R: the file could not be opened or is exhausted
   bool for_reading;   // true for an r name
   ScriptFile* next;
 };

@@ -21,7 +21,7 @@ constexpr std::size_t ERROR_TEXT_SIZE = 1000;
 
 }  // namespace
 
-PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub) {
+PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool multiline) {
   PatternBuffer* pattern = static_cast<PatternBuffer*>(alloc_checked(sizeof(PatternBuffer)));
   std::memset(static_cast<void*>(pattern), 0, sizeof(PatternBuffer));
   if (buffer_length(text) != 0) {
@@ -36,6 +36,7 @@ PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub) {
   int flags = 0;
   if (ignore_case) flags |= REG_ICASE;
   if (no_sub) flags |= REG_NOSUB;
+  if (multiline) flags |= REG_NEWLINE;
   if (extended_regex) flags |= REG_EXTENDED;
   int code = regcomp(pattern, compiler_state.previous_regex, flags);
   if (code != 0) {

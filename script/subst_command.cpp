@@ -1,7 +1,10 @@
 // The arguments of s: delimiter, pattern, replacement and flags, compiled into SubstArgs.
 // Tests: tests/script/program_structure_test.cpp, tests/script/script_errors_test.cpp.
+#include <cstring>
+
 #include "script/command_arguments.h"
 #include "support/checked_memory.h"
+#include "support/run_settings.h"
 
 namespace varn {
 
@@ -14,39 +17,59 @@ void parse_s_command(ScriptCommand* command) {
 
   SubstArgs* args = static_cast<SubstArgs*>(alloc_checked(sizeof(SubstArgs)));
   args->regex = nullptr;
+  args->delimiter = delimiter;
+  std::size_t pattern_length = buffer_length(pattern);
+  args->pattern_source = static_cast<char*>(alloc_checked(pattern_length + 1));
+  if (pattern_length != 0) std::memcpy(args->pattern_source, buffer_data(pattern), pattern_length);
+  args->pattern_source[pattern_length] = '\0';
   args->replacement_length = buffer_length(replacement);
   args->replacement = static_cast<unsigned char*>(
       memdup_checked(buffer_data(replacement), buffer_length(replacement)));
   buffer_free(replacement);
   command->arg.subst = args;
 
-  bool ignore_case = parse_s_flags(args);
-  args->regex = build_regex(pattern, ignore_case, false);
+  parse_s_flags(args);
+  args->regex = build_regex(pattern, (args->regex_flags & RF_ICASE) != 0, false,
+                            (args->regex_flags & RF_MULTILINE) != 0);
   buffer_free(pattern);
 }
 
-bool parse_s_flags(SubstArgs* args) {
+void parse_s_flags(SubstArgs* args) {
   args->global = false;
   args->print = false;
+  args->evaluate = false;
   args->occurrence = 0;
   args->write_stream = nullptr;
-  bool ignore_case = false;
+  args->write_name = nullptr;
+  args->regex_flags = 0;
   for (;;) {
     ScriptChar c = script_getc_nonblank();
-    if (c == '\n' || c == ';' || c == SCRIPT_END) return ignore_case;
+    if (c == '\n' || c == ';' || c == SCRIPT_END) return;
     if (c >= '0' && c <= '9') {
       if (args->occurrence != 0) script_error("multiple number options to 's' command");
       args->occurrence = script_read_number(c);
       if (args->occurrence == 0) script_error("number option to 's' command may not be zero");
     } else if (c == 'I' || c == 'i') {
-      ignore_case = true;
+      args->regex_flags |= RF_ICASE;
     } else if (c == 'g') {
       args->global = true;
     } else if (c == 'p') {
       args->print = true;
     } else if (c == 'w') {
-      read_file_argument(false, nullptr, &args->write_stream);
-      return ignore_case;
+      if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+      read_file_argument(false, &args->write_name, &args->write_stream);
+      return;
+    } else if (posix_mode) {
+      script_error("Unknown option to 's'");
+    } else if (c == 'M' || c == 'm') {
+      args->regex_flags |= RF_MULTILINE;
+    } else if (c == 'e') {
+      if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+      args->evaluate = true;
+    } else if (c == '}' || c == '#') {
+      // Read again as the next command: a block's end or a comment.
+      savchar(c);
+      return;
     } else {
       script_error("Unknown option to 's'");
     }

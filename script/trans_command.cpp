@@ -5,6 +5,7 @@
 
 #include "charset/ctype.h"
 #include "script/command_arguments.h"
+#include "script/command_parser.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
 
@@ -94,8 +95,7 @@ void parse_y_command(ScriptCommand* command) {
   buffer_free(source);
 
   if (script_getc() != delimiter) script_error("Extra characters after command");
-  ScriptChar c = script_getc_nonblank();
-  if (c != SCRIPT_END && c != '\n' && c != ';') script_error("Extra characters after command");
+  expect_command_end();
 }
 
 }  // namespace varn

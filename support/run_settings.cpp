@@ -10,5 +10,7 @@ bool extended_regex = false;
 bool regex_check_mode = false;
 bool strict_posix = false;
 bool posix_mode = false;
+bool sandbox_mode = false;
+bool debug_mode = false;
 
 }  // namespace varn

@@ -24,7 +24,7 @@ struct InternalErrorCase {
 TEST(ExecutionCycle, InternalErrorsEndTheRun) {
   const InternalErrorCase cases[] = {
       {"command letter the compiler never makes",
-       [] { compiled_program()->commands[0].letter = 'z'; }, "varn: INTERNAL ERROR: Bad cmd z\n"},
+       [] { compiled_program()->commands[0].letter = 'K'; }, "varn: INTERNAL ERROR: Bad cmd K\n"},
       {"address kind the compiler never makes",
        [] { compiled_program()->commands[0].from_addr.kind = static_cast<AddressKind>(9); },
        "varn: INTERNAL ERROR: bad address type\n"},

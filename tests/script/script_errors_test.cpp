@@ -39,6 +39,8 @@ const Settings SJIS_SET = {varn::SJIS, false, false};
 const Settings UTF8_SET = {varn::UTF8, false, false};
 const Settings EXTENDED = {varn::SJIS, true, false};
 const Settings CHECK_MODE = {varn::SJIS, true, true};  // -r / --rxtest set both
+// The errors below that the extensions turn into working scripts stay errors under --posix.
+const Settings POSIX = {varn::SJIS, false, false, true};
 
 const ErrorCase error_cases[] = {
     // Unknown command: the k has been read when the error is found.
@@ -85,13 +87,13 @@ const ErrorCase error_cases[] = {
     {"missing in file", {"f:p\n$!"}, {}, at_file("f1", 2, "Missing command"), "", 1},
 
     // Command only uses one address.
-    {"= with two", {"e:1,2="}, {}, at_expr(1, 4, "Command only uses one address"), "", 1},
+    {"= with two", {"e:1,2="}, POSIX, at_expr(1, 4, "Command only uses one address"), "", 1},
     {"q with two", {"e:1,$q"}, {}, at_expr(1, 4, "Command only uses one address"), "", 1},
-    {"a with two", {"e:2,3a\\"}, {}, at_expr(1, 4, "Command only uses one address"), "", 1},
-    {"i with two", {"e:1,2i\\"}, {}, at_expr(1, 4, "Command only uses one address"), "", 1},
+    {"a with two", {"e:2,3a\\"}, POSIX, at_expr(1, 4, "Command only uses one address"), "", 1},
+    {"i with two", {"e:1,2i\\"}, POSIX, at_expr(1, 4, "Command only uses one address"), "", 1},
     {"r with two and blanks",
      {"e:1 , 2 r x"},
-     {},
+     POSIX,
      at_expr(1, 7, "Command only uses one address"),
      "",
      1},
@@ -119,25 +121,30 @@ const ErrorCase error_cases[] = {
     {"! !", {"e:p;1! !p"}, {}, at_expr(1, 6, "Multiple '!'s"), "", 1},
 
     // Extra characters after command.
-    {"} right after p", {"e:{p}"}, {}, at_expr(1, 3, "Extra characters after command"), "", 1},
+    {"} right after p", {"e:{p}"}, POSIX, at_expr(1, 3, "Extra characters after command"), "", 1},
     {"p then word", {"e:p x"}, {}, at_expr(1, 3, "Extra characters after command"), "", 1},
     {"= then number", {"e:= 1"}, {}, at_expr(1, 3, "Extra characters after command"), "", 1},
-    {"two } on one line", {"e:{p;}}"}, {}, at_expr(1, 5, "Extra characters after command"), "", 1},
+    {"two } on one line",
+     {"e:{p;}}"},
+     POSIX,
+     at_expr(1, 5, "Extra characters after command"),
+     "",
+     1},
     {"}} after two blocks",
      {"e:{{p;}}"},
-     {},
+     POSIX,
      at_expr(1, 6, "Extra characters after command"),
      "",
      1},
     {"a with one-line text",
      {"e:a foo"},
-     {},
+     POSIX,
      at_expr(1, 3, "Extra characters after command"),
      "",
      1},
     {"a backslash then text",
      {"e:a\\foo"},
-     {},
+     POSIX,
      at_expr(1, 3, "Extra characters after command"),
      "",
      1},
@@ -267,7 +274,7 @@ const ErrorCase error_cases[] = {
      "",
      1},
     {"unknown flag", {"e:s/a/b/x"}, {}, at_expr(1, 7, "Unknown option to 's'"), "", 1},
-    {"} as a flag", {"e:{s/a/b/}"}, {}, at_expr(1, 8, "Unknown option to 's'"), "", 1},
+    {"} as a flag", {"e:{s/a/b/}"}, POSIX, at_expr(1, 8, "Unknown option to 's'"), "", 1},
     {"unknown after blanks", {"e:s/a/b/ g q"}, {}, at_expr(1, 10, "Unknown option to 's'"), "", 1},
 
     // Empty regular expressions; flags are read before the pattern is compiled.

@@ -221,6 +221,7 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
   varn::autoprint_off = false;
   varn::extended_regex = settings.extended;
   varn::regex_check_mode = settings.check_mode;
+  varn::posix_mode = settings.posix;
   varn::ctype_select(settings.ctype);
   varn::CommandBlock* program = nullptr;
   int files = 0;

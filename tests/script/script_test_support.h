@@ -40,6 +40,7 @@ struct Settings {
   varn::CtypeKind ctype = varn::SJIS;
   bool extended = false;    // extended_regex
   bool check_mode = false;  // regex_check_mode
+  bool posix = false;       // posix_mode: the extensions of the script language off
 };
 
 // Resets the compiler and the run settings, applies `settings`, compiles every chunk in order
