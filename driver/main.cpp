@@ -6,12 +6,14 @@
 #include "charset/ctype.h"
 #include "dos/cmdline_options.h"
 #include "dos/command_line.h"
+#include "driver/input_operands.h"
 #include "driver/option_parser.h"
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
 #include "exec/output.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_ctype.h"
+#include "script/input_files.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   build_arguments(&argc, &argv);
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
+  note_input_files(input_operands(argc, argv));
   CommandBlock* program = read_options(argc, argv);
   program = finish_program(program);
   std::uint32_t failures = process_input(*program, argv + option_state.next_arg_index);

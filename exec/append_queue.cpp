@@ -13,6 +13,7 @@
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
+#include "support/run_settings.h"
 
 namespace varn {
 namespace {
@@ -30,6 +31,29 @@ unsigned char* copy_block = nullptr;
 // run so that queueing allocates nothing once it has grown.
 LineBuffer copied_lines{};
 
+// The r names that existed but could not be read, each reported once; the count feeds the exit
+// status. Owned here; grows only on such a failure, which is rare, and is kept for the run.
+const char** unreadable_names = nullptr;
+std::size_t unreadable_count = 0;
+std::size_t unreadable_capacity = 0;
+
+// Reports an r file that exists but cannot be read (errno `error`), unless it was reported before.
+// A name that does not exist (no such file, or a path through something that is no directory) is
+// passed over without a word, as a missing r file always is.
+void report_unreadable(const char* name, int error) {
+  if (error == ENOENT || error == ENOTDIR) return;
+  for (std::size_t i = 0; i < unreadable_count; ++i) {
+    if (std::strcmp(unreadable_names[i], name) == 0) return;
+  }
+  if (unreadable_count == unreadable_capacity) {
+    unreadable_capacity = unreadable_capacity == 0 ? 4 : 2 * unreadable_capacity;
+    unreadable_names = static_cast<const char**>(
+        realloc_checked(unreadable_names, unreadable_capacity * sizeof(const char*)));
+  }
+  unreadable_names[unreadable_count++] = name;
+  std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+}
+
 PendingOutput& new_entry() {
   if (count == capacity) {
     capacity = capacity == 0 ? 8 : 2 * capacity;
@@ -43,7 +67,10 @@ PendingOutput& new_entry() {
 
 void copy_file(const char* name) {
   std::FILE* stream = open_input_file(name);
-  if (stream == nullptr) return;
+  if (stream == nullptr) {
+    report_unreadable(name, errno);
+    return;
+  }
   if (copy_block == nullptr)
     copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
   for (;;) {
@@ -115,6 +142,14 @@ void flush_pending_output() {
 void drop_pending_output() {
   count = 0;
   copied_lines.used = 0;
+}
+
+std::uint32_t unreadable_read_files() {
+  return static_cast<std::uint32_t>(unreadable_count);
+}
+
+void forget_unreadable_read_files() {
+  unreadable_count = 0;
 }
 
 std::size_t pending_output_count() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace varn {
 
@@ -29,12 +30,22 @@ void queue_output(const char* file_name);
 void queue_file_line(ScriptFile& file);
 
 // Writes every queued item to standard output in order and empties the queue. A text is written as
-// it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is added), and a
-// file that cannot be opened is skipped without a message. Write and read errors end the run.
+// it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is added). A file
+// that does not exist is skipped without a message; one that exists but cannot be read (no
+// permission, a directory, no free descriptor) is skipped with "can't read NAME: REASON" on
+// standard error, once per name, and counted (unreadable_read_files). Write and read errors end
+// the run.
 void flush_pending_output();
 
 // Empties the queue without writing anything.
 void drop_pending_output();
+
+// The number of distinct r names reported as unreadable since the last forget call; the run ends
+// with status 2 when it is not 0, as for an input that cannot be read.
+std::uint32_t unreadable_read_files();
+
+// Forgets the r names reported so far (the start of a run).
+void forget_unreadable_read_files();
 
 // Number of items waiting (for tests).
 std::size_t pending_output_count();

@@ -56,6 +56,7 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   InputState input;
   quit_status = -1;
   forget_transliteration_maps();
+  forget_unreadable_read_files();
   input_begin(input, names);
   while (next_line(input, false)) {
     bool stop = run_script(program, input);
@@ -63,7 +64,7 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
     if (stop) break;
   }
   close_input(input);
-  return input.unreadable;
+  return input.unreadable + unreadable_read_files();
 }
 
 bool run_script(CommandBlock& program, InputState& input) {

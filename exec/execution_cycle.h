@@ -12,8 +12,9 @@ struct CommandBlock;
 
 // Runs `program` (the finished top block) over the lines of `names` (a list ended by a null entry;
 // null or empty: standard input). After each cycle the pattern space is written to standard output
-// unless autoprint_off is set. Returns the number of names that could not be opened. Output and
-// memory failures end the run.
+// unless autoprint_off is set. Returns the number of names that could not be opened: inputs, and r
+// files that exist but could not be read (exec/append_queue.h). Output and memory failures end the
+// run.
 std::uint32_t process_input(CommandBlock& program, const char* const* names);
 
 // Runs the program once over the line in the pattern space. Returns true when processing must stop

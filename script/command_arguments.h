@@ -55,8 +55,11 @@ void parse_y_command(ScriptCommand* command);
 
 // Reads a file name after blanks up to the end of the line (the newline is consumed; ';', '}' and
 // trailing blanks belong to the name) and finds or makes its ScriptFile entry. A new w entry opens
-// its file at once with "w" (fatal "Couldn't open file %s" on failure). Stores the shared name
-// and stream where asked (either pointer may be null). Returns the entry.
+// its file at once with "w" (fatal "Couldn't open file %s" on failure); /dev/stdout and
+// /dev/stderr are the standard streams themselves, and a name that is one of the noted input
+// files (script/input_files.h) is refused, fatal "Couldn't open file %s: it is also an input
+// file", before it is opened. Stores the shared name and stream where asked (either pointer may be
+// null). Returns the entry.
 ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out);
 
 }  // namespace varn

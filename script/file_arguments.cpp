@@ -1,13 +1,32 @@
 // read_file_argument: the file names of r, w and the w flag of s, and the file list that makes
-// every w of one name share one stream. Tests: tests/script/program_structure_test.cpp.
+// every w of one name share one stream. Tests: tests/script/program_structure_test.cpp and
+// tests/e2e/cases_files_kept.py.
 #include <cstring>
 
 #include "script/command_arguments.h"
 #include "script/compiler_state.h"
+#include "script/input_files.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
+#include "support/fatal_error.h"
 
 namespace varn {
+
+namespace {
+
+// The stream a new w entry writes to. /dev/stdout and /dev/stderr are the program's own standard
+// streams: opening them again would truncate a file that standard output is redirected to (even
+// an appending redirect) and would write past the program's buffered output. Any other name is
+// created, or emptied, now, unless it is one of the input files, which would be emptied before it
+// is read.
+std::FILE* open_output_file(const char* name) {
+  if (std::strcmp(name, "/dev/stdout") == 0) return stdout;
+  if (std::strcmp(name, "/dev/stderr") == 0) return stderr;
+  if (is_input_file(name)) fatal_error("Couldn't open file %s: it is also an input file", name);
+  return open_checked(name, "w");
+}
+
+}  // namespace
 
 ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out) {
   GrowBuffer* name = buffer_new();
@@ -30,7 +49,7 @@ ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FIL
     entry->for_reading = for_reading;
     entry->reader_done = false;
     // A w file is created, and emptied, when the script is compiled, even if nothing is written.
-    entry->stream = for_reading ? nullptr : open_checked(entry->name, "w");
+    entry->stream = for_reading ? nullptr : open_output_file(entry->name);
     entry->next = compiler_state.file_list;
     compiler_state.file_list = entry;
   }

@@ -89,7 +89,10 @@ const ScriptFile* script_file_list() {
 void close_output_files() {
   ScriptFile* entry = compiler_state.file_list;
   while (entry != nullptr) {
-    if (entry->stream != nullptr) close_checked(entry->stream);
+    // /dev/stdout and /dev/stderr name the standard streams, which stay open.
+    if (entry->stream != nullptr && entry->stream != stdout && entry->stream != stderr) {
+      close_checked(entry->stream);
+    }
     ScriptFile* next = entry->next;
     free_checked(entry->name);
     free_checked(entry);

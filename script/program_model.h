@@ -141,8 +141,9 @@ struct LabelRef {
 // w name are two entries.
 struct ScriptFile {
   char* name;         // owned, terminated, exactly as written
-  std::FILE* stream;  // w: opened with "w" when the entry was made. r: null, except that the
-                      // first R of the name opens it at run time to read one line per R
+  std::FILE* stream;  // w: opened with "w" when the entry was made (standard output or error
+                      // itself for /dev/stdout and /dev/stderr, never closed). r: null, except
+                      // that the first R of the name opens it at run time to read one line per R
   bool reader_done;   // R: the file could not be opened or is exhausted
   bool for_reading;   // true for an r name
   ScriptFile* next;

@@ -1,6 +1,7 @@
 """Fault injection through the real binary: standard output on a full device or closed, w files
-that cannot be created, inputs, scripts and r files that cannot be read. Every row ends with the
-documented message and status; none may end with status 0 after output was lost.
+that cannot be created, inputs, scripts and r files that cannot be read (the r files that exist
+but cannot be read are in cases_files_kept.py). Every row ends with the documented message and
+status; none may end with status 0 after output was lost.
 
 Messages: "Couldn't open file %s" (open_checked), "couldn't write %d item%s to %s: %s" (a short
 write), "Couldn't close %s", "read error on %s: %s" (read_checked; an input or r file is opened
@@ -71,12 +72,9 @@ CASES = [
          stderr=b"varn: Couldn't open file s\n"),
 
     # r files. A name is opened only when the queue is written, so a file that is gone by then is
-    # passed over without a message, like one that never existed.
+    # passed over without a message, like one that never existed. Files that exist but cannot be
+    # read are reported: tests/e2e/cases_files_kept.py.
     dict(name="r file that is absent", args=["1r gone"], stdin=b"a\nb\n", stdout=b"a\nb\n"),
     dict(name="r file emptied by the script's own w", args=["1r f\n2w f"],
          files={"f": b"old\n"}, stdin=b"a\nb\n", stdout=b"a\nb\n", expect_files={"f": b"b\n"}),
-    dict(name="r file that is a directory is passed over", args=["1r d"], dirs=["d"],
-         stdin=b"a\nb\n", stdout=b"a\nb\n"),
-    dict(name="unreadable r file is passed over", args=["1r secret"], files={"secret": b"s\n"},
-         modes={"secret": 0o000}, skip_if_root=ROOT, stdin=b"a\nb\n", stdout=b"a\nb\n"),
 ]

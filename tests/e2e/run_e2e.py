@@ -11,13 +11,15 @@ Usage: run_e2e.py VARN [CASES_FILE...] [-k SUBSTRING]
 import difflib
 import glob
 import os
+import resource
 import runpy
 import subprocess
 import sys
 import tempfile
 
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
-            "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root"}
+            "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root",
+            "stdout_append", "open_files_limit"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
 # LANG choose the default character set, so without them every row starts in SJIS whatever the
@@ -83,15 +85,25 @@ def run_row(varn, row):
         out_target = subprocess.PIPE
         if "stdout_path" in row:
             out_target = open(row["stdout_path"], "wb")
-        # With stdout_closed the program starts with descriptor 1 closed.
-        close_stdout = (lambda: os.close(1)) if row.get("stdout_closed") else None
-        if close_stdout:
+        # stdout_append: a file of the row's directory opened for appending, as `>>` does.
+        if "stdout_append" in row:
+            out_target = open(os.path.join(work, row["stdout_append"]), "ab")
+        # With stdout_closed the program starts with descriptor 1 closed; with open_files_limit
+        # it may hold that many descriptors at most.
+        limit = row.get("open_files_limit")
+        if row.get("stdout_closed"):
             out_target = subprocess.DEVNULL
+
+        def before_exec():
+            if row.get("stdout_closed"):
+                os.close(1)
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))
         try:
             proc = subprocess.run(argv, executable=varn, cwd=work, env=env,
                                   input=as_bytes(row.get("stdin", b"")), stdout=out_target,
                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS,
-                                  preexec_fn=close_stdout)
+                                  preexec_fn=before_exec)
         except subprocess.TimeoutExpired:
             return [f"  timed out after {TIMEOUT_SECONDS} s"]
         finally:

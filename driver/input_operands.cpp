@@ -1,0 +1,34 @@
+// input_operands: a silent scan of a copy of the argument vector (driver/input_operands.h).
+#include "driver/input_operands.h"
+
+#include <cstring>
+
+#include "driver/option_parser.h"
+#include "driver/option_table.h"
+#include "support/checked_memory.h"
+
+namespace varn {
+
+const char* const* input_operands(int argc, char** argv) {
+  // The parser reorders the element pointers it is given, so it gets a copy; the copy is the list
+  // returned, so it is kept for the run.
+  char** copy =
+      static_cast<char**>(alloc_checked((static_cast<std::size_t>(argc) + 1) * sizeof(char*)));
+  std::memcpy(copy, argv, static_cast<std::size_t>(argc) * sizeof(char*));
+  copy[argc] = nullptr;
+  OptionScan scan;
+  scan.report_option_errors = 0;
+  bool have_script = false;
+  for (;;) {
+    int option =
+        next_option_step(scan, argc, copy, SHORT_OPTIONS, long_option_table, nullptr, false);
+    if (option == -1) break;
+    if (option == 'e' || option == 'f') have_script = true;
+  }
+  int first = scan.next_arg_index;
+  if (!have_script && first < argc) ++first;
+  if (first > argc) first = argc;
+  return copy + first;
+}
+
+}  // namespace varn
