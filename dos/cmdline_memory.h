@@ -4,10 +4,9 @@
 
 #include <cstddef>
 
-namespace varn {
+#include "support/exit_status.h"
 
-// Exit status of a failure while the command line is rebuilt.
-constexpr int EXIT_CMDLINE_FATAL = 1;
+namespace varn {
 
 // Writes "xargs: " and `message` straight to the standard-error handle (unbuffered) and ends the
 // process with EXIT_CMDLINE_FATAL. `message` is a literal of the program.

@@ -3,13 +3,9 @@
 #pragma once
 
 #include "driver/option_parser.h"
+#include "support/exit_status.h"
 
 namespace varn {
-
-// Exit statuses of the whole run besides EXIT_SCRIPT_ERROR (1, script/script_compiler.h) and
-// EXIT_FATAL (4, support/fatal_error.h), which usage errors share.
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_INPUT_MISSING = 2;
 
 // Short options: -e, -f and -W take an argument.
 extern const char* const SHORT_OPTIONS;

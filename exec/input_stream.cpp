@@ -94,7 +94,7 @@ void start_input_file(const char* name, InputState& input) {
     input.stream = open_input_file(name);
     if (input.stream == nullptr) {
       int error = errno;
-      std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+      warning("can't read %s: %s", name, std::strerror(error));
       input.reader = read_nothing;
       input.unreadable += 1;
       return;

@@ -45,10 +45,6 @@ void parse_s_command(ScriptCommand* command);
 // and is given back.
 void parse_s_flags(SubstArgs* args);
 
-// The script error of --sandbox for a command or flag that reads or writes a named file or runs a
-// command.
-extern const char* const SANDBOX_REFUSAL;
-
 // Reads the two strings of `y` and builds command->arg.trans (see TransTable), then checks that
 // nothing but blanks follows before the end of the line, ';' or the end of the chunk.
 void parse_y_command(ScriptCommand* command);

@@ -13,9 +13,6 @@
 
 namespace varn {
 
-const char* const SANDBOX_REFUSAL =
-    "e, r, w, R, W and the s flags e and w are disabled by --sandbox";
-
 namespace {
 
 bool is_digit(ScriptChar c) {
@@ -32,16 +29,13 @@ void add_byte(GrowBuffer* buffer, unsigned char b) {
 }
 
 [[noreturn]] void unknown_command(ScriptChar c) {
-  // The command character replaces the '_' of "Unknown command: ``_''" (its 20th byte).
-  char message[] = "Unknown command: ``_''";
-  message[19] = static_cast<char>(static_cast<unsigned>(c) & 0xffu);
-  script_error(message);
+  script_error_char(SE_UNKNOWN_COMMAND, c);
 }
 
 // '#': a comment to the end of the line. The slot is not kept. A first line "#n" of the first
 // chunk turns automatic printing off, whatever follows on that line.
 void parse_comment(const ScriptCommand* command) {
-  if (command->from_addr.kind != AK_NONE) script_error("Command doesn't take any addresses");
+  if (command->from_addr.kind != AK_NONE) script_error(SE_NO_ADDRESSES);
   ScriptChar c = script_getc();
   if (c == 'n' && at_quiet_marker()) autoprint_off = true;
   while (c != '\n' && c != SCRIPT_END) c = script_getc();
@@ -51,7 +45,7 @@ void parse_comment(const ScriptCommand* command) {
 // read again as the start of the next command.
 void parse_label_command(const ScriptCommand* command, CommandBlock* block) {
   if (command->letter == ':') {
-    if (command->from_addr.kind != AK_NONE) script_error(": doesn't want any addresses");
+    if (command->from_addr.kind != AK_NONE) script_error(SE_LABEL_NO_ADDRESSES);
     read_label_argument(&compiler_state.label_list, block, block->count);
   } else {
     read_label_argument(&compiler_state.jump_list, block, block->count);
@@ -64,7 +58,7 @@ void parse_plain_command(ScriptCommand* command) {
   char letter = command->letter;
   bool one_address = letter == 'q' || letter == 'Q' || (letter == '=' && posix_mode);
   if (one_address && command->to_addr.kind != AK_NONE) {
-    script_error("Command only uses one address");
+    script_error(SE_ONE_ADDRESS);
   }
   if ((letter == 'q' || letter == 'Q')) {
     command->arg.exit_status = -1;
@@ -85,18 +79,18 @@ void parse_plain_command(ScriptCommand* command) {
 // text skipped) or "a\text" (kept as written), and a and i take two addresses.
 void parse_text_command(const ScriptCommand* command, CommandBlock* block) {
   if (posix_mode && command->letter != 'c' && command->to_addr.kind != AK_NONE) {
-    script_error("Command only uses one address");
+    script_error(SE_ONE_ADDRESS);
   }
   ScriptChar c = script_getc_nonblank();
   if (c == '\\') {
     c = script_getc();
     if (c != '\n' && c != SCRIPT_END) {
-      if (posix_mode) script_error("Extra characters after command");
+      if (posix_mode) script_error(SE_EXTRA_CHARACTERS);
       savchar(c);
       c = '\n';  // any character but the end: the text follows at once
     }
   } else if (posix_mode || c == '\n' || c == SCRIPT_END) {
-    script_error("Extra characters after command");
+    script_error(SE_EXTRA_CHARACTERS);
   } else {
     savchar(c);
     c = '\n';
@@ -106,7 +100,7 @@ void parse_text_command(const ScriptCommand* command, CommandBlock* block) {
 
 // Refuses, under --sandbox, a command that reads or writes a named file or runs a command.
 void check_sandbox() {
-  if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+  if (sandbox_mode) script_error(SE_SANDBOX_REFUSED);
 }
 
 // 'r', 'R' (at most one address without the extensions for r) and 'w', 'W': a file name to the
@@ -115,7 +109,7 @@ void parse_file_command(ScriptCommand* command) {
   check_sandbox();
   char letter = command->letter;
   if (letter == 'r' && posix_mode && command->to_addr.kind != AK_NONE) {
-    script_error("Command only uses one address");
+    script_error(SE_ONE_ADDRESS);
   }
   bool for_reading = letter == 'r' || letter == 'R';
   ScriptFile* entry = read_file_argument(for_reading, &command->arg.file_name,
@@ -162,8 +156,8 @@ CommandBlock* open_block(ScriptCommand* command, CommandBlock* block) {
 
 // '}': the last command of its block; the parent becomes current.
 CommandBlock* close_block(const ScriptCommand* command, CommandBlock* block) {
-  if (block->parent == nullptr) script_error("Unexpected `}'");
-  if (command->from_addr.kind != AK_NONE) script_error("} doesn't want any addresses");
+  if (block->parent == nullptr) script_error(SE_UNEXPECTED_CLOSE_BRACE);
+  if (command->from_addr.kind != AK_NONE) script_error(SE_CLOSE_BRACE_NO_ADDRESSES);
   expect_command_end();
   block->count += 1;
   free_checked(block->opened_at);
@@ -176,7 +170,7 @@ CommandBlock* close_block(const ScriptCommand* command, CommandBlock* block) {
 bool parse_relative_address(AddressSpec* address, ScriptChar c) {
   if (posix_mode || (c != '+' && c != '~')) return false;
   ScriptChar d = script_getc_nonblank();
-  if (!is_digit(d)) script_error("Expected a number after `+' or `~'");
+  if (!is_digit(d)) script_error(SE_EXPECTED_STEP_NUMBER);
   address->kind = c == '+' ? AK_PLUS : AK_MULTIPLE;
   address->value = script_read_number(d);
   return true;
@@ -189,7 +183,7 @@ ScriptChar parse_addresses(ScriptCommand* command, ScriptChar c) {
     if (c == ',') {
       c = script_getc_nonblank();
       if (!parse_relative_address(&command->to_addr, c) && !parse_address(&command->to_addr, c)) {
-        script_error("Unexpected ','");
+        script_error(SE_UNEXPECTED_COMMA);
       }
       c = script_getc_nonblank();
       // 0,/re/ is a range already open before the first line, so the expression may end it on
@@ -203,7 +197,7 @@ ScriptChar parse_addresses(ScriptCommand* command, ScriptChar c) {
   if (c == '!') {
     command->negated = true;
     c = script_getc_nonblank();
-    if (c == '!') script_error("Multiple '!'s");
+    if (c == '!') script_error(SE_MULTIPLE_BANGS);
   }
   return c;
 }
@@ -248,7 +242,7 @@ bool parse_address(AddressSpec* address, ScriptChar c) {
   if (c == '/' || c == '\\') {
     ScriptChar delimiter = c == '/' ? '/' : script_getc();
     GrowBuffer* text = read_delimited(delimiter, true, true);
-    if (text == nullptr) script_error("Unterminated address regex");
+    if (text == nullptr) script_error(SE_UNTERMINATED_ADDRESS_REGEX);
     // I ignores case; with the extensions on, M makes ^ and $ match at newlines too, and the two
     // may be combined in either order.
     std::uint8_t flags = 0;
@@ -287,7 +281,7 @@ void expect_command_end() {
     savchar(c);
     return;
   }
-  script_error("Extra characters after command");
+  script_error(SE_EXTRA_CHARACTERS);
 }
 
 void read_text_argument(CommandBlock* block, std::size_t index, ScriptChar c) {
@@ -419,7 +413,7 @@ CommandBlock* compile_chunk(CommandBlock* block) {
         block = close_block(command, block);
         continue;  // counted in the block it closed
       case SCRIPT_END:
-        script_error("Missing command");
+        script_error(SE_MISSING_COMMAND);
       default:
         unknown_command(c);
     }

@@ -135,9 +135,7 @@ GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_esca
   if (stop == Stop::NEWLINE) savchar('\n');
   if (regex_mode && regex_check_mode) {
     add_byte(buffer, 0);
-    std::fflush(stderr);
-    std::fprintf(stdout, "bad regexp: %s\n", reinterpret_cast<const char*>(buffer_data(buffer)));
-    end_run(EXIT_SCRIPT_ERROR);
+    report_bad_regexp(reinterpret_cast<const char*>(buffer_data(buffer)));
   }
   buffer_free(buffer);
   return nullptr;

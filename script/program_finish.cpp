@@ -70,7 +70,7 @@ CommandBlock* finish_program(CommandBlock* program) {
     program = new_block(nullptr);
     state.top_block = state.current_block = program;
   }
-  if (program->parent != nullptr) script_error_at(*program->opened_at, "Unmatched `{'");
+  if (program->parent != nullptr) script_error_at(*program->opened_at, SE_UNMATCHED_OPEN_BRACE);
   free_checked(program->opened_at);
   program->opened_at = nullptr;
   complete_unfinished_text();

@@ -14,13 +14,6 @@
 
 namespace varn {
 
-namespace {
-
-// Room for the longest text regerror gives.
-constexpr std::size_t ERROR_TEXT_SIZE = 1000;
-
-}  // namespace
-
 PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool multiline) {
   PatternBuffer* pattern = static_cast<PatternBuffer*>(alloc_checked(sizeof(PatternBuffer)));
   std::memset(static_cast<void*>(pattern), 0, sizeof(PatternBuffer));
@@ -31,7 +24,7 @@ PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool
     compiler_state.previous_regex =
         strdup_checked(reinterpret_cast<const char*>(buffer_data(text)));
   } else if (compiler_state.previous_regex == nullptr) {
-    script_error("No previous regular expression");
+    script_error(SE_NO_PREVIOUS_REGEX);
   }
   int flags = 0;
   if (ignore_case) flags |= REG_ICASE;
@@ -40,14 +33,8 @@ PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool
   if (extended_regex) flags |= REG_EXTENDED;
   int code = regcomp(pattern, compiler_state.previous_regex, flags);
   if (code != 0) {
-    if (regex_check_mode) {
-      std::fflush(stderr);
-      std::fprintf(stdout, "bad regexp: %s\n", compiler_state.previous_regex);
-      end_run(EXIT_SCRIPT_ERROR);
-    }
-    char message[ERROR_TEXT_SIZE];
-    regerror(code, nullptr, message, sizeof message);
-    script_error(message);
+    if (regex_check_mode) report_bad_regexp(compiler_state.previous_regex);
+    script_regex_error(code);
   }
   return pattern;
 }

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "script/program_model.h"
+#include "support/exit_status.h"
 
 namespace varn {
-
-// Exit status of an error in the script (script_error, "bad regexp: ...").
-constexpr int EXIT_SCRIPT_ERROR = 1;
 
 // Compiles the text chunk `text` (an -e argument or the script given as the first operand; its
 // length comes from its terminating NUL) and appends its commands to `program`. `program` is null

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "charset/ctype.h"
+#include "regex/regex_api.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
@@ -58,7 +59,7 @@ ScriptChar read_from_text() {
   }
   std::size_t length = mb_char_length(*source.text_next);
   if (length > static_cast<std::size_t>(source.text_end - source.text_next)) {
-    script_error("Multi-byte character incomplete");
+    script_error(SE_MULTIBYTE_INCOMPLETE);
   }
   const unsigned char* start = source.text_next;
   ScriptChar code = static_cast<ScriptChar>(mb_fetch(start, &source.text_next));
@@ -88,7 +89,7 @@ ScriptChar read_from_stream() {
   for (std::size_t i = 1; i < length; ++i) {
     int trail = std::getc(source.stream);
     if (trail == EOF) check_read_error();
-    if (trail == EOF || trail == '\n') script_error("Multi-byte character incomplete");
+    if (trail == EOF || trail == '\n') script_error(SE_MULTIBYTE_INCOMPLETE);
     bytes[i] = static_cast<unsigned char>(trail);
   }
   ScriptChar code = static_cast<ScriptChar>(mb_fetch(bytes, nullptr));
@@ -201,7 +202,13 @@ void append_script_char(GrowBuffer* buffer, ScriptChar c) {
   }
 }
 
-void script_error(const char* message) {
+namespace {
+
+// Room for the longest message: a regerror text or a table text with its one character filled in.
+constexpr std::size_t ERROR_TEXT_SIZE = 1000;
+
+// Writes `message` after the current position and ends the run with EXIT_SCRIPT_ERROR.
+[[noreturn]] void report_script_error(const char* message) {
   std::fflush(stdout);
   if (source.position.file_name != nullptr) {
     std::fprintf(stderr, "%s: file %s line %lu: %s\n", program_name, source.position.file_name,
@@ -217,10 +224,35 @@ void script_error(const char* message) {
   end_run(EXIT_SCRIPT_ERROR);
 }
 
-void script_error_at(const ScriptPosition& position, const char* message) {
+}  // namespace
+
+void script_error(ScriptErrorCode code) {
+  report_script_error(script_error_text(code));
+}
+
+void script_error_char(ScriptErrorCode code, ScriptChar c) {
+  char message[ERROR_TEXT_SIZE];
+  std::snprintf(message, sizeof message, script_error_text(code),
+                static_cast<int>(static_cast<unsigned>(c) & 0xffu));
+  report_script_error(message);
+}
+
+void script_regex_error(int regex_code) {
+  char message[ERROR_TEXT_SIZE];
+  regerror(regex_code, nullptr, message, sizeof message);
+  report_script_error(message);
+}
+
+void script_error_at(const ScriptPosition& position, ScriptErrorCode code) {
   source.position = position;
   source.text_start = source.text_next = source.text_end = nullptr;
-  script_error(message);
+  script_error(code);
+}
+
+void report_bad_regexp(const char* text) {
+  std::fflush(stderr);
+  std::fprintf(stdout, "bad regexp: %s\n", text);
+  end_run(EXIT_SCRIPT_ERROR);
 }
 
 ScriptPosition script_position() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "script/program_model.h"
+#include "script/script_errors.h"
 #include "support/grow_buffer.h"
 
 namespace varn {
@@ -44,12 +45,21 @@ std::uint32_t script_read_number(ScriptChar c);
 // encoded in the set in force. SCRIPT_END appends nothing.
 void append_script_char(GrowBuffer* buffer, ScriptChar c);
 
-// Reports `message` at the current position and ends the run with status 1:
-// "<program>: file F line L: <message>" or "<program>: -e expression #N, char M: <message>".
-// This is the only code that formats script errors.
-[[noreturn]] void script_error(const char* message);
-// The same at `position` (a block's opened_at); a text chunk's position is then char 0.
-[[noreturn]] void script_error_at(const ScriptPosition& position, const char* message);
+// Reports the script error `code` (its text from script/script_errors.h) at the current position
+// and ends the run with status 1: "<program>: file F line L: <text>" or
+// "<program>: -e expression #N, char M: <text>". These functions are the only code that formats
+// script errors.
+[[noreturn]] void script_error(ScriptErrorCode code);
+// The same for a text holding one %c (SE_UNKNOWN_COMMAND), filled with the low byte of `c`.
+[[noreturn]] void script_error_char(ScriptErrorCode code, ScriptChar c);
+// The same with the text regerror gives for the regular-expression error `regex_code`.
+[[noreturn]] void script_regex_error(int regex_code);
+// The script error `code` at `position` (a block's opened_at); a text chunk's position is then
+// char 0.
+[[noreturn]] void script_error_at(const ScriptPosition& position, ScriptErrorCode code);
+// Under regex_check_mode, a regular expression that does not compile or is not terminated:
+// "bad regexp: <text>" on standard output (standard error flushed first) and status 1.
+[[noreturn]] void report_bad_regexp(const char* text);
 
 // The current position, for CommandBlock::opened_at.
 ScriptPosition script_position();

@@ -11,9 +11,9 @@ namespace varn {
 void parse_s_command(ScriptCommand* command) {
   ScriptChar delimiter = script_getc();  // whatever follows the letter
   GrowBuffer* pattern = read_delimited(delimiter, true, true);
-  if (pattern == nullptr) script_error("Unterminated `s' command");
+  if (pattern == nullptr) script_error(SE_UNTERMINATED_S);
   GrowBuffer* replacement = read_delimited(delimiter, false, true);
-  if (replacement == nullptr) script_error("Unterminated `s' command");
+  if (replacement == nullptr) script_error(SE_UNTERMINATED_S);
 
   SubstArgs* args = static_cast<SubstArgs*>(alloc_checked(sizeof(SubstArgs)));
   args->regex = nullptr;
@@ -46,9 +46,9 @@ void parse_s_flags(SubstArgs* args) {
     ScriptChar c = script_getc_nonblank();
     if (c == '\n' || c == ';' || c == SCRIPT_END) return;
     if (c >= '0' && c <= '9') {
-      if (args->occurrence != 0) script_error("multiple number options to 's' command");
+      if (args->occurrence != 0) script_error(SE_S_MULTIPLE_NUMBERS);
       args->occurrence = script_read_number(c);
-      if (args->occurrence == 0) script_error("number option to 's' command may not be zero");
+      if (args->occurrence == 0) script_error(SE_S_ZERO_NUMBER);
     } else if (c == 'I' || c == 'i') {
       args->regex_flags |= RF_ICASE;
     } else if (c == 'g') {
@@ -56,22 +56,22 @@ void parse_s_flags(SubstArgs* args) {
     } else if (c == 'p') {
       args->print = true;
     } else if (c == 'w') {
-      if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+      if (sandbox_mode) script_error(SE_SANDBOX_REFUSED);
       read_file_argument(false, &args->write_name, &args->write_stream);
       return;
     } else if (posix_mode) {
-      script_error("Unknown option to 's'");
+      script_error(SE_UNKNOWN_S_OPTION);
     } else if (c == 'M' || c == 'm') {
       args->regex_flags |= RF_MULTILINE;
     } else if (c == 'e') {
-      if (sandbox_mode) script_error(SANDBOX_REFUSAL);
+      if (sandbox_mode) script_error(SE_SANDBOX_REFUSED);
       args->evaluate = true;
     } else if (c == '}' || c == '#') {
       // Read again as the next command: a block's end or a comment.
       savchar(c);
       return;
     } else {
-      script_error("Unknown option to 's'");
+      script_error(SE_UNKNOWN_S_OPTION);
     }
   }
 }

@@ -51,7 +51,7 @@ void sort_pairs_stable(CharCode* pairs, std::size_t count) {
 void parse_y_command(ScriptCommand* command) {
   ScriptChar delimiter = script_getc();
   GrowBuffer* source = read_delimited(delimiter, false, false);
-  if (source == nullptr) script_error("Unterminated `y' command");
+  if (source == nullptr) script_error(SE_UNTERMINATED_Y);
   const unsigned char* bytes = buffer_data(source);
   std::size_t length = buffer_length(source);
 
@@ -68,15 +68,15 @@ void parse_y_command(ScriptCommand* command) {
   const unsigned char* p = bytes;
   for (std::size_t k = 0; k < n; ++k) {
     ScriptChar c = script_getc();
-    if (c == delimiter) script_error("strings for y command are different lengths");
+    if (c == delimiter) script_error(SE_Y_LENGTHS_DIFFER);
     if (c == '\n') {
       // Given back so that the error names the line of the y command.
       savchar(c);
-      script_error("Unterminated `y' command");
+      script_error(SE_UNTERMINATED_Y);
     }
     // In the second string a backslash takes the next character as it is (the letter n too).
     if (c == '\\') c = script_getc();
-    if (c == SCRIPT_END) script_error("Unexpected End-of-file");
+    if (c == SCRIPT_END) script_error(SE_UNEXPECTED_EOF);
     CharCode from = mb_fetch(p, &p);
     if (from < SINGLE_BYTE_ENTRIES) {
       codes[from] = static_cast<CharCode>(c);
@@ -94,7 +94,7 @@ void parse_y_command(ScriptCommand* command) {
   command->arg.trans = table;
   buffer_free(source);
 
-  if (script_getc() != delimiter) script_error("Extra characters after command");
+  if (script_getc() != delimiter) script_error(SE_EXTRA_CHARACTERS);
   expect_command_end();
 }
 

@@ -1,4 +1,5 @@
-// fatal_error, the one way to end the run with a message, and end_run with its termination hook.
+// fatal_error, the one way to end the run with a message, warning beside it, and end_run with its
+// termination hook.
 // Tests: tests/support/fatal_error_test.cpp.
 #include "support/fatal_error.h"
 
@@ -17,14 +18,29 @@ TerminationHook termination_hook = nullptr;
 
 }  // namespace
 
-void fatal_error(const char* format, ...) {
+namespace {
+
+void write_message(const char* format, va_list args) {
   std::fprintf(stderr, "%s: ", program_name);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+void fatal_error(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  write_message(format, args);
   va_end(args);
-  std::fputc('\n', stderr);
   end_run(EXIT_FATAL);
+}
+
+void warning(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_message(format, args);
+  va_end(args);
 }
 
 void end_run(int status) {

@@ -67,6 +67,14 @@ TEST(FatalError, WritesNameMessageNewlineAndEndsWithStatusFour) {
          end_run(4);
        },
        "", "", 4},
+      // A warning has the same form and lets the run go on to its own status.
+      {"warning returns to its caller",
+       [] {
+         warning("can't read %s: %s", "50%s.txt", "No such file");
+         std::fputs("after", stdout);
+         end_run(2);
+       },
+       "after", "varn: can't read 50%s.txt: No such file\n", 2},
   };
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(c.name);

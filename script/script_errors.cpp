@@ -1,0 +1,58 @@
+// The one table of script error texts, indexed by ScriptErrorCode and pinned to it below.
+// Tests: tests/script/script_errors_test.cpp, tests/e2e/check_diagnostic_tables.py.
+#include "script/script_errors.h"
+
+#include <iterator>
+
+namespace varn {
+namespace {
+
+struct ScriptErrorRow {
+  ScriptErrorCode code;
+  const char* text;
+};
+
+// One row per code, in code order; the end-to-end check reads this table, one row a line.
+constexpr ScriptErrorRow script_error_rows[] = {
+    {SE_MULTIBYTE_INCOMPLETE, "Multi-byte character incomplete"},
+    {SE_UNKNOWN_COMMAND, "Unknown command: ``%c''"},
+    {SE_NO_ADDRESSES, "Command doesn't take any addresses"},
+    {SE_LABEL_NO_ADDRESSES, ": doesn't want any addresses"},
+    {SE_CLOSE_BRACE_NO_ADDRESSES, "} doesn't want any addresses"},
+    {SE_ONE_ADDRESS, "Command only uses one address"},
+    {SE_EXTRA_CHARACTERS, "Extra characters after command"},
+    {SE_UNEXPECTED_CLOSE_BRACE, "Unexpected `}'"},
+    {SE_UNMATCHED_OPEN_BRACE, "Unmatched `{'"},
+    {SE_UNEXPECTED_COMMA, "Unexpected ','"},
+    {SE_MULTIPLE_BANGS, "Multiple '!'s"},
+    {SE_MISSING_COMMAND, "Missing command"},
+    {SE_UNTERMINATED_ADDRESS_REGEX, "Unterminated address regex"},
+    {SE_NO_PREVIOUS_REGEX, "No previous regular expression"},
+    {SE_UNTERMINATED_S, "Unterminated `s' command"},
+    {SE_UNKNOWN_S_OPTION, "Unknown option to 's'"},
+    {SE_S_MULTIPLE_NUMBERS, "multiple number options to 's' command"},
+    {SE_S_ZERO_NUMBER, "number option to 's' command may not be zero"},
+    {SE_UNTERMINATED_Y, "Unterminated `y' command"},
+    {SE_Y_LENGTHS_DIFFER, "strings for y command are different lengths"},
+    {SE_UNEXPECTED_EOF, "Unexpected End-of-file"},
+    {SE_EXPECTED_STEP_NUMBER, "Expected a number after `+' or `~'"},
+    {SE_SANDBOX_REFUSED, "e, r, w, R, W and the s flags e and w are disabled by --sandbox"},
+};
+
+constexpr bool rows_in_code_order() {
+  for (std::size_t i = 0; i < std::size(script_error_rows); ++i) {
+    if (script_error_rows[i].code != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(std::size(script_error_rows) == SCRIPT_ERROR_COUNT, "one text per script error");
+static_assert(rows_in_code_order(), "row i of the table holds the text of code i");
+
+}  // namespace
+
+const char* script_error_text(int code) {
+  if (code < 0 || code >= SCRIPT_ERROR_COUNT) return nullptr;
+  return script_error_rows[code].text;
+}
+
+}  // namespace varn

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Every diagnostic text and exit status is reached by some end-to-end row.
+
+Reads the message tables from the sources (the script error table, the regular-expression error
+table) and the exit statuses from support/exit_status.h, then looks for each text in the expected
+standard error and standard output of the rows of every tests/e2e/cases_*.py table, and for each
+status among their expected statuses. A text's printf conversions (%c, %s, %lu, ...) match any
+value there. A new row in a table is checked as soon as it is added.
+
+Usage: check_diagnostic_tables.py SOURCE_DIR
+"""
+
+import glob
+import os
+import re
+import runpy
+import sys
+
+# Regular-expression codes that no script can produce, each with the reason. A row that shows one
+# of these texts fails the check, so the list never claims more than is true.
+NOT_FROM_SCRIPTS = {
+    "REG_SUCCESS": "no error",
+    "REG_NOMATCH": "ends a search, never the run",
+    "REG_BADPAT": "the compiler never returns it",
+    "REG_ECOLLATE": "the compiler never returns it",
+    "REG_EESCAPE": "the script reader takes backslashes in pairs, so no pattern ends in one",
+    "REG_EBRACK": "the script reader copies a bracket expression whole or reports the command "
+                  "unterminated",
+    "REG_EPREMATURE": "the reader has checked that every multi-byte character is whole",
+    "REG_BADRPT": "the editor's syntaxes take a repetition without an operand as a literal",
+    "REG_ECLOSEPAREN": "a lone \\) is REG_EPAREN in basic syntax and a literal in extended",
+    "REG_ESPACE": "reached only when memory runs out; the fault-injection rows show it",
+}
+
+C_STRING = r'"((?:[^"\\]|\\.)*)"'
+
+
+def c_unescape(text):
+    """The bytes of a C string literal body (the tables use plain ASCII and simple escapes)."""
+    return re.sub(r"\\(.)", r"\1", text).encode("ascii")
+
+
+def table_body(source, start_marker):
+    """The text between `start_marker` and the end of the braced list that follows it."""
+    at = source.index(start_marker)
+    end = source.index("};", at)
+    return source[at:end]
+
+
+def script_error_texts(root):
+    source = open(os.path.join(root, "script", "script_errors.cpp")).read()
+    body = table_body(source, "script_error_rows[] = {")
+    rows = re.findall(r"\{\s*(SE_\w+)\s*,\s*" + C_STRING + r"\s*\}", body)
+    return [(code, c_unescape(text)) for code, text in rows]
+
+
+def regex_error_texts(root):
+    source = open(os.path.join(root, "regex", "error_codes.cpp")).read()
+    body = table_body(source, "error_texts[] = {")
+    rows = re.findall(C_STRING + r",?\s*//\s*(REG_\w+)", body)
+    return [(code, c_unescape(text)) for text, code in rows]
+
+
+def exit_statuses(root):
+    source = open(os.path.join(root, "support", "exit_status.h")).read()
+    return [(name, int(value)) for name, value in
+            re.findall(r"constexpr int (EXIT_\w+) = (\d+);", source)]
+
+
+def text_pattern(text):
+    """A regular expression for a table text: its printf conversions match any value."""
+    parts = re.split(rb"(%l?[cdsux])", text)
+    out = b""
+    for part in parts:
+        if part in (b"%c",):
+            out += rb"[\s\S]"
+        elif part == b"%s":
+            out += rb"[\s\S]*?"
+        elif re.fullmatch(rb"%l?[dux]", part):
+            out += rb"[0-9a-f]+"
+        else:
+            out += re.escape(part)
+    return re.compile(out)
+
+
+def as_bytes(value):
+    return value.encode("utf-8") if isinstance(value, str) else value
+
+
+def load_outputs(root):
+    outputs, statuses = [], set()
+    for path in sorted(glob.glob(os.path.join(root, "tests", "e2e", "cases_*.py"))):
+        for row in runpy.run_path(path)["CASES"]:
+            outputs.append(as_bytes(row.get("stderr", b"")) + b"\n" + as_bytes(row.get("stdout", b"")))
+            statuses.add(row.get("status", 0))
+    return outputs, statuses
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    root = sys.argv[1]
+    outputs, statuses = load_outputs(root)
+    checks = [("script error", code, text) for code, text in script_error_texts(root)]
+    regex_rows = regex_error_texts(root)
+    checks += [("regex error", code, text) for code, text in regex_rows
+               if code not in NOT_FROM_SCRIPTS]
+    if len(checks) < 20:
+        raise SystemExit(f"only {len(checks)} table texts found: has a table changed its form?")
+    passed = failed = 0
+    for family, code, text in checks:
+        pattern = text_pattern(text)
+        if any(pattern.search(out) for out in outputs):
+            passed += 1
+        else:
+            failed += 1
+            print(f"FAIL {family} {code}: no end-to-end row shows {text!r}")
+    for code, text in regex_rows:
+        if code in NOT_FROM_SCRIPTS and code != "REG_ESPACE" and any(
+                b": " + text + b"\n" in out for out in outputs):
+            failed += 1
+            print(f"FAIL regex error {code}: a row shows {text!r}; take it off NOT_FROM_SCRIPTS")
+    for name, value in exit_statuses(root):
+        if value in statuses:
+            passed += 1
+        else:
+            failed += 1
+            print(f"FAIL exit status {name} ({value}): no end-to-end row ends with it")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
