@@ -32,6 +32,11 @@ NOT_FROM_SCRIPTS = {
     "REG_ESPACE": "reached only when memory runs out; the fault-injection rows show it",
 }
 
+# Texts that no script can reach yet, each with the reason; the same reverse check applies.
+NOT_YET_REACHABLE = {
+    "SE_SANDBOX_REFUSED": "the --sandbox option is not on the command line yet",
+}
+
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
 
 
@@ -101,7 +106,9 @@ def main():
         raise SystemExit(__doc__)
     root = sys.argv[1]
     outputs, statuses = load_outputs(root)
-    checks = [("script error", code, text) for code, text in script_error_texts(root)]
+    script_rows = script_error_texts(root)
+    checks = [("script error", code, text) for code, text in script_rows
+              if code not in NOT_YET_REACHABLE]
     regex_rows = regex_error_texts(root)
     checks += [("regex error", code, text) for code, text in regex_rows
                if code not in NOT_FROM_SCRIPTS]
@@ -115,11 +122,13 @@ def main():
         else:
             failed += 1
             print(f"FAIL {family} {code}: no end-to-end row shows {text!r}")
-    for code, text in regex_rows:
-        if code in NOT_FROM_SCRIPTS and code != "REG_ESPACE" and any(
-                b": " + text + b"\n" in out for out in outputs):
+    exempt = [(code, text) for code, text in regex_rows
+              if code in NOT_FROM_SCRIPTS and code != "REG_ESPACE"]
+    exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
+    for code, text in exempt:
+        if any(text_pattern(b": " + text + b"\n").search(out) for out in outputs):
             failed += 1
-            print(f"FAIL regex error {code}: a row shows {text!r}; take it off NOT_FROM_SCRIPTS")
+            print(f"FAIL {code}: a row shows {text!r}; take it off the list of exemptions")
     for name, value in exit_statuses(root):
         if value in statuses:
             passed += 1
