@@ -2,6 +2,7 @@
 // The options are data in driver/option_table.cpp. Tests: tests/e2e/cases_driver.py.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "charset/ctype.h"
 #include "dos/cmdline_options.h"
@@ -48,6 +49,22 @@ void select_ctype(const char* keyword) {
   ctype_select(static_cast<unsigned>(kind));
 }
 
+// --sandbox holds for every chunk of the script, also those given before it, and chunks are
+// compiled as their options are met (a w file is created then): so the options are first scanned
+// once on a copy of the vector, compiling nothing and reporting nothing, for the options that
+// govern the whole script.
+void read_whole_script_options(int argc, char** argv) {
+  std::vector<char*> words(argv, argv + argc);  // the scan reorders its vector
+  OptionScan scan;
+  scan.report_option_errors = 0;
+  for (;;) {
+    int option = next_option_step(scan, argc, words.data(), SHORT_OPTIONS, long_option_table,
+                                  nullptr, false);
+    if (option == -1) break;
+    if (option == LONG_SANDBOX) sandbox_mode = true;
+  }
+}
+
 // Reads every option, compiling each script chunk the moment its option is met; then, without
 // any chunk, the first operand is the script. Returns the program so far.
 CommandBlock* read_options(int argc, char** argv) {
@@ -82,6 +99,11 @@ CommandBlock* read_options(int argc, char** argv) {
       case 'T':
         select_ctype(argument);
         break;
+      case LONG_SANDBOX:
+        break;  // taken by read_whole_script_options
+      case LONG_DEBUG:
+        debug_mode = true;
+        break;
       case 'V':
         show_version();
       case 'h':
@@ -108,6 +130,7 @@ int main(int argc, char** argv) {
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
   note_input_files(input_operands(argc, argv));
+  read_whole_script_options(argc, argv);
   CommandBlock* program = read_options(argc, argv);
   program = finish_program(program);
   std::uint32_t failures = process_input(*program, argv + option_state.next_arg_index);

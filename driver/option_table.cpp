@@ -21,6 +21,8 @@ const LongOptionSpec long_option_table[] = {
     {"version", ARG_NONE, nullptr, 'V'},         // same as -V
     {"help", ARG_NONE, nullptr, 'h'},            // same as -h
     {"ctype", ARG_REQUIRED, nullptr, 'T'},       // same as -W ctype=
+    {"sandbox", ARG_NONE, nullptr, LONG_SANDBOX},
+    {"debug", ARG_NONE, nullptr, LONG_DEBUG},
     {nullptr, ARG_NONE, nullptr, 0},
 };
 
@@ -44,7 +46,9 @@ const char* const USAGE_FORMAT =
     "  -W ctype=character-set, --ctype=character-set\n"
     "                 specify the character set\n"
     "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
-    "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n\n"
+    "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
+    "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
+    "      --debug    show the program, then each command as it runs\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"
     "non-option argument is taken as the varn script to interpret.  All\n"
     "remaining arguments are names of input files; if no input files are\n"

@@ -7,6 +7,10 @@
 
 namespace varn {
 
+// Codes of the long options that have no short form besides 'T' (--ctype).
+constexpr int LONG_SANDBOX = 0x101;  // --sandbox
+constexpr int LONG_DEBUG = 0x102;    // --debug
+
 // Short options: -e, -f and -W take an argument.
 extern const char* const SHORT_OPTIONS;
 

@@ -6,6 +6,7 @@
 
 #include "exec/addresses.h"
 #include "exec/append_queue.h"
+#include "exec/debug_trace.h"
 #include "exec/line_buffer.h"
 #include "exec/listing.h"
 #include "exec/output.h"
@@ -58,8 +59,11 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   forget_transliteration_maps();
   forget_unreadable_read_files();
   input_begin(input, names);
+  if (debug_mode) trace_program(program);
   while (next_line(input, false)) {
+    if (debug_mode) trace_cycle_start(input);
     bool stop = run_script(program, input);
+    if (debug_mode) trace_cycle_end();
     if (!autoprint_off) emit_line(pattern_space, stdout);
     if (stop) break;
   }
@@ -77,6 +81,7 @@ bool run_script(CommandBlock& program, InputState& input) {
     ScriptCommand& command = block->commands[index];
     index += 1;
     if (!command_selected(command, input)) continue;
+    if (debug_mode) trace_command(command);
     switch (command.letter) {
       case '{':
         block = command.arg.block;
@@ -229,6 +234,7 @@ bool run_script(CommandBlock& program, InputState& input) {
       default:
         fatal_error("INTERNAL ERROR: Bad cmd %c", command.letter);
     }
+    if (debug_mode) trace_pattern_space();
   }
   return false;
 }

@@ -332,6 +332,7 @@ void read_label_argument(LabelRef** list, CommandBlock* block, std::size_t index
   label->block = block;
   label->index = index;
   label->name = strdup_checked(reinterpret_cast<const char*>(buffer_data(name)));
+  block->commands[index].arg.label = strdup_checked(label->name);
   label->next = *list;
   *list = label;
   buffer_free(name);

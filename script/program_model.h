@@ -73,8 +73,10 @@ struct CommandArg {
   ScriptFile* file;       // R: the entry whose reader gives one line per run
   char* command;          // e: the command line, terminated, owned; null: run the pattern space
   int exit_status;        // q, Q: the exit status given, or -1 when none was
-  LabelRef* target;       // b, t: the `:` command to go to, or null for the end of the script;
-                          // set by finish_program
+  LabelRef* target;       // b, t, T: the `:` command to go to, or null for the end of the
+                          // script; set by finish_program
+  char* label;            // :, b, t, T: the label as written (possibly empty), owned; kept for
+                          // --debug, since the label records lose their names
   CommandBlock* block;    // {: the block of commands up to and including the matching }
   SubstArgs* subst;       // s: owned
   TransTable* trans;      // y: owned

@@ -1,0 +1,78 @@
+// The --debug trace over script/program_print.h; one scratch buffer formats each line and is
+// kept for the run. Tests: tests/e2e/cases_extensions.py.
+#include "exec/debug_trace.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "exec/output.h"
+#include "exec/workspace.h"
+#include "script/program_print.h"
+
+namespace varn {
+namespace {
+
+GrowBuffer* line_text = nullptr;
+
+GrowBuffer* fresh_line() {
+  if (line_text != nullptr) buffer_free(line_text);
+  line_text = buffer_new();
+  return line_text;
+}
+
+void add(GrowBuffer* out, const char* text) {
+  buffer_append(out, text, std::strlen(text));
+}
+
+void write_line(GrowBuffer* out) {
+  buffer_append(out, "\n", 1);
+  emit_raw(buffer_data(out), buffer_length(out), stdout);
+}
+
+}  // namespace
+
+void trace_program(const CommandBlock& top) {
+  GrowBuffer* out = fresh_line();
+  add(out, "PROGRAM:\n");
+  append_program_text(out, top, 2);
+  emit_raw(buffer_data(out), buffer_length(out), stdout);
+}
+
+void trace_cycle_start(const InputState& input) {
+  GrowBuffer* out = fresh_line();
+  char number[24];  // 20 digits hold any 64-bit value
+  std::snprintf(number, sizeof number, "%" PRIu64, input.lines_read);
+  add(out, "INPUT:   '");
+  add(out, input.line_name != nullptr ? input.line_name : "-");
+  add(out, "' line ");
+  add(out, number);
+  write_line(out);
+  trace_pattern_space();
+}
+
+void trace_command(const ScriptCommand& command) {
+  GrowBuffer* out = fresh_line();
+  add(out, "COMMAND: ");
+  append_command_text(out, command);
+  write_line(out);
+}
+
+void trace_pattern_space() {
+  GrowBuffer* out = fresh_line();
+  add(out, "PATTERN: ");
+  for (std::size_t i = 0; i < pattern_space.used; ++i) {
+    if (pattern_space.bytes[i] == '\n') {
+      add(out, "\\n");
+    } else {
+      buffer_append(out, pattern_space.bytes + i, 1);
+    }
+  }
+  write_line(out);
+}
+
+void trace_cycle_end() {
+  emit_raw("END-OF-CYCLE:\n", 14, stdout);
+}
+
+}  // namespace varn

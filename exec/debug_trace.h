@@ -1,0 +1,28 @@
+// --debug: the program in canonical form before the run, then each cycle with the commands that
+// run and the pattern space after each. Written to standard output, in order with the run's
+// output. Tests: tests/e2e/cases_extensions.py.
+#pragma once
+
+#include "exec/input_stream.h"
+
+namespace varn {
+
+struct CommandBlock;
+struct ScriptCommand;
+
+// "PROGRAM:" and the program below `top`, one command a line, indented by two spaces.
+void trace_program(const CommandBlock& top);
+
+// "INPUT:   '<file>' line <n>" for the line just read, then the pattern space.
+void trace_cycle_start(const InputState& input);
+
+// "COMMAND: " and the canonical text of `command`, which is about to run.
+void trace_command(const ScriptCommand& command);
+
+// "PATTERN: " and the pattern space, a newline inside it shown as \n.
+void trace_pattern_space();
+
+// "END-OF-CYCLE:", written before the automatic print.
+void trace_cycle_end();
+
+}  // namespace varn

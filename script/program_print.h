@@ -1,0 +1,20 @@
+// The compiled program written back as script text in one canonical form, for --debug: each
+// command on a line of its own, blocks indented. Tests: tests/e2e/cases_extensions.py.
+#pragma once
+
+#include "script/program_model.h"
+#include "support/grow_buffer.h"
+
+namespace varn {
+
+// Appends the canonical text of `command` to `out`, without a final newline: its addresses
+// (numbers, first~step, $, /re/ or \%re% with I and M, +N, ~N), '!' when negated, the letter and
+// its argument. A newline inside a pattern is written as \n; a newline inside a text or a
+// replacement as a backslash-newline, as the script would write it. A `{` is the brace alone.
+void append_command_text(GrowBuffer* out, const ScriptCommand& command);
+
+// Appends the whole program below `top`, one command a line, each line opened by `indent` spaces
+// and two more for every block it is inside.
+void append_program_text(GrowBuffer* out, const CommandBlock& top, std::size_t indent);
+
+}  // namespace varn
