@@ -66,10 +66,16 @@ TEST(LongOptionTable, HoldsTheProgramsOptionsInOrder) {
     int mode;
     int code;
   };
-  const Row rows[] = {{"rxtest", ARG_NONE, 'r'},   {"expression", ARG_REQUIRED, 'e'},
-                      {"file", ARG_REQUIRED, 'f'}, {"quiet", ARG_NONE, 'n'},
-                      {"silent", ARG_NONE, 'n'},   {"version", ARG_NONE, 'V'},
-                      {"help", ARG_NONE, 'h'},     {"ctype", ARG_REQUIRED, 'T'}};
+  const Row rows[] = {{"rxtest", ARG_NONE, 'r'},
+                      {"expression", ARG_REQUIRED, 'e'},
+                      {"file", ARG_REQUIRED, 'f'},
+                      {"quiet", ARG_NONE, 'n'},
+                      {"silent", ARG_NONE, 'n'},
+                      {"version", ARG_NONE, 'V'},
+                      {"help", ARG_NONE, 'h'},
+                      {"ctype", ARG_REQUIRED, 'T'},
+                      {"sandbox", ARG_NONE, LONG_SANDBOX},
+                      {"debug", ARG_NONE, LONG_DEBUG}};
   std::size_t i = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -97,7 +103,9 @@ const std::string usage_text =
     "  -W ctype=character-set, --ctype=character-set\n"
     "                 specify the character set\n"
     "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
-    "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n\n"
+    "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
+    "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
+    "      --debug    show the program, then each command as it runs\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"
     "non-option argument is taken as the varn script to interpret.  All\n"
     "remaining arguments are names of input files; if no input files are\n"

@@ -8,6 +8,7 @@ LINES3 = b"a\nb\nc\n"
 # SJIS: 0x95 0x5C is one character whose second byte equals a backslash; 0x82 0xA0 is another.
 SJIS_BS = b"\x95\x5c"
 SJIS_A = b"\x82\xa0"
+SANDBOX = b"e, r, w, R, W and the s flags e and w are disabled by --sandbox"
 
 
 def expr_error(number, char, message):
@@ -147,4 +148,42 @@ CASES = [
     dict(name="M around SJIS characters", args=[b"N;s/^/>/Mg;s/$/</Mg"],
          stdin=SJIS_BS + b"\n" + SJIS_A + b"\n",
          stdout=b">" + SJIS_BS + b"<\n>" + SJIS_A + b"<\n"),
+
+    # --sandbox: refused at compile time, before any file is opened, also for chunks before it.
+    dict(name="--sandbox after the -e that names a w file", args=["-e", "w out", "--sandbox"],
+         stdin=b"a\n", status=1, expect_files={"out": None},
+         stderr=expr_error(1, 1, SANDBOX)),
+    dict(name="--sandbox leaves the other commands alone", args=["--sandbox", "s/a/b/g;1p"],
+         stdin=b"aa\n", stdout=b"bb\nbb\n"),
+    dict(name="--sandbox as the argument of -f is a file name", args=["-f", "--sandbox"],
+         files={"--sandbox": b"w out\n"}, stdin=b"a\n", stdout=b"a\n",
+         expect_files={"out": b"a\n"}),
+] + [
+    dict(name="--sandbox refuses " + script, args=["--sandbox", script], stdin=b"a\n", status=1,
+         stderr=expr_error(1, char, SANDBOX))
+    for script, char in [("r f", 1), ("R f", 1), ("w f", 1), ("W f", 1), ("e", 1),
+                         ("1e echo x", 2), ("s/a/b/e", 7), ("s/a/b/gw f", 8)]
+] + [
+    # --debug: the program in canonical form, then each cycle.
+    dict(name="--debug traces each cycle", args=["--debug", "-n", "/a/{s/a/X/p}", "in"],
+         files={"in": b"a\nb\n"},
+         stdout=b"PROGRAM:\n  /a/{\n    s/a/X/p\n  }\n"
+                b"INPUT:   'in' line 1\nPATTERN: a\nCOMMAND: /a/{\nPATTERN: a\n"
+                b"COMMAND: s/a/X/p\nX\nPATTERN: X\nCOMMAND: }\nPATTERN: X\nEND-OF-CYCLE:\n"
+                b"INPUT:   'in' line 2\nPATTERN: b\nEND-OF-CYCLE:\n"),
+    dict(name="--debug writes the program in canonical form", args=[
+        "--debug", "1~3,+2!y/a\\/b/x|y/\n\\%x%IM,~4c\\\nfoo\\\nbar\n$q5\nT lbl\n:lbl\nR f\n"
+        "s|a\\|b|x\\\ny|2gw out"],
+         stdout=b"PROGRAM:\n  1~3,+2!y/\\/ab/|xy/\n  \\%x%IM,~4c\\\nfoo\\\nbar\n  $q5\n  T lbl\n"
+                b"  :lbl\n  R f\n  s|a\\|b|x\\\ny|g2w out\n",
+         expect_files={"out": b""}),
+    dict(name="--debug shows SJIS text as it is", args=["--debug", "-n", b"s/" + SJIS_BS + b"/X/"],
+         stdin=SJIS_A + SJIS_BS + b"\n",
+         stdout=b"PROGRAM:\n  s/" + SJIS_BS + b"/X/\nINPUT:   '-' line 1\nPATTERN: " + SJIS_A +
+                SJIS_BS + b"\nCOMMAND: s/" + SJIS_BS + b"/X/\nPATTERN: " + SJIS_A +
+                b"X\nEND-OF-CYCLE:\n"),
+    dict(name="--debug shows a newline in the pattern space as \\n", args=["--debug", "$!N"],
+         stdin=b"a\nb\n",
+         stdout=b"PROGRAM:\n  $!N\nINPUT:   '-' line 1\nPATTERN: a\nCOMMAND: $!N\n"
+                b"PATTERN: a\\nb\nEND-OF-CYCLE:\na\nb\n"),
 ]
