@@ -34,7 +34,6 @@ NOT_FROM_SCRIPTS = {
 
 # Texts that no script can reach yet, each with the reason; the same reverse check applies.
 NOT_YET_REACHABLE = {
-    "SE_SANDBOX_REFUSED": "the --sandbox option is not on the command line yet",
 }
 
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
