@@ -2,9 +2,10 @@
 """Every diagnostic text and exit status is reached by some end-to-end row.
 
 Reads the message tables from the sources (the script error table, the regular-expression error
-table) and the exit statuses from support/exit_status.h, then looks for each text in the expected
-standard error and standard output of the rows of every tests/e2e/cases_*.py table, and for each
-status among their expected statuses. A text's printf conversions (%c, %s, %lu, ...) match any
+table, the literal formats of every fatal_error and warning call) and the exit statuses from
+support/exit_status.h, then looks for each text in the expected standard error and standard
+output of the rows of every tests/e2e/cases_*.py table, and for each status among their expected
+statuses. A text's printf conversions (%c, %s, %lu, ...) match any
 value there. A new row in a table is checked as soon as it is added.
 
 Usage: check_diagnostic_tables.py SOURCE_DIR
@@ -35,6 +36,20 @@ NOT_FROM_SCRIPTS = {
 # Texts that no script can reach yet, each with the reason; the same reverse check applies.
 NOT_YET_REACHABLE = {
 }
+
+# Fatal and warning texts (the literals of fatal_error and warning calls) that no row shows, each
+# with the reason; a row that shows one fails the check. Internal errors ("internal error",
+# "INTERNAL ERROR", the push-back check) report a broken invariant and are never listed here.
+FATAL_NOT_REACHED = {
+    "Couldn't allocate memory": "needs the fault-injection rows",
+    "Couldn't re-allocate memory": "needs the fault-injection rows",
+    "Memory exhausted": "needs the fault-injection rows",
+    "input read error: %s": "a read error on an input that opened; tests/exec/internal_errors_test",
+    "Couldn't run command %s: %s": "needs a shell that cannot be started",
+}
+INTERNAL_ERRORS = re.compile(r"^(internal error|INTERNAL ERROR|Called savchar\(\))")
+# The folders of the program; tests, fuzz targets and benchmarks print nothing a user sees.
+PROGRAM_FOLDERS = ("charset", "dos", "driver", "exec", "platform", "regex", "script", "support")
 
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
 
@@ -71,16 +86,26 @@ def exit_statuses(root):
             re.findall(r"constexpr int (EXIT_\w+) = (\d+);", source)]
 
 
+def fatal_texts(root):
+    """The distinct literal formats of fatal_error and warning calls in the program's sources."""
+    texts = set()
+    for folder in PROGRAM_FOLDERS:
+        for path in glob.glob(os.path.join(root, folder, "*.cpp")):
+            source = open(path).read()
+            texts.update(re.findall(r"\b(?:fatal_error|warning)\(" + C_STRING, source))
+    return sorted(c_unescape(text) for text in texts if not INTERNAL_ERRORS.match(text))
+
+
 def text_pattern(text):
     """A regular expression for a table text: its printf conversions match any value."""
-    parts = re.split(rb"(%l?[cdsux])", text)
+    parts = re.split(rb"(%(?:l|ll|z)?[cdsux])", text)
     out = b""
     for part in parts:
         if part in (b"%c",):
             out += rb"[\s\S]"
         elif part == b"%s":
             out += rb"[\s\S]*?"
-        elif re.fullmatch(rb"%l?[dux]", part):
+        elif re.fullmatch(rb"%(?:l|ll|z)?[dux]", part):
             out += rb"[0-9a-f]+"
         else:
             out += re.escape(part)
@@ -111,6 +136,9 @@ def main():
     regex_rows = regex_error_texts(root)
     checks += [("regex error", code, text) for code, text in regex_rows
                if code not in NOT_FROM_SCRIPTS]
+    fatal_rows = fatal_texts(root)
+    checks += [("fatal error", "", text) for text in fatal_rows
+               if text.decode() not in FATAL_NOT_REACHED]
     if len(checks) < 20:
         raise SystemExit(f"only {len(checks)} table texts found: has a table changed its form?")
     passed = failed = 0
@@ -124,6 +152,8 @@ def main():
     exempt = [(code, text) for code, text in regex_rows
               if code in NOT_FROM_SCRIPTS and code != "REG_ESPACE"]
     exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
+    exempt += [("fatal", text) for text in fatal_rows if text.decode() in FATAL_NOT_REACHED
+               and text != b"Memory exhausted"]
     for code, text in exempt:
         if any(text_pattern(b": " + text + b"\n").search(out) for out in outputs):
             failed += 1
