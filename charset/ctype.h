@@ -16,7 +16,8 @@ enum CtypeKind : std::uint16_t { ASCII = 0, EUC = 1, SJIS = 2, UTF8 = 3 };
 using CharCode = std::uint32_t;
 
 // The set in force (ASCII before any selection) and its 256-entry trail-length table: entry b is
-// the number of bytes that follow a character whose first byte is b. A lead byte has a nonzero entry.
+// the number of bytes that follow a character whose first byte is b. A lead byte has a nonzero
+// entry.
 extern CtypeKind current_ctype;
 extern const std::uint8_t* mb_trail_table;
 
@@ -27,14 +28,42 @@ void ctype_select(unsigned kind);
 // ASCII table.
 const std::uint8_t* ctype_trail_table(CtypeKind kind);
 
+// The most bytes one character takes in any set: a UTF8 lead byte announces at most five more.
+// Room for one character held or encoded (mb_store).
+constexpr std::size_t MB_MAX_CHAR_BYTES = 6;
+
 // Length in bytes of the character whose first byte is `b`, in the set in force.
-inline std::size_t mb_char_length(unsigned char b) { return 1u + mb_trail_table[b]; }
+inline std::size_t mb_char_length(unsigned char b) {
+  return 1u + mb_trail_table[b];
+}
+
+// What one character is inside a text of `len` bytes, in the set in force: the length of the
+// character at s[pos] (pos < len). A byte that is no lead byte is a character of 1 byte; a lead
+// byte with all its trailing bytes before `len`, none of them a newline or a NUL, starts one of
+// mb_char_length bytes. A lead byte whose trailing bytes are cut by the end of the text or hold a
+// newline or a NUL is no character: 0. The matcher, the searches and the listing all follow this.
+inline std::size_t mb_whole_char_at(const unsigned char* s, std::size_t pos, std::size_t len) {
+  const std::size_t trail = mb_trail_table[s[pos]];
+  if (trail == 0) return 1;
+  if (trail > len - pos - 1) return 0;
+  for (std::size_t k = 1; k <= trail; ++k) {
+    if (s[pos + k] == '\n' || s[pos + k] == '\0') return 0;
+  }
+  return trail + 1;
+}
+
+// Whether `b` is a one-byte half-width katakana of SJIS (A0..DF, a single byte that is no ASCII),
+// whatever set is in force.
+inline bool sjis_half_width_katakana(unsigned char b) {
+  return b >= 0xA0 && b <= 0xDF;
+}
 
 // Decodes the character at `p`; all mb_char_length(*p) bytes must be readable. Stores the pointer
 // just past the character through `next` when it is not null.
 CharCode mb_fetch(const unsigned char* p, const unsigned char** next);
 
-// Encodes `code` at `p` (room for 4 bytes, 6 in UTF8) and returns the pointer past the last byte.
+// Encodes `code` at `p` (room for 4 bytes, MB_MAX_CHAR_BYTES in UTF8) and returns the pointer past
+// the last byte.
 unsigned char* mb_store(unsigned char* p, CharCode code);
 
 // Number of characters that end within the first `n` bytes at `p`.

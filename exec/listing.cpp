@@ -25,18 +25,7 @@ constexpr char ESCAPE_LETTERS[] = "abtnvfr";
 
 bool is_plain(unsigned char b) {
   if (b >= 32 && b <= 126) return true;
-  return current_ctype == SJIS && b >= 160 && b <= 223;
-}
-
-// Length of the whole character at bytes[pos] when it is a multi-byte character that lies inside
-// the text and whose trailing bytes hold neither a newline nor a NUL; 0 otherwise.
-std::size_t whole_character(const unsigned char* bytes, std::size_t pos, std::size_t count) {
-  std::size_t trail = mb_trail_table[bytes[pos]];
-  if (trail == 0 || trail > count - pos - 1) return 0;
-  for (std::size_t i = 1; i <= trail; ++i) {
-    if (bytes[pos + i] == '\n' || bytes[pos + i] == 0) return 0;
-  }
-  return trail + 1;
+  return current_ctype == SJIS && sjis_half_width_katakana(b);
 }
 
 }  // namespace
@@ -60,7 +49,8 @@ void list_pattern_space(const unsigned char* bytes, std::size_t count) {
       piece_length = b == '\\' ? 2 : 1;
       w = piece_length;
       pos += 1;
-    } else if ((whole = whole_character(bytes, pos, count)) != 0) {
+    } else if ((whole = mb_whole_char_at(bytes, pos, count)) > 1) {
+      // A well-formed multi-byte character is written as it is.
       piece_bytes = bytes + pos;
       piece_length = whole;
       w = 1;

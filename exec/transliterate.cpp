@@ -19,12 +19,10 @@ namespace {
 // run.
 LineBuffer y_output{};
 
-// The longest encoding mb_store writes (UTF8).
-constexpr std::size_t MAX_CHAR_BYTES = 6;
-
 // Appends the encoding of `code` to y_output.
 void append_code(CharCode code) {
-  if (y_output.capacity - y_output.used < MAX_CHAR_BYTES) line_reserve(y_output, MAX_CHAR_BYTES);
+  if (y_output.capacity - y_output.used < MB_MAX_CHAR_BYTES)
+    line_reserve(y_output, MB_MAX_CHAR_BYTES);
   unsigned char* end = mb_store(y_output.bytes + y_output.used, code);
   y_output.used = static_cast<std::size_t>(end - y_output.bytes);
 }
@@ -84,7 +82,7 @@ void build_byte_map(const CharCode* codes, ByteMap& map) {
       map.to[b] = static_cast<std::uint16_t>(b);
       continue;
     }
-    unsigned char encoded[MAX_CHAR_BYTES];
+    unsigned char encoded[MB_MAX_CHAR_BYTES];
     if (mb_store(encoded, target) == encoded + 1) map.to[b] = encoded[0];
   }
 }

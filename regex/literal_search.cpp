@@ -82,16 +82,10 @@ std::size_t charset_step(unsigned op, const unsigned char* operand, const unsign
                          const unsigned char* s, std::size_t d, std::size_t len) {
   if (d == len) return 0;
   const unsigned char c = s[d];
-  const std::size_t t = mb_trail_table[c];
-  CharCode code = fold != nullptr ? fold[c] : c;
-  if (t != 0) {
-    if (d + 1 + t > len) return 0;
-    for (std::size_t k = 1; k <= t; ++k) {
-      if (s[d + k] == '\n' || s[d + k] == '\0') return 0;
-    }
-    code = mb_fetch(s + d, nullptr);
-  }
-  return charset_contains(code, op, operand) ? 1 + t : 0;
+  const std::size_t n = mb_whole_char_at(s, d, len);
+  if (n == 0) return 0;
+  const CharCode code = n > 1 ? mb_fetch(s + d, nullptr) : fold != nullptr ? fold[c] : c;
+  return charset_contains(code, op, operand) ? n : 0;
 }
 
 bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, std::size_t* pos,

@@ -19,9 +19,6 @@ namespace varn {
 
 namespace {
 
-// The longest character any set encodes (UTF8 lead bytes announce at most five more bytes).
-constexpr std::size_t MAX_CHAR_BYTES = 8;
-
 // Where characters come from. Exactly one of the text and the stream is set while a chunk is read,
 // neither between chunks.
 struct ScriptSource {
@@ -42,7 +39,7 @@ ScriptChar pushed_back = SCRIPT_END;
 // The character script_getc last took from the chunk, with its bytes as written, so that it can be
 // copied unchanged into a text (append_script_char) and given back whole (savchar).
 ScriptChar last_code = SCRIPT_END;
-unsigned char last_bytes[MAX_CHAR_BYTES];
+unsigned char last_bytes[MB_MAX_CHAR_BYTES];
 std::size_t last_length = 0;
 
 void remember(ScriptChar code, const unsigned char* bytes, std::size_t length) {
@@ -83,7 +80,7 @@ ScriptChar read_from_stream() {
     last_length = 0;
     return SCRIPT_END;
   }
-  unsigned char bytes[MAX_CHAR_BYTES];
+  unsigned char bytes[MB_MAX_CHAR_BYTES];
   bytes[0] = static_cast<unsigned char>(b);
   std::size_t length = mb_char_length(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) {

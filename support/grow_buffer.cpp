@@ -17,8 +17,6 @@ namespace {
 
 // A new buffer's size: room for most command texts and labels without a resize.
 constexpr std::size_t INITIAL_SIZE = 50;
-// The longest encoding of one character (UTF8, six bytes).
-constexpr std::size_t MAX_CHAR_BYTES = 6;
 
 #ifdef VARN_TEST_HOOKS
 unsigned long doublings_until_fault = 0;
@@ -85,7 +83,7 @@ void buffer_append(GrowBuffer* buffer, const void* p, std::size_t n) {
 
 void buffer_append_char(GrowBuffer* buffer, std::int32_t code) {
   if (code == -1) return;  // the script reader's end of input
-  reserve_more(buffer, MAX_CHAR_BYTES);
+  reserve_more(buffer, MB_MAX_CHAR_BYTES);
   unsigned char* start = buffer->data + buffer->length;
   unsigned char* end = mb_store(start, static_cast<CharCode>(code));
   // The bytes mb_store wrote. For every code that mb_fetch produces this is one plus the trail

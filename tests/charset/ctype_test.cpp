@@ -252,3 +252,49 @@ TEST(MbCharCount, CountsOnlyCharactersThatEndInside) {
 
 }  // namespace
 }  // namespace varn
+
+namespace varn {
+namespace {
+
+// What one character is: every set's rule for a lead byte cut by the end of the text, or whose
+// trailing bytes hold a newline or a NUL (no character, 0).
+TEST(MbWholeCharAt, LeadByteMakesACharacterOnlyWhenItsTrailIsWholeAndClean) {
+  struct Case {
+    const char* name;
+    CtypeKind kind;
+    Bytes text;
+    std::size_t pos;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"ASCII high byte is one byte", ASCII, {0x82, 0xA0}, 0, 1},
+      {"SJIS whole character", SJIS, {0x82, 0xA0}, 0, 2},
+      {"SJIS half-width katakana is one byte", SJIS, {0xB1, 0x41}, 0, 1},
+      {"SJIS lead byte at the end", SJIS, {0x41, 0x82}, 1, 0},
+      {"SJIS trail is a newline", SJIS, {0x82, '\n'}, 0, 0},
+      {"SJIS trail is a NUL", SJIS, {0x82, 0x00}, 0, 0},
+      {"EUC whole character", EUC, {0xA4, 0xA2}, 0, 2},
+      {"UTF8 three bytes", UTF8, {0xE3, 0x81, 0x82}, 0, 3},
+      {"UTF8 cut by the end", UTF8, {0xE3, 0x81}, 0, 0},
+      {"UTF8 NUL in the third byte", UTF8, {0xE3, 0x81, 0x00, 0x41}, 0, 0},
+      {"UTF8 six-byte form", UTF8, {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, 0, MB_MAX_CHAR_BYTES},
+      {"UTF8 continuation byte alone", UTF8, {0x81, 0x41}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctype_select(c.kind);
+    EXPECT_EQ(mb_whole_char_at(c.text.data(), c.pos, c.text.size()), c.want);
+  }
+  ctype_select(ASCII);
+}
+
+TEST(SjisHalfWidthKatakana, CoversA0ToDFOnly) {
+  EXPECT_FALSE(sjis_half_width_katakana(0x7F));
+  EXPECT_FALSE(sjis_half_width_katakana(0x9F));
+  EXPECT_TRUE(sjis_half_width_katakana(0xA0));
+  EXPECT_TRUE(sjis_half_width_katakana(0xDF));
+  EXPECT_FALSE(sjis_half_width_katakana(0xE0));
+}
+
+}  // namespace
+}  // namespace varn
