@@ -23,6 +23,8 @@ CASES = [
          stdout=b"1\n2\n1\n"),
     dict(name="0,/re/ runs to the first match", args=["0,/x/d"], stdin=b"a\nx\nb\nx\n",
          stdout=b"b\nx\n"),
+    dict(name="0,/re/ with an SJIS expression", args=[b"0,/" + SJIS_BS + b"/d"],
+         stdin=SJIS_BS + b"\nb\n" + SJIS_BS + b"\n", stdout=b"b\n" + SJIS_BS + b"\n"),
     dict(name="0 before a line number still opens no range", args=["-n", "0,3p"], stdin=NUMBERS,
          stdout=b""),
 
@@ -44,6 +46,9 @@ CASES = [
     dict(name="{p} without a semicolon", args=["-n", "{p}"], stdin=b"a\n", stdout=b"a\n"),
     dict(name="}} closes two blocks", args=["-n", "1{/a/{p}}"], stdin=b"a\na\n", stdout=b"a\n"),
     dict(name="s flags then }", args=["2{s/b/B/g}"], stdin=LINES3, stdout=b"a\nB\nc\n"),
+    # SJIS 0x83 0x7D is one character whose second byte is the code of '}'.
+    dict(name="} after an s whose replacement ends in an SJIS character with a } byte",
+         args=[b"1{s/a/\x83\x7d/}"], stdin=b"a\na\n", stdout=b"\x83\x7d\na\n"),
     dict(name="y then }", args=["1{y/a/x/}"], stdin=b"a\na\n", stdout=b"x\na\n"),
     dict(name="comment after a command", args=["-n", "p # print it"], stdin=b"a\n",
          stdout=b"a\n"),
@@ -92,6 +97,8 @@ CASES = [
          stdin=b"y\n", stdout=b"f1\nx\n-\ny\n"),
     dict(name="F after $ looked ahead still names the line's file", args=["-n", "$!F", "f1", "f2"],
          files={"f1": b"x\n", "f2": b"y\n"}, stdout=b"f1\n"),
+    dict(name="F writes a multi-byte file name as it is", args=["F", "\u3042.txt"],
+         files={"\u3042.txt": b"x\n"}, stdout="\u3042.txt\nx\n".encode()),
     dict(name="z empties the pattern space", args=["z;s/^$/empty/"], stdin=b"abc\n",
          stdout=b"empty\n"),
     dict(name="v does nothing", args=["v;v 4.2;p"], stdin=b"a\n", stdout=b"a\na\n"),
@@ -106,6 +113,9 @@ CASES = [
     # W and R.
     dict(name="W writes the first line of the pattern space", args=["-n", "N;W out"],
          stdin=b"a\nb\nc\nd\n", expect_files={"out": b"a\nc\n"}),
+    dict(name="W stops at the newline after SJIS characters", args=["-n", "$!N;W out"],
+         stdin=SJIS_A + SJIS_BS + b"\n" + SJIS_A + b"\n",
+         expect_files={"out": SJIS_A + SJIS_BS + b"\n"}),
     dict(name="R queues one line per run", args=["R other"], files={"other": b"1\n2"},
          stdin=LINES3, stdout=b"a\n1\nb\n2\nc\n"),
     dict(name="two R of one file share its reader", args=["R f\nR f"], files={"f": b"1\n2\n3\n"},
@@ -129,6 +139,10 @@ CASES = [
          stdout=b"x\n"),
     dict(name="s///e with p prints the output", args=["-n", "s/^/echo /ep"], stdin=b"ok\n",
          stdout=b"ok\n"),
+    # Three standard descriptors and one more leave no room for the pipe of the command.
+    dict(name="e that cannot start its command ends the run", args=["1e echo x"],
+         stdin=b"a\n", open_files_limit=4, status=4,
+         stderr=b"varn: Couldn't run command echo x: Too many open files\n"),
     dict(name="e passes SJIS bytes through", args=[b"1e printf '%s\\n' " + SJIS_BS],
          stdin=b"a\n",
          stdout=SJIS_BS + b"\na\n"),
