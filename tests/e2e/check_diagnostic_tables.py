@@ -45,7 +45,6 @@ FATAL_NOT_REACHED = {
     "Couldn't re-allocate memory": "needs the fault-injection rows",
     "Memory exhausted": "needs the fault-injection rows",
     "input read error: %s": "a read error on an input that opened; tests/exec/internal_errors_test",
-    "Couldn't run command %s: %s": "needs a shell that cannot be started",
 }
 INTERNAL_ERRORS = re.compile(r"^(internal error|INTERNAL ERROR|Called savchar\(\))")
 # The folders of the program; tests, fuzz targets and benchmarks print nothing a user sees.
