@@ -1,5 +1,5 @@
 // substitute: the search loop of `s` (occurrence, `g`, empty matches), the
-// expansion of the replacement, and the `w`/`p` output. The new text is built
+// expansion of the replacement with its case changes, and the `w`/`p` output. The new text is built
 // in a scratch buffer that is then exchanged with the pattern space. Tests:
 // tests/exec/substitute_test.cpp.
 #include "exec/substitute.h"
@@ -90,6 +90,100 @@ void expand_replacement(const SubstArgs& s, const unsigned char* text) {
   copy_out(r + run, n - run);
 }
 
+// Case changes of a replacement with \U \L \u \l \E: `rest` applies to the rest of
+// the replacement (until \E or the next \U or \L), `next` to the next character
+// only, and wins over `rest` for it. Only ASCII letters change.
+enum class CaseChange { NONE, UPPER, LOWER };
+struct CaseState {
+  CaseChange rest = CaseChange::NONE;
+  CaseChange next = CaseChange::NONE;
+};
+
+unsigned char changed_case(unsigned char b, CaseChange change) {
+  if (change == CaseChange::UPPER && b >= 'a' && b <= 'z') return b - ('a' - 'A');
+  if (change == CaseChange::LOWER && b >= 'A' && b <= 'Z') return b + ('a' - 'A');
+  return b;
+}
+
+// Appends `n` bytes at `p` with the case changes of `state` applied. A multi-byte
+// character is copied whole and unchanged (it still takes up a pending \u or
+// \l), so no byte of it is ever taken for a letter.
+void copy_cased(const unsigned char* p, std::size_t n, CaseState& state) {
+  if (n == 0) return;
+  if (state.rest == CaseChange::NONE && state.next == CaseChange::NONE) {
+    copy_out(p, n);
+    return;
+  }
+  line_reserve(subst_output, n);
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char b = p[i];
+    if (mb_trail_table[b] != 0) {
+      std::size_t length = std::min(mb_char_length(b), n - i);
+      copy_out(p + i, length);
+      i += length;
+    } else {
+      CaseChange change = state.next != CaseChange::NONE ? state.next : state.rest;
+      line_add_byte(subst_output, changed_case(b, change));
+      i += 1;
+    }
+    state.next = CaseChange::NONE;
+    if (state.rest == CaseChange::NONE) {
+      copy_out(p + i, n - i);
+      return;
+    }
+  }
+}
+
+// The same expansion as expand_replacement, with \U \L \u \l \E read as case
+// changes that apply to the text after them: literal text and registers alike.
+void expand_replacement_cased(const SubstArgs& s, const unsigned char* text) {
+  const unsigned char* r = s.replacement;
+  std::size_t n = s.replacement_length;
+  CaseState state;
+  std::size_t run = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char b = r[i];
+    if (mb_trail_table[b] != 0) {
+      i += std::min(mb_char_length(b), n - i);
+      continue;
+    }
+    if (b == '&') {
+      copy_cased(r + run, i - run, state);
+      const regmatch_t& m = registers[0];
+      copy_cased(text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
+      run = ++i;
+      continue;
+    }
+    if (b != '\\' || i + 1 == n) {
+      i += 1;
+      continue;
+    }
+    copy_cased(r + run, i - run, state);
+    unsigned char next = r[i + 1];
+    std::size_t length = 1;
+    if (next >= '0' && next <= '9') {
+      const regmatch_t& m = registers[next - '0'];
+      if (m.rm_so >= 0 && m.rm_eo >= m.rm_so) {
+        copy_cased(text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
+      }
+    } else if (next == 'U' || next == 'L') {
+      state.rest = next == 'U' ? CaseChange::UPPER : CaseChange::LOWER;
+    } else if (next == 'u' || next == 'l') {
+      state.next = next == 'u' ? CaseChange::UPPER : CaseChange::LOWER;
+    } else if (next == 'E') {
+      state.rest = CaseChange::NONE;
+    } else {
+      length = std::min(mb_char_length(next), n - (i + 1));
+      copy_cased(r + i + 1, length, state);
+    }
+    i += 1 + length;
+    run = i;
+  }
+  copy_cased(r + run, n - run, state);
+}
+
 // Offset of the first NUL at or after `from` in the pattern space, or its
 // length. The search from `from` sees the text up to there, as a NUL-terminated
 // subject starting at `from` would.
@@ -140,7 +234,11 @@ void substitute(const SubstArgs& s) {
       }
       continue;
     }
-    expand_replacement(s, p.bytes);
+    if (s.case_conversion) {
+      expand_replacement_cased(s, p.bytes);
+    } else {
+      expand_replacement(s, p.bytes);
+    }
     done = true;
     start = e;
     if (!s.global || start == p.used) break;

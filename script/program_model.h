@@ -118,6 +118,7 @@ struct SubstArgs {
   std::uint8_t regex_flags;  // RF_ bits
   bool global;               // g
   bool print;                // p
+  bool case_conversion;      // the replacement holds \U \L \u \l or \E, read as case changes
   bool evaluate;             // e: run the new pattern space as a command, take its output instead
 };
 

@@ -37,6 +37,8 @@ constexpr ScriptErrorRow script_error_rows[] = {
     {SE_UNEXPECTED_EOF, "Unexpected End-of-file"},
     {SE_EXPECTED_STEP_NUMBER, "Expected a number after `+' or `~'"},
     {SE_SANDBOX_REFUSED, "e, r, w, R, W and the s flags e and w are disabled by --sandbox"},
+    {SE_INVALID_ESCAPE, "Invalid escape `\\%c'"},
+    {SE_NUL_IN_REGEX, "NUL byte in regular expression"},
 };
 
 constexpr bool rows_in_code_order() {

@@ -31,6 +31,8 @@ enum ScriptErrorCode : int {
   SE_UNEXPECTED_EOF,              // the script ended inside y's strings
   SE_EXPECTED_STEP_NUMBER,        // addr,+N or addr,~N without its number
   SE_SANDBOX_REFUSED,             // a file or command under --sandbox
+  SE_INVALID_ESCAPE,              // a byte escape that gives no byte; the text holds %c for its letter
+  SE_NUL_IN_REGEX,                // an escape gave a NUL byte inside a regular expression
   SCRIPT_ERROR_COUNT
 };
 

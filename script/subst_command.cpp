@@ -2,11 +2,34 @@
 // Tests: tests/script/program_structure_test.cpp, tests/script/script_errors_test.cpp.
 #include <cstring>
 
+#include "charset/ctype.h"
+#include "script/byte_escapes.h"
 #include "script/command_arguments.h"
 #include "support/checked_memory.h"
 #include "support/run_settings.h"
 
 namespace varn {
+
+namespace {
+
+// Whether the replacement text holds one of the case escapes \U \L \u \l \E. Multi-byte
+// characters are passed over whole, so a trailing byte equal to a backslash starts nothing.
+bool has_case_escape(const unsigned char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length;) {
+    unsigned char b = text[i];
+    if (mb_trail_table[b] != 0) {
+      i += mb_char_length(b);
+    } else if (b == '\\' && i + 1 < length) {
+      if (std::strchr("ULulE", text[i + 1]) != nullptr && text[i + 1] != 0) return true;
+      i += 1 + mb_char_length(text[i + 1]);
+    } else {
+      i += 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 void parse_s_command(ScriptCommand* command) {
   ScriptChar delimiter = script_getc();  // whatever follows the letter
@@ -25,6 +48,8 @@ void parse_s_command(ScriptCommand* command) {
   args->replacement_length = buffer_length(replacement);
   args->replacement = static_cast<unsigned char*>(
       memdup_checked(buffer_data(replacement), buffer_length(replacement)));
+  args->case_conversion =
+      typed_escapes_on() && has_case_escape(args->replacement, args->replacement_length);
   buffer_free(replacement);
   command->arg.subst = args;
 

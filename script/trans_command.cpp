@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "charset/ctype.h"
+#include "script/byte_escapes.h"
 #include "script/command_arguments.h"
 #include "script/command_parser.h"
 #include "support/checked_memory.h"
@@ -74,8 +75,15 @@ void parse_y_command(ScriptCommand* command) {
       savchar(c);
       script_error(SE_UNTERMINATED_Y);
     }
-    // In the second string a backslash takes the next character as it is (the letter n too).
-    if (c == '\\') c = script_getc();
+    // In the second string a backslash takes the next character as it is, unless it makes an
+    // escape: \n a newline, a byte escape its byte (the delimiter is never an escape letter).
+    if (c == '\\') {
+      c = script_getc();
+      if (c != delimiter && typed_escapes_on()) {
+        int byte = c == 'n' ? '\n' : read_byte_escape(c);
+        if (byte >= 0) c = byte;
+      }
+    }
     if (c == SCRIPT_END) script_error(SE_UNEXPECTED_EOF);
     CharCode from = mb_fetch(p, &p);
     if (from < SINGLE_BYTE_ENTRIES) {

@@ -47,3 +47,75 @@ CASES = [
     dict(name="locale: y over UTF-8 characters in a UTF-8 locale", args=["y/世界/AB/"],
          env={"LANG": "ja_JP.UTF-8"}, stdin="界世\n".encode(), stdout=b"BA\n"),
 ]
+
+# Escapes next to a multi-byte character in each set: in SJIS 表 (95 5C), whose second byte is a
+# backslash and must never start an escape; in EUC あ (a4 a2); in UTF8 表 (e8 a1 a8); in ASCII
+# a plain letter. Each escape and the byte it stands for.
+NEIGHBOURS = {
+    "SJIS": b"\x95\x5c", "EUC": b"\xa4\xa2", "UTF8": "表".encode(), "ASCII": b"q",
+}
+BYTE_ESCAPES = [
+    (b"\\t", b"\t"), (b"\\r", b"\r"), (b"\\f", b"\f"), (b"\\v", b"\v"), (b"\\a", b"\a"),
+    (b"\\cA", b"\x01"), (b"\\cz", b"\x1a"), (b"\\d065", b"A"), (b"\\o101", b"A"), (b"\\x41", b"A"),
+    (b"\\x5c", b"\\"), (b"\\x26", b"&"), (b"\\x2a", b"*"), (b"\\x2e", b"."), (b"\\x5b", b"["),
+    (b"\\x5d", b"]"),
+]
+
+CASES += [
+    # In the pattern the escape matches its byte after the character; in the replacement it puts
+    # the byte before it.
+    dict(name=f"{ctype}: {esc.decode()} in pattern and replacement",
+         args=[f"--ctype={ctype}", b"s/" + char + esc + b"/" + esc + char + b"/"],
+         stdin=b"<" + char + byte + b">\n", stdout=b"<" + byte + char + b">\n")
+    for ctype, char in NEIGHBOURS.items() for esc, byte in BYTE_ESCAPES
+] + [
+    # In y both strings read the escapes: the character and the byte change places.
+    dict(name=f"{ctype}: {esc.decode()} in y", args=[f"--ctype={ctype}",
+                                                     b"y/" + char + esc + b"/" + esc + char + b"/"],
+         stdin=char + byte + b"\n", stdout=byte + char + b"\n")
+    for ctype, char in NEIGHBOURS.items() for esc, byte in BYTE_ESCAPES
+] + [
+    # The common idioms.
+    dict(name="CRLF line end removed, comma to tab", args=["s/\\r$//;s/,/\\t/"], stdin=b"a,b\r\n",
+         stdout=b"a\tb\n"),
+    dict(name="\\r$ leaves a final letter r alone", args=["s/\\r$//"], stdin=b"tower\n",
+         stdout=b"tower\n"),
+    dict(name="\\n in a replacement is a newline", args=["s/,/\\n/g"], stdin=b"a,b,c\n",
+         stdout=b"a\nb\nc\n"),
+    dict(name="\\n and \\\\ in y", args=["y/,\\\\/\\n|/"], stdin=b"a,b\\c\n", stdout=b"a\nb|c\n"),
+    dict(name="\\s and \\S", args=["s/\\s\\s*/ /g;s/^\\S*/<&>/"], stdin=b"ab \t\fcd  e\n",
+         stdout=b"<ab> cd e\n"),
+    dict(name="-r \\s+ and \\S+", args=["-r", "s/(\\S+)\\s+(\\S+)/\\2 \\1/"], stdin=b"one \t two\n",
+         stdout=b"two one\n"),
+    dict(name="[\\t ] holds a tab and a space", args=["s/[\\t ]/_/g"], stdin=b"a\tb c\\t\n",
+         stdout=b"a_b_c\\t\n"),
+    # A produced backslash is a literal byte, never the start of an escape.
+    dict(name="\\x5cn in a pattern is a backslash and n", args=["s/\\x5cn/X/"], stdin=b"a\\nb\n",
+         stdout=b"aXb\n"),
+    dict(name="\\x5c1 in a replacement is a backslash and 1", args=["s/\\(a\\)/\\x5c1/"],
+         stdin=b"a\n", stdout=b"\\1\n"),
+    dict(name="\\x26 in a replacement is an ampersand", args=["s/a/[\\x26]/"], stdin=b"a\n",
+         stdout=b"[&]\n"),
+    dict(name="\\x2a matches a star, not a repetition", args=["s/a\\x2a/X/g"], stdin=b"aa a*\n",
+         stdout=b"aa X\n"),
+    # Escapes that give no byte are errors.
+    dict(name="\\xZZ is an error", args=["s/\\xZZ/x/"], status=1,
+         stderr=b"varn: -e expression #1, char 4: Invalid escape `\\x'\n"),
+    dict(name="\\d999 is an error", args=["s/a/\\d999/"], status=1,
+         stderr=b"varn: -e expression #1, char 9: Invalid escape `\\d'\n"),
+    dict(name="\\c1 is an error", args=["y/a/\\c1/"], status=1,
+         stderr=b"varn: -e expression #1, char 7: Invalid escape `\\c'\n"),
+    dict(name="a NUL byte in a pattern is an error", args=["/\\x00/d"], status=1,
+         stderr=b"varn: -e expression #1, char 5: NUL byte in regular expression\n"),
+    # Case conversion.
+    dict(name="sjis: \\U leaves the 0x5C trail byte of a character", args=["s/\\(.*\\)/\\U\\1/"],
+         stdin=b"abc\x95\x5c\n", stdout=b"ABC\x95\x5c\n"),
+    dict(name="sjis: \\U leaves a trail byte that is a letter", args=["s/.*/\\U&/"],
+         stdin=b"\x83\x61a\n", stdout=b"\x83\x61A\n"),
+    dict(name="euc: \\u then \\L", args=["--ctype=EUC", "s/.*/\\u\\L&/"],
+         stdin=b"hELLO\xa4\xa2\n", stdout=b"Hello\xa4\xa2\n"),
+    dict(name="utf8: \\U changes ASCII letters only", args=["--ctype=UTF8", "s/.*/\\U&/"],
+         stdin="straße\n".encode(), stdout="STRAßE\n".encode()),
+    dict(name="ascii: \\l and \\E", args=["--ctype=ASCII", "s/\\(\\w*\\) \\(\\w*\\)/\\L\\1\\E \\l\\2/"],
+         stdin=b"FOO BAR\n", stdout=b"foo bAR\n"),
+]

@@ -81,12 +81,41 @@ TEST(Substitute, ReplacementEscapes) {
       {"groups swapped", "s/\\(a\\)\\(b\\)/\\2\\1/", "ab\n", "ba\n"},
       {"a group that does not exist gives nothing", "s/\\(a\\)\\(b\\)/[\\3]/", "ab\n", "[]\n"},
       {"& and \\0 are the whole match", "s/b/[&\\0]/", "abc\n", "a[bb]c\n"},
-      {"\\n is the letter n", "s/a/\\n/", "cat\n", "cnt\n"},
+      {"\\n is a newline", "s/a/\\n/", "cat\n", "c\nt\n"},
       {"backslash and real newline", "s/a/x\\\ny/", "cat\n", "cx\nyt\n"},
       {"\\& is a literal &", "s/a/\\&/", "cat\n", "c&t\n"},
       {"\\\\ is one backslash", "s/a/\\\\/", "cat\n", "c\\t\n"},
       {"a group that took no part gives nothing", "s/\\(x\\)*b/[\\1]/", "abc\n", "a[]c\n"},
       {"group of an empty match", "s/\\(b*\\)c/<\\1>/", "ac\n", "a<>\n"},
+  });
+}
+
+// \U \L \u \l \E change the case of ASCII letters in the text after them, literal text and
+// registers alike; a multi-byte character is copied whole and unchanged.
+TEST(Substitute, CaseConversion) {
+  check_substitutions({
+      {"\\U the rest", "s/\\(.*\\)/\\U\\1/", "abc\n", "ABC\n"},
+      {"\\L the rest", "s/.*/\\L&/", "AbC\n", "abc\n"},
+      {"\\E ends \\U", "s/\\(a\\)\\(b\\)/\\U\\1\\E\\2x/", "ab\n", "Abx\n"},
+      {"\\U applies to literal text", "s/a/\\Ux&y/", "a\n", "XAY\n"},
+      {"\\L after \\U replaces it", "s/.*/\\Uab\\Lcd&/", "EF\n", "ABcdef\n"},
+      {"\\u the next character only", "s/\\w\\+/\\u&/g", "foo bar\n", "Foo Bar\n"},
+      {"\\l the next character only", "s/.*/\\l&/", "ABC\n", "aBC\n"},
+      {"\\u before \\L", "s/.*/\\u\\L&/", "hELLO\n", "Hello\n"},
+      {"\\l inside \\U", "s/.*/\\U\\l&/", "abc\n", "aBC\n"},
+      {"\\u over an empty group waits for a character", "s/\\(x*\\)\\(b\\)/\\u\\1\\2/", "b\n",
+       "B\n"},
+      {"digits and signs unchanged", "s/.*/\\U&/", "a1-b_\n", "A1-B_\n"},
+      {"a trailing byte that is a letter stays", "s/.*/\\U&/", "\x83\x61z\n", "\x83\x61Z\n", SJIS},
+      {"\\u taken up by a multi-byte character", "s/.*/\\u&/", "\x83\x61z\n", "\x83\x61z\n", SJIS},
+      {"a 0x5C trailing byte is no escape", "s/\\(.*\\)/\\U\\1/", "abc\x95\x5c\n", "ABC\x95\x5c\n",
+       SJIS},
+      {"UTF8 letters outside ASCII stay", "s/.*/\\U&/",
+       "stra\xc3\x9f"
+       "e\n",
+       "STRA\xc3\x9f"
+       "E\n",
+       UTF8},
   });
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 const Settings SJIS_SET = {varn::SJIS, false, false};
 const Settings UTF8_SET = {varn::UTF8, false, false};
+const Settings POSIX_SET = {varn::SJIS, false, false, true};
 const Settings EXTENDED = {varn::SJIS, true, false};
 
 struct StructureCase {
@@ -112,7 +113,19 @@ const StructureCase structure_cases[] = {
      {},
      "0: s re 'b' n=2 g\n1: s re 'b' n=2 g\n2: s re 'b' g p\n3: s reI 'b' g\n4: s re 'b' g p\n",
      ""},
-    {"replacement keeps escapes", {"e:s/a/\\n\\&\\/x/"}, {}, "0: s re '\\\\n\\\\&\\\\/x'\n", ""},
+    // Replacement escapes: \n and the byte escapes are read here, a produced backslash or '&'
+    // keeps a backslash before it; \&, an escaped delimiter and the case escapes stay for the
+    // executor. With posix_mode every pair but backslash-newline stays as written.
+    {"replacement escapes",
+     {"e:s/a/\\n\\&\\/x\\t\\x26\\x5c\\d065\\o102\\cA\\U\\1\\E/"},
+     {},
+     "0: s re '\\n\\\\&\\\\/x\\x09\\\\&\\\\\\\\AB\\x01\\\\U\\\\1\\\\E'\n",
+     ""},
+    {"replacement escapes under posix_mode",
+     {"e:s/a/\\n\\&\\/x\\t\\x26/"},
+     {varn::SJIS, false, false, true},
+     "0: s re '\\\\n\\\\&\\\\/x\\\\t\\\\x26'\n",
+     ""},
     {"replacement newline", {"e:s/a/x\\\ny/"}, {}, "0: s re 'x\\ny'\n", ""},
     {"other delimiter", {"e:s|a/b|x|"}, {}, "0: s re 'x'\n", ""},
     {"multi-byte delimiter",
@@ -126,9 +139,17 @@ const StructureCase structure_cases[] = {
     // y tables.
     {"y maps", {"e:y/abc/xyz/"}, {}, "0: y a>x b>y c>z\n", ""},
     {"y last mapping wins", {"e:y/aa/xy/"}, {}, "0: y a>y\n", ""},
+    // y escapes: \n, \\ and the byte escapes in both strings; an escaped delimiter is the
+    // delimiter. With posix_mode a backslash in the first string is a character of its own and
+    // in the second takes the next character as it is.
     {"y escapes",
-     {"e:y/\\//|/;y/a/\\n/;y/\\a/xy/;y/ab/\\\\\\//"},
+     {"e:y/\\//|/;y/a/\\n/;y/\\\\a/xy/;y/ab/\\\\\\//;y/\\t\\x41/\\d066\\cZ/"},
      {},
+     "0: y />|\n1: y a>#a\n2: y \\>x a>y\n3: y a>\\ b>/\n4: y #9>B A>#1a\n",
+     ""},
+    {"y escapes under posix_mode",
+     {"e:y/\\//|/;y/a/\\n/;y/\\a/xy/;y/ab/\\\\\\//"},
+     {varn::SJIS, false, false, true},
      "0: y />|\n1: y a>n\n2: y \\>x a>y\n3: y a>\\ b>/\n",
      ""},
     {"y SJIS pairs sorted", {"e:y/\x82\xa0\x82\x9f/ab/"}, SJIS_SET, "0: y #829f>b #82a0>a\n", ""},
@@ -213,6 +234,60 @@ const MatchCase match_cases[] = {
     {"I ignores case", "/x/Ip", {}, 0, "X", true},
     {"extended groups", "s/(a)+/x/", EXTENDED, 0, "aa", true},
     {"basic parens literal", "s/(a)+/x/", {}, 0, "aa", false},
+
+    // Typed escapes: a control byte, and a byte given by value that is always a literal, also
+    // where it would be an operator of the syntax in force.
+    {"\\t is a tab", "s/a\\tb/x/", {}, 0, "a\tb", true},
+    {"\\t is no letter t", "s/a\\tb/x/", {}, 0, "atb", false},
+    {"\\r \\f \\v \\a", "s/\\r\\f\\v\\a/x/", {}, 0, "\r\f\v\a", true},
+    {"\\d \\o \\x \\c", "s/\\d065\\o102\\x43\\cd/x/", {}, 0, "ABC\x04", true},
+    {"fewer digits end at a non-digit", "s/\\d65x\\o7y\\x9z/x/", {}, 0, "Ax\ay\tz", true},
+    {"\\d takes three digits at most", "s/\\d0650/x/", {}, 0, "A0", true},
+    {"\\x2a is a star", "s/a\\x2a/x/", {}, 0, "a*", true},
+    {"\\x2a repeats nothing", "s/a\\x2a/x/", {}, 0, "aa", false},
+    {"\\x2e is a dot", "s/\\x2e/x/", {}, 0, "a", false},
+    {"\\x5c is a backslash", "s/\\x5c(/x/", {}, 0, "\\(", true},
+    {"\\x5b \\x5d brackets", "s/\\x5ba\\x5d/x/", {}, 0, "[a]", true},
+    {"\\x5e \\x24 anchors are literal", "s/\\x5ea\\x24/x/", {}, 0, "x^a$x", true},
+    {"basic: ( | + { literal", "s/\\x28\\x7c\\x2b\\x7b1\\x7d/x/", {}, 0, "(|+{1}", true},
+    {"extended: ( | + { literal", "s/a\\x28\\x7c\\x2b\\x7b1\\x7d/x/", EXTENDED, 0, "a(|+{1}", true},
+    {"extended: \\x2b is no repetition", "s/a\\x2b/x/", EXTENDED, 0, "aa", false},
+    {"\\x41 under I", "s/\\x41/x/I", {}, 0, "a", true},
+    {"\\d010 is a newline", "/a\\d010b/p", {}, 0, "a\nb", true},
+    {"SJIS 0x5C trail byte before \\t", "s/\x95\x5c\\t/x/", {}, 0, "\x95\x5c\t", true},
+    {"SJIS 0x5C trail byte after \\x41", "s/\\x41\x95\x5c/x/", {}, 0, "A\x95\x5c", true},
+    // \s and \S in both syntaxes.
+    {"\\s is white space", "s/a\\sb/x/", {}, 0, "a\vb", true},
+    {"\\s is no letter s", "s/a\\sb/x/", {}, 0, "asb", false},
+    {"\\S is not white space", "s/a\\Sb/x/", {}, 0, "a-b", true},
+    {"\\S rejects a tab", "s/a\\Sb/x/", {}, 0, "a\tb", false},
+    {"extended \\s+", "s/a\\s+b/x/", EXTENDED, 0, "a \t\r\nb", true},
+    {"basic \\s*", "s/^a\\s*b$/x/", {}, 0, "a \f b", true},
+    // Inside brackets an escape gives a member; ']', '-' and '^' stay members wherever written.
+    {"[\\t] holds a tab", "s/[\\t]/x/", {}, 0, "\t", true},
+    {"[\\t] holds no t", "s/[\\t]/x/", {}, 0, "t", false},
+    {"[\\t] holds no backslash", "s/[\\t]/x/", {}, 0, "\\", false},
+    {"[^\\t]", "s/[^\\t]/x/", {}, 0, "\t", false},
+    {"[\\s] is white space", "s/[\\s]/x/", {}, 0, "\f", true},
+    {"range of escapes", "s/^[\\x01-\\x1f]*$/x/", {}, 0, "\t\r\x1f", true},
+    {"range of escapes ends", "s/[\\x01-\\x1f]/x/", {}, 0, " ", false},
+    {"[a\\x5d] holds ]", "s/[a\\x5d]/x/", {}, 0, "]", true},
+    {"[-a\\x5d] is no range ]-a", "s/[-a\\x5d]/x/", {}, 0, "^", false},
+    {"[-a\\x5d] holds -", "s/[-a\\x5d]/x/", {}, 0, "-", true},
+    {"[\\x2da] holds -", "s/[\\x2da]/x/", {}, 0, "-", true},
+    {"[a\\x2dc] is no range", "s/[a\\x2dc]/x/", {}, 0, "b", false},
+    {"[!-\\x2d] is a range", "s/[!-\\x2d]/x/", {}, 0, ",", true},
+    {"[\\x5e] holds ^", "s/[\\x5e]/x/", {}, 0, "^", true},
+    {"[\\x5e] is not negated", "s/[\\x5e]/x/", {}, 0, "a", false},
+    {"[\\x5ea] is not negated", "s/[\\x5ea]/x/", {}, 0, "b", false},
+    {"[^\\x5e]", "s/[^\\x5e]/x/", {}, 0, "^", false},
+    {"[\\x5b:digit:] is no class", "s/[\\x5b:digit:]/x/", {}, 0, "7", false},
+    {"[\\x5b:digit:] holds [", "s/[\\x5b:digit:]/x/", {}, 0, "[", true},
+    // Under posix_mode the letters are letters again.
+    {"posix: \\t is the letter t", "s/a\\tb/x/", POSIX_SET, 0, "atb", true},
+    {"posix: \\s is the letter s", "s/a\\sb/x/", POSIX_SET, 0, "asb", true},
+    {"posix: \\x2a is x2a", "s/\\x2a/x/", POSIX_SET, 0, "x2a", true},
+    {"posix: [\\t] holds a backslash", "s/[\\t]/x/", POSIX_SET, 0, "\\", true},
 };
 
 TEST(ProgramStructure, RegexTextsMatchAsWritten) {

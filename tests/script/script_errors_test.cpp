@@ -376,8 +376,35 @@ const ErrorCase error_cases[] = {
      "",
      4},
 
+    // Byte escapes that give no byte, and a NUL byte in a regular expression.
+    {"\\x without hex digits", {"e:s/\\xZZ/x/"}, {}, at_expr(1, 4, "Invalid escape `\\x'"), "", 1},
+    {"\\d above 255", {"e:s/a/\\d999/"}, {}, at_expr(1, 9, "Invalid escape `\\d'"), "", 1},
+    {"\\o above 255", {"e:y/a/\\o400/"}, {}, at_expr(1, 9, "Invalid escape `\\o'"), "", 1},
+    {"\\d at the end", {"e:/a\\d"}, {}, at_expr(1, 4, "Invalid escape `\\d'"), "", 1},
+    {"\\c with a digit", {"e:s/\\c1/x/"}, {}, at_expr(1, 5, "Invalid escape `\\c'"), "", 1},
+    {"\\c at a line end", {"f:s/a\\c\n"}, {}, at_file("f1", 1, "Invalid escape `\\c'"), "", 1},
+    {"NUL in a pattern",
+     {"e:s/a\\x00/x/"},
+     {},
+     at_expr(1, 7, "NUL byte in regular expression"),
+     "",
+     1},
+    {"NUL in brackets",
+     {"e:/[\\d000]/p"},
+     {},
+     at_expr(1, 8, "NUL byte in regular expression"),
+     "",
+     1},
+
     // Scripts that compile: no output, status 0.
     {"clean script", {"e:p;s/a/b/g;y/a/b/"}, {}, "", "", 0},
+    {"NUL in a replacement and y", {"e:s/a/\\x00/;y/a/\\x00/"}, {}, "", "", 0},
+    {"posix: \\xZZ is no escape",
+     {"e:s/\\xZZ/\\d999/"},
+     {varn::SJIS, false, false, true},
+     "",
+     "",
+     0},
     {"block across -e", {"e:1{", "e:p", "e:}"}, {}, "", "", 0},
 };
 
