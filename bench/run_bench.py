@@ -158,6 +158,14 @@ def workloads(range_from, range_to):
             ("mawk", ["mawk", "NR > 1 { print held } { held = $0 } END { if (NR) print held }",
                       "{in}"]),
         ], kind="pass"),
+        # The same window as a filter of repeated lines: a line is printed unless the next one
+        # equals it, so of each run of equal lines the last is kept; uniq keeps the first, which
+        # has the same bytes.
+        Workload("uniq-idiom", "log", [r"$!N;/^\(.*\)\n\1$/!P;D"], [
+            ("uniq", ["uniq", "{in}"]),
+            ("perl", ["perl", "-ne", "print unless defined $p && $_ eq $p; $p = $_", "{in}"]),
+            ("mawk", ["mawk", "NR == 1 || $0 != prev { print } { prev = $0 }", "{in}"]),
+        ]),
         # --- Multi-byte text. Only peers that keep characters whole are listed: a byte-wise search
         # for 表 (95 5C) in Shift_JIS also matches a character ending in 95 before a backslash, which
         # the corpus holds on purpose, so plain perl, mawk and grep cannot do these jobs. ---------
