@@ -6,6 +6,7 @@
 
 #include <cinttypes>
 
+#include "platform/standard_descriptors.h"
 #include "support/checked_io.h"
 
 namespace varn {
@@ -35,17 +36,25 @@ void remember_owing(std::FILE* stream) {
   if (owing_count < MAX_OWING) owing[owing_count++] = stream;
 }
 
-// Standard output's buffer when it is a file or a pipe (buffer_standard_output): 64 KiB measured
+// Standard output's buffer when it is not a terminal (buffer_standard_output): 64 KiB measured
 // fastest for the empty script on the 100 MB log beside 32 and 128 KiB (the standard library would
-// take st_blksize, 4 KiB on most file systems). Static, so it lives as long as the stream.
+// take st_blksize, 4 KiB on most file systems, and 4 KiB for a character device such as /dev/null).
+// Static, so it lives as long as the stream.
 char stdout_buffer[STDOUT_BUFFER_SIZE];
 
 }  // namespace
 
 void buffer_standard_output() {
   struct stat info;
-  if (fstat(fileno(stdout), &info) != 0) return;
-  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) return;
+  int fd = fileno(stdout);
+  if (fd < 0 || fstat(fd, &info) != 0) return;
+  if (S_ISCHR(info.st_mode)) {
+    // A terminal keeps its line buffering; the null device that start-up put on a closed standard
+    // output keeps the default, so that the first write fails where it is made.
+    if (descriptor_is_terminal(fd) || standard_descriptor_reserved(fd)) return;
+  } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) {
+    return;
+  }
   // A refusal leaves the default buffering, which is correct, only slower.
   std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 }

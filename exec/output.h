@@ -40,12 +40,13 @@ inline void emit_line(LineBuffer& line, std::FILE* stream) {
 // Writes `number` in decimal and a newline to standard output (the `=` command).
 void emit_line_number(std::uint64_t number);
 
-// The size of standard output's buffer when it is a file, a pipe or a socket.
+// The size of standard output's buffer when it is not a terminal.
 constexpr std::size_t STDOUT_BUFFER_SIZE = 64 * 1024;
 
-// Gives standard output a large buffer of its own when it is a regular file, a pipe or a socket, so
-// that the run's output leaves in few large writes. A terminal keeps the standard library's line
-// buffering (typed input gets its answer at once), and a closed or unknown handle keeps the
+// Gives standard output a large buffer of its own when it is a regular file, a pipe, a socket or a
+// character device other than a terminal (/dev/null, say), so that the run's output leaves in few
+// large writes. A terminal keeps the standard library's line buffering (typed input gets its answer
+// at once); a closed standard output that start-up occupied, or an unknown handle, keeps the
 // default, so that its first large write fails where it happens. Must be called before anything is
 // written to standard output.
 void buffer_standard_output();

@@ -1,4 +1,5 @@
-// reserve_standard_descriptors: the null device on any closed standard descriptor.
+// reserve_standard_descriptors: the null device on any closed standard descriptor; the queries
+// on what the standard descriptors are.
 #include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
@@ -8,17 +9,33 @@
 
 namespace varn {
 
+namespace {
+
+// The descriptors reserve_standard_descriptors occupied.
+bool reserved[3];
+
+}  // namespace
+
 void reserve_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // open returns the lowest free descriptor, which is `fd` itself since the lower ones are open.
     int flags = fd == 0 ? O_WRONLY : O_RDONLY;
     int opened = open("/dev/null", flags);
+    reserved[fd] = opened != -1;
     if (opened != -1 && opened != fd) {
       dup2(opened, fd);
       close(opened);
     }
   }
+}
+
+bool standard_descriptor_reserved(int fd) {
+  return fd >= 0 && fd <= 2 && reserved[fd];
+}
+
+bool descriptor_is_terminal(int fd) {
+  return isatty(fd) != 0;
 }
 
 }  // namespace varn

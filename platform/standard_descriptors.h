@@ -1,4 +1,5 @@
-// Keeps the three standard descriptors taken for the whole run. Tests: tests/e2e/cases_faults.py.
+// Keeps the three standard descriptors taken for the whole run, and tells what they are. Tests:
+// tests/e2e/cases_faults.py, tests/e2e/cases_perf.py.
 #pragma once
 
 namespace varn {
@@ -9,5 +10,11 @@ namespace varn {
 // succeed (read-only for output, write-only for input): every use then fails with EBADF, as it
 // would have on the closed descriptor, and is reported as such.
 void reserve_standard_descriptors();
+
+// Whether reserve_standard_descriptors found descriptor `fd` (0, 1 or 2) closed and occupied it.
+bool standard_descriptor_reserved(int fd);
+
+// Whether descriptor `fd` is a terminal.
+bool descriptor_is_terminal(int fd);
 
 }  // namespace varn

@@ -99,9 +99,9 @@ CASES = [
     dict(name="standard output on a full device", args=["p"], stdin=b"a\n", status=4,
          stdout_path="/dev/full", stderr=b"varn: Couldn't close {standard output}\n"),
     # 10000 bytes do not fit the stream's buffer, so the write itself fails and names its count.
-    dict(name="long line on a full device", args=["-n", "p"], stdin=b"x" * 10000 + b"\n",
+    dict(name="long line on a full device", args=["-n", "p"], stdin=b"x" * 70000 + b"\n",
          status=4, stdout_path="/dev/full",
-         stderr=b"varn: couldn't write 10000 items to {standard output}: No space left on device\n"),
+         stderr=b"varn: couldn't write 70001 items to {standard output}: No space left on device\n"),
     dict(name="directory as input", args=["p", "sub"], files={"sub/f": b""}, status=2,
          stderr=b"varn: can't read sub: Is a directory\n"),
     dict(name="help text on a full device", args=["--help"], status=4, stdout_path="/dev/full",

@@ -10,7 +10,9 @@ that does not open, status 2). A write that does not fit the stream's buffer fai
 short output fails only when standard output is closed at the end.
 """
 
-LONG = b"x" * 20000  # longer than any stream buffer, so its write reaches the descriptor at once
+# Longer than any stream buffer (64 KiB), so its write reaches the descriptor at once; the line and
+# its newline leave in one write of 70001 bytes (the storage has room after the text).
+LONG = b"x" * 70000
 NO_SPACE = b"No space left on device"
 BAD_FD = b"Bad file descriptor"
 ROOT = "permission bits do not stop root"
@@ -21,7 +23,7 @@ CASES = [
          stdout_path="/dev/full", status=4, stderr=b"varn: Couldn't close {standard output}\n"),
     dict(name="long line to a full device with w file kept", args=["w out", "in"],
          files={"in": LONG + b"\n"}, stdout_path="/dev/full", status=4,
-         stderr=b"varn: couldn't write 20000 items to {standard output}: " + NO_SPACE + b"\n",
+         stderr=b"varn: couldn't write 70001 items to {standard output}: " + NO_SPACE + b"\n",
          expect_files={"out": LONG + b"\n"}),
     dict(name="nothing written to a full device succeeds", args=["-n", "/z/p", "in"],
          files={"in": b"a\nb\n"}, stdout_path="/dev/full"),
@@ -31,12 +33,12 @@ CASES = [
          status=4, stderr=b"varn: Couldn't close {standard output}\n"),
     dict(name="closed output, long line", args=["-n", "p"], stdin=LONG + b"\n",
          stdout_closed=True, status=4,
-         stderr=b"varn: couldn't write 20000 items to {standard output}: " + BAD_FD + b"\n"),
+         stderr=b"varn: couldn't write 70001 items to {standard output}: " + BAD_FD + b"\n"),
     # The w file must not receive the text meant for standard output, which is what happens when
     # the file is given the free descriptor 1.
     dict(name="closed output does not leak into a w file", args=["w out"],
          stdin=LONG + b"\nb\n", stdout_closed=True, status=4,
-         stderr=b"varn: couldn't write 20000 items to {standard output}: " + BAD_FD + b"\n",
+         stderr=b"varn: couldn't write 70001 items to {standard output}: " + BAD_FD + b"\n",
          expect_files={"out": LONG + b"\n"}),
 
     # w files that cannot be created: the run ends while the script is compiled, before any input.
