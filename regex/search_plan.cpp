@@ -338,21 +338,33 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   }
 
   // A set run: OP_CHARSET(_NOT) X | OP_ON_FAIL_JUMP -> end | OP_CHARSET(_NOT) Y | a loop jump
-  // back to the OP_ON_FAIL_JUMP, and nothing else.
-  if (n == 4 && pattern.re_nsub == 0) {
-    const std::size_t x = g.address[0];
-    const std::size_t f = g.address[1];
-    const std::size_t y = g.address[2];
-    const std::size_t j = g.address[3];
+  // back to the OP_ON_FAIL_JUMP, and nothing else. "X+" (extended syntax, or "\+") is the same
+  // with Y = X, written OP_DUMMY_FAIL_JUMP -> Y | OP_ON_FAIL_JUMP -> end | Y | a loop jump back:
+  // the first pass takes Y once, and the loop then takes the longest run of Y.
+  if (pattern.re_nsub == 0 && n == 4) {
     const auto is_set = [&](std::size_t at) {
       return prog[at] == OP_CHARSET || prog[at] == OP_CHARSET_NOT;
     };
-    if (is_set(x) && is_set(y) && prog[f] == OP_ON_FAIL_JUMP &&
-        jump_target(prog, f) == static_cast<std::ptrdiff_t>(end) && is_loop_jump(prog[j]) &&
-        jump_target(prog, j) == static_cast<std::ptrdiff_t>(f) && j + 3 == end) {
+    const auto is_run_loop = [&](std::size_t k) {
+      const std::size_t f = g.address[k];
+      const std::size_t y = g.address[k + 1];
+      const std::size_t j = g.address[k + 2];
+      return prog[f] == OP_ON_FAIL_JUMP &&
+             jump_target(prog, f) == static_cast<std::ptrdiff_t>(end) && is_set(y) &&
+             is_loop_jump(prog[j]) && jump_target(prog, j) == static_cast<std::ptrdiff_t>(f) &&
+             j + 3 == end;
+    };
+    const std::size_t x = g.address[0];
+    if (is_set(x) && is_run_loop(1)) {
       plan->set_run = true;
       plan->set_first = x;
-      plan->set_loop = y;
+      plan->set_loop = g.address[2];
+    } else if (prog[x] == OP_DUMMY_FAIL_JUMP &&
+               jump_target(prog, x) == static_cast<std::ptrdiff_t>(g.address[2]) &&
+               is_run_loop(1)) {
+      plan->set_run = true;
+      plan->set_first = g.address[2];
+      plan->set_loop = g.address[2];
     }
   }
 

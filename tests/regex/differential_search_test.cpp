@@ -337,6 +337,8 @@ TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
       "\x95\x5C",
       "\xE8\xA1\xA8",
       "[0-9][0-9]*",
+      "[0-9]\\+",
+      "[^a]\\+",
       "[a-c][^a]*",
       "[^a][^a]*",
       "[\x82\xA0-\x82\xF1][a-c]*",

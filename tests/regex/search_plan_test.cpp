@@ -111,6 +111,8 @@ TEST(SearchPlan, RecognisesSetRuns) {
     const char* pattern;
     bool set_run;
     std::size_t set_loop;  // address of the loop's set when set_run
+    int cflags = 0;
+    std::size_t set_first = 0;  // address of the first set when set_run
   };
   const SetRunCase cases[] = {
       // "[0-9]" is 4, bitmap length 8 (bytes 6 and 7 hold '0'-'9'), 8 bitmap bytes and range
@@ -121,17 +123,23 @@ TEST(SearchPlan, RecognisesSetRuns) {
       {"[0-9][0-9]*x", false, 0},       // something follows the loop
       {"\\([0-9]\\)[0-9]*", false, 0},  // a group
       {"[0-9]*", false, 0},             // no set before the loop
-      {"[0-9]\\+", false, 0},           // "+" begins with OP_DUMMY_FAIL_JUMP
+      // "+" begins with OP_DUMMY_FAIL_JUMP (3 bytes) to the set after the OP_ON_FAIL_JUMP: that
+      // one set is taken once, then by the loop.
+      {"[0-9]\\+", true, 6, 0, 6},
+      {"[0-9]+", true, 6, REG_EXTENDED, 6},
+      {"[^a]+", true, 6, REG_EXTENDED, 6},
+      {"[0-9]+x", false, 0, REG_EXTENDED},
+      {"([0-9])+", false, 0, REG_EXTENDED},
   };
   for (const SetRunCase& c : cases) {
     SCOPED_TRACE(c.pattern);
-    Compiled re(c.pattern, 0);
+    Compiled re(c.pattern, c.cflags);
     ASSERT_EQ(re.code, REG_SUCCESS);
     SearchPlan plan;
     build_search_plan(re.buf, &plan);
     EXPECT_EQ(plan.set_run, c.set_run);
     if (c.set_run) {
-      EXPECT_EQ(plan.set_first, 0u);
+      EXPECT_EQ(plan.set_first, c.set_first);
       EXPECT_EQ(plan.set_loop, c.set_loop);
     }
   }
