@@ -56,7 +56,6 @@ int requested_exit_status() {
 std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   InputState input;
   quit_status = -1;
-  forget_transliteration_maps();
   forget_unreadable_read_files();
   input_begin(input, names);
   if (debug_mode) trace_program(program);

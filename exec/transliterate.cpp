@@ -1,12 +1,14 @@
-// transliterate: `y` in place for ASCII and for every one-byte character whose target is one byte,
-// through a scratch buffer with binary search over the multi-byte pairs for the rest, and the plain
-// character-by-character loop the fast path must agree with. Tests:
+// transliterate: `y` in place for every one-byte character whose target is one byte (through the
+// byte map kept in the command's table), through a scratch buffer with binary search over the
+// multi-byte pairs for the rest, and the plain character-by-character loop the fast path must
+// agree with. Tests:
 // tests/exec/transliterate_test.cpp.
 #include "exec/transliterate.h"
 
 #include <cstdint>
 
 #include "exec/line_buffer.h"
+#include "exec/low_byte_runs.h"
 #include "exec/workspace.h"
 #include "script/program_model.h"
 #include "support/checked_memory.h"
@@ -34,24 +36,8 @@ constexpr std::size_t SINGLE_BYTE_CODES = 256;
 // target takes more than one byte. Such a character goes through the general path.
 constexpr std::uint16_t NOT_IN_PLACE = 256;
 
-// What `y` makes of each byte that stands alone as a character, in the set in force: the one byte
-// it becomes, or NOT_IN_PLACE.
-struct ByteMap {
-  std::uint16_t to[256];
-};
-
-// A byte map kept for one command's table in one character set (see transliterate).
-struct CachedMap {
-  const TransTable* table;
-  CtypeKind ctype;
-  ByteMap map;
-};
-
-// The maps made so far in this run, and the one used last; owned here, grown by doubling.
-CachedMap* cached_maps = nullptr;
-std::size_t cached_count = 0;
-std::size_t cached_capacity = 0;
-std::size_t last_used = 0;
+// TransTable::in_place_count when the low bytes cannot be rewritten by replace_in_low_runs.
+constexpr std::uint8_t NO_LOW_RUNS = LOW_RUN_MAX_PAIRS + 1;
 
 CharCode mapped_code(const CharCode* codes, std::size_t pair_count, CharCode c) {
   if (c < SINGLE_BYTE_CODES) return codes[c];
@@ -71,83 +57,95 @@ CharCode mapped_code(const CharCode* codes, std::size_t pair_count, CharCode c) 
   return c;
 }
 
-// A byte that is not a lead byte is one character whose code is the byte itself (mb_fetch). It
-// stays in place when its code is unchanged, or when mb_store writes its target as one byte.
-void build_byte_map(const CharCode* codes, ByteMap& map) {
+// The byte map of `table` under the set in force. A byte that is not a lead byte is one character
+// whose code is the byte itself (mb_fetch). It stays in place when its code is unchanged, or when
+// mb_store writes its target as one byte; in ASCII every byte becomes the low 8 bits of its entry.
+// The bytes below 0x80 that change are listed for replace_in_low_runs when they are few, all stay
+// one byte and no byte below 0x80 is a lead byte (then a block of such bytes is whole characters).
+void build_byte_map(TransTable& table) {
+  const CharCode* codes = table.codes;
   for (unsigned b = 0; b < 256; ++b) {
-    map.to[b] = NOT_IN_PLACE;
+    table.byte_map[b] = NOT_IN_PLACE;
+    if (current_ctype == ASCII) {
+      table.byte_map[b] = static_cast<std::uint16_t>(codes[b] & 0xFF);
+      continue;
+    }
     if (mb_trail_table[b] != 0) continue;
     CharCode target = codes[b];
     if (target == b) {
-      map.to[b] = static_cast<std::uint16_t>(b);
+      table.byte_map[b] = static_cast<std::uint16_t>(b);
       continue;
     }
     unsigned char encoded[MB_MAX_CHAR_BYTES];
-    if (mb_store(encoded, target) == encoded + 1) map.to[b] = encoded[0];
+    if (mb_store(encoded, target) == encoded + 1) table.byte_map[b] = encoded[0];
   }
-}
-
-const ByteMap& map_for(const TransTable& table) {
-  if (last_used < cached_count && cached_maps[last_used].table == &table &&
-      cached_maps[last_used].ctype == current_ctype) {
-    return cached_maps[last_used].map;
-  }
-  for (std::size_t i = 0; i < cached_count; ++i) {
-    if (cached_maps[i].table == &table && cached_maps[i].ctype == current_ctype) {
-      last_used = i;
-      return cached_maps[i].map;
+  std::uint8_t count = 0;
+  for (unsigned b = 0; b < 0x80 && count != NO_LOW_RUNS; ++b) {
+    const std::uint16_t to = table.byte_map[b];
+    if (to == b) continue;
+    if (to == NOT_IN_PLACE || count == LOW_RUN_MAX_PAIRS) {
+      count = NO_LOW_RUNS;
+      break;
     }
+    table.in_place_from[count] = static_cast<unsigned char>(b);
+    table.in_place_to[count] = static_cast<unsigned char>(to);
+    ++count;
   }
-  if (cached_count == cached_capacity) {
-    cached_capacity = cached_capacity == 0 ? 4 : 2 * cached_capacity;
-    cached_maps =
-        static_cast<CachedMap*>(realloc_checked(cached_maps, cached_capacity * sizeof(CachedMap)));
-  }
-  CachedMap& entry = cached_maps[cached_count];
-  entry.table = &table;
-  entry.ctype = current_ctype;
-  build_byte_map(table.codes, entry.map);
-  last_used = cached_count++;
-  return entry.map;
+  table.in_place_count = count;
+  table.map_ready = true;
+  table.map_ctype = current_ctype;
 }
 
-// The multi-byte `y` with the byte map: one-byte characters that stay one byte are rewritten in
-// place and count as unchanged text; only the rest is decoded. While nothing else is met the
-// pattern space is rewritten in place and the scratch buffer is not touched.
-void transliterate_mapped(const ByteMap& map, const CharCode* codes, std::size_t pair_count) {
+// `y` with the byte map: one-byte characters that stay one byte are rewritten in place and count
+// as unchanged text (blocks of bytes below 0x80 16 at a time when the map lists them); only the
+// rest is decoded. While nothing else is met the pattern space is rewritten in place and the
+// scratch buffer is not touched.
+void transliterate_mapped(const TransTable& table) {
+  const std::uint16_t* map = table.byte_map;
+  const bool low_runs = table.in_place_count != NO_LOW_RUNS;
   LineBuffer& p = pattern_space;
   unsigned char* bytes = p.bytes;
-  std::size_t used = p.used;
+  const std::size_t used = p.used;
   std::size_t pos = 0;
-  for (; pos < used; ++pos) {
-    std::uint16_t to = map.to[bytes[pos]];
-    if (to == NOT_IN_PLACE) break;
-    bytes[pos] = static_cast<unsigned char>(to);
-  }
-  if (pos == used) return;
-  if (y_output.bytes == nullptr) line_setup(y_output, 50);
-  y_output.used = 0;
-  std::size_t run = 0;  // start of the bytes not yet copied, already in their final form
+  std::size_t run = 0;   // start of the bytes not yet copied, already in their final form
+  bool copying = false;  // y_output holds the text before `run`
   while (pos < used) {
-    std::uint16_t to = map.to[bytes[pos]];
-    if (to != NOT_IN_PLACE) {
-      bytes[pos++] = static_cast<unsigned char>(to);
-      continue;
+    if (low_runs) {
+      pos = replace_in_low_runs(bytes, pos, used, table.in_place_from, table.in_place_to,
+                                table.in_place_count);
+      if (pos == used) break;
     }
-    std::size_t length = mb_char_length(bytes[pos]);
-    // A last character cut off by the end of the text is left as it is; nothing beyond the
-    // pattern space is read.
-    if (length > used - pos) break;
-    CharCode c = mb_fetch(bytes + pos, nullptr);
-    CharCode target = mapped_code(codes, pair_count, c);
-    if (target != c) {
-      line_add_bytes(y_output, bytes + run, pos - run);
-      append_code(target);
-      run = pos + length;
+    // Up to 16 bytes one at a time, then the block test again.
+    const std::size_t stop = pos + 16 < used ? pos + 16 : used;
+    while (pos < stop) {
+      const std::uint16_t to = map[bytes[pos]];
+      if (to != NOT_IN_PLACE) {
+        bytes[pos++] = static_cast<unsigned char>(to);
+        continue;
+      }
+      const std::size_t length = mb_char_length(bytes[pos]);
+      // A last character cut off by the end of the text is left as it is; nothing beyond the
+      // pattern space is read.
+      if (length > used - pos) {
+        pos = used;
+        break;
+      }
+      const CharCode c = mb_fetch(bytes + pos, nullptr);
+      const CharCode target = mapped_code(table.codes, table.pair_count, c);
+      if (target != c) {
+        if (!copying) {
+          if (y_output.bytes == nullptr) line_setup(y_output, 50);
+          y_output.used = 0;
+          copying = true;
+        }
+        line_add_bytes(y_output, bytes + run, pos - run);
+        append_code(target);
+        run = pos + length;
+      }
+      pos += length;
     }
-    pos += length;
   }
-  if (run == 0) return;  // every change was made in place
+  if (!copying) return;  // every change was made in place
   line_add_bytes(y_output, bytes + run, used - run);
   y_output.has_newline = p.has_newline;
   swap_lines(y_output, p);
@@ -161,22 +159,17 @@ void transliterate_ascii(const CharCode* codes) {
 
 }  // namespace
 
-void transliterate(const TransTable& table) {
-  if (current_ctype == ASCII) {
-    transliterate_ascii(table.codes);
-    return;
-  }
-  transliterate_mapped(map_for(table), table.codes, table.pair_count);
+void transliterate(TransTable& table) {
+  if (!table.map_ready || table.map_ctype != current_ctype) build_byte_map(table);
+  transliterate_mapped(table);
 }
 
 void transliterate_codes(const CharCode* codes, std::size_t pair_count) {
-  if (current_ctype == ASCII) {
-    transliterate_ascii(codes);
-    return;
-  }
-  ByteMap map;
-  build_byte_map(codes, map);
-  transliterate_mapped(map, codes, pair_count);
+  TransTable table;
+  table.codes = const_cast<CharCode*>(codes);  // read only
+  table.pair_count = pair_count;
+  table.map_ready = false;
+  transliterate(table);
 }
 
 void transliterate_codes_plain(const CharCode* codes, std::size_t pair_count) {
@@ -204,11 +197,6 @@ void transliterate_codes_plain(const CharCode* codes, std::size_t pair_count) {
   line_add_bytes(y_output, p.bytes + run, p.used - run);
   y_output.has_newline = p.has_newline;
   swap_lines(y_output, p);
-}
-
-void forget_transliteration_maps() {
-  cached_count = 0;
-  last_used = 0;
 }
 
 }  // namespace varn

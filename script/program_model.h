@@ -128,6 +128,18 @@ struct SubstArgs {
 struct TransTable {
   CharCode* codes;  // owned; 256 + 2 * pair_count entries
   std::size_t pair_count;
+  // The executor's byte map of this table (exec/transliterate.cpp), made at the table's first use
+  // under a multi-byte set and kept with it: what each byte that is a character by itself becomes
+  // when that is one byte, else 256. The compiler clears map_ready; map_ctype is the set it was
+  // made under.
+  bool map_ready;
+  CtypeKind map_ctype;
+  std::uint16_t byte_map[256];
+  // The bytes below 0x80 that the map changes, with their targets (in_place_count of them, at most
+  // 16; more leave in_place_count at 17 and the runs are mapped byte by byte).
+  std::uint8_t in_place_count;
+  unsigned char in_place_from[16];
+  unsigned char in_place_to[16];
 };
 
 // A `:` label (in the label list) or a pending branch (in the jump list): the command at `index`

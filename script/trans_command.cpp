@@ -98,6 +98,7 @@ void parse_y_command(ScriptCommand* command) {
   TransTable* table = static_cast<TransTable*>(alloc_checked(sizeof(TransTable)));
   table->codes = codes;
   table->pair_count = (slot - SINGLE_BYTE_ENTRIES) / 2;
+  table->map_ready = false;
   sort_pairs_stable(codes + SINGLE_BYTE_ENTRIES, table->pair_count);
   command->arg.trans = table;
   buffer_free(source);

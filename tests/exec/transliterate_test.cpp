@@ -122,7 +122,7 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
 }
 
 // The fast path (byte map, in place where it can) against the plain character-by-character loop,
-// over generated tables and texts in every multi-byte set: lead bytes with and without their trail
+// over generated tables and texts in every set: lead bytes with and without their trail
 // bytes, one-byte characters mapped to one byte, to several bytes and to themselves, texts that end
 // inside a character.
 TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
@@ -141,7 +141,7 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
                               0xFF, 0x82A0, 0x834A, 0x3042, 0xA4A2, 0x8FA1A1, 0x10FFFF};
   const std::size_t alphabet_size = sizeof alphabet;
   const std::size_t target_count = sizeof targets / sizeof targets[0];
-  const CtypeKind sets[] = {SJIS, EUC, UTF8};
+  const CtypeKind sets[] = {SJIS, EUC, UTF8, ASCII};
   std::size_t compared = 0;
   for (CtypeKind set : sets) {
     for (int round = 0; round < 300; ++round) {
@@ -150,9 +150,12 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
       for (CharCode k = next(6); k > 0; --k) {
         codes[alphabet[next(alphabet_size)]] = targets[next(target_count)];
       }
+      // A third of the texts hold only the bytes below 0x80 (the first nine of the alphabet), so
+      // that whole blocks of 16 such bytes occur, before, between and after other characters.
+      const std::size_t letters = round % 3 == 0 ? 9 : alphabet_size;
       std::string text;
-      for (CharCode k = next(40); k > 0; --k)
-        text += static_cast<char>(alphabet[next(alphabet_size)]);
+      for (CharCode k = next(90); k > 0; --k) text += static_cast<char>(alphabet[next(letters)]);
+      if (round % 6 == 3) text += "\x82\xA0" + text;
       // Pairs for some of the multi-byte characters of the text, sorted and distinct.
       ctype_select(set);
       std::vector<CharCode> sources;
@@ -190,7 +193,7 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
     }
   }
   ctype_select(ASCII);
-  EXPECT_EQ(compared, 900u);
+  EXPECT_EQ(compared, 1200u);
 }
 
 }  // namespace
