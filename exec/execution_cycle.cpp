@@ -13,6 +13,7 @@
 #include "exec/shell_output.h"
 #include "exec/substitute.h"
 #include "exec/transliterate.h"
+#include "exec/untouched_lines.h"
 #include "exec/workspace.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
@@ -59,7 +60,13 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   forget_unreadable_read_files();
   input_begin(input, names);
   if (debug_mode) trace_program(program);
-  while (next_line(input, false)) {
+  UntouchedLineFilter filter;
+  untouched_filter_for(program, &filter);
+  if (debug_mode) filter.plan = nullptr;  // every line is traced through the cycle
+  for (;;) {
+    // Lines the script would leave as they are leave (or, under -n, are dropped) at once.
+    pass_untouched_lines(filter, input, !autoprint_off, stdout);
+    if (!next_line(input, false)) break;
     if (debug_mode) trace_cycle_start(input);
     bool stop = run_script(program, input);
     if (debug_mode) trace_cycle_end();

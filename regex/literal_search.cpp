@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "charset/ctype.h"
+#include "regex/literal_scan.h"
 #include "regex/matcher.h"
 
 namespace varn {
@@ -39,9 +40,8 @@ std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t l
                          const unsigned char* lit, std::size_t n, const unsigned char* fold) {
   if (from > len || len - from < n) return NOT_FOUND;
   if (fold == nullptr) {
-    const void* hit = memmem(s + from, len - from, lit, n);
-    return hit == nullptr ? NOT_FOUND
-                          : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
+    const unsigned char* hit = scan_for_literal(s + from, len - from, lit, n);
+    return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
   }
   const unsigned char first = fold[lit[0]];
   const std::size_t last = len - n;

@@ -1,0 +1,99 @@
+// untouched_filter_for and pass_untouched_lines: the key from the expression's search plan, the
+// block search (regex/literal_scan.h) and the character-start test of each hit. Tests:
+// tests/e2e/cases_perf.py.
+#include "exec/untouched_lines.h"
+
+#include <cstring>
+
+#include "exec/output.h"
+#include "exec/workspace.h"
+#include "regex/literal_scan.h"
+#include "regex/literal_search.h"
+#include "regex/regex_types.h"
+#include "regex/search_plan.h"
+#include "script/program_model.h"
+
+namespace varn {
+namespace {
+
+// The start of the line that holds `p`: just after the last newline in [floor, p), or `floor`.
+const unsigned char* line_start(const unsigned char* floor, const unsigned char* p) {
+  while (p > floor && p[-1] != '\n') --p;
+  return p;
+}
+
+// Whether the hit at `hit` (in the line that begins at `line`, a character start since no
+// trailing byte is a newline) lies at a character start of that line.
+bool at_character_start(const SearchPlan& plan, const unsigned char* line, const unsigned char* hit,
+                        const unsigned char* end) {
+  if (plan.no_lead_bytes) return true;
+  const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
+  const unsigned char* line_end = nl != nullptr ? static_cast<const unsigned char*>(nl) : end;
+  std::size_t pos = 0;
+  const auto q = static_cast<std::size_t>(hit - line);
+  return walk_to(plan, line, static_cast<std::size_t>(line_end - line), &pos, q) && pos == q;
+}
+
+}  // namespace
+
+void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
+  filter->plan = nullptr;
+  if (program.count != 1) return;
+  ScriptCommand& command = program.commands[0];
+  if (command.to_addr.kind != AK_NONE || command.negated) return;
+  const PatternBuffer* regex = nullptr;
+  if ((command.letter == 'd' || command.letter == 'p') && command.from_addr.kind == AK_REGEX) {
+    regex = command.from_addr.regex;
+  } else if (command.letter == 's' && command.from_addr.kind == AK_NONE) {
+    regex = command.arg.subst->regex;
+  }
+  if (regex == nullptr || regex->case_fold_table != nullptr) return;
+  const SearchPlan* plan = search_plan_for(*regex);
+  if (plan == nullptr || plan->can_match_empty) return;
+  const bool prefix = plan->prefix_len != 0 && plan->prefix_len >= plan->required_len;
+  const unsigned char* key = prefix ? plan->prefix : plan->required;
+  const std::size_t key_len = prefix ? plan->prefix_len : plan->required_len;
+  if (key_len == 0 || std::memchr(key, '\n', key_len) != nullptr) return;
+  filter->plan = plan;
+  filter->key = key;
+  filter->key_len = key_len;
+  filter->key_starts_match = prefix;
+}
+
+void pass_untouched_lines(const UntouchedLineFilter& filter, InputState& input, bool write,
+                          std::FILE* out) {
+  LineBuffer& in = read_buffer;
+  if (filter.plan == nullptr || in.used == 0 || input.stream == nullptr || input.interactive) {
+    return;
+  }
+  const unsigned char* begin = in.cursor;
+  const unsigned char* end = begin + in.used;
+  const unsigned char* from = begin;   // the search for the key goes on here
+  const unsigned char* floor = begin;  // start of the line that holds `from`
+  const unsigned char* stop = begin;   // the untouched lines end here
+  for (;;) {
+    const unsigned char* hit =
+        scan_for_literal(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
+    if (hit == nullptr) {
+      // Every complete line is untouched; a last line without its newline is left to the cycle.
+      stop = line_start(floor, end);
+      break;
+    }
+    const unsigned char* line = line_start(floor, hit);
+    if (filter.key_starts_match && !at_character_start(*filter.plan, line, hit, end)) {
+      // The bytes lie inside a character: no match begins there.
+      from = hit + 1;
+      floor = line;
+      continue;
+    }
+    stop = line;
+    break;
+  }
+  const auto n = static_cast<std::size_t>(stop - begin);
+  if (n == 0) return;
+  if (write) emit_text(begin, n, false, out);
+  in.cursor += n;
+  in.used -= n;
+}
+
+}  // namespace varn

@@ -1,0 +1,39 @@
+// Lines a one-command script leaves as they are, passed straight from the read buffer: the whole
+// block is searched for a literal that every match of the script's expression holds, and the
+// complete lines before the first line that holds it are written (or dropped under -n) without
+// the cycle. Implemented in exec/untouched_lines.cpp; tests: tests/e2e/cases_perf.py.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "exec/input_stream.h"
+
+namespace varn {
+
+struct CommandBlock;
+struct SearchPlan;
+
+// The literal to search for, from the search plan of the script's expression.
+struct UntouchedLineFilter {
+  const SearchPlan* plan;  // null when the script has no filter
+  const unsigned char* key;
+  std::size_t key_len;
+  bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
+};
+
+// Sets `filter` up for `program` when the script is one command that does nothing to a line its
+// expression does not match: `d` or `p` with one regular-expression address (not negated), or `s`
+// without an address; and when the plan of that expression names a literal (no fold table, no
+// newline in it) that every match holds. Otherwise filter->plan is null. The line numbers are not
+// counted for the lines passed, which such a script never reads.
+void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
+
+// Takes from the read buffer of `input` the complete lines before the first one that holds the
+// key (at a character start when the key begins every match), and writes them to `out` when
+// `write` is set. Does nothing when the filter is empty, no block is being read, or the stream is
+// a terminal.
+void pass_untouched_lines(const UntouchedLineFilter& filter, InputState& input, bool write,
+                          std::FILE* out);
+
+}  // namespace varn

@@ -1,0 +1,41 @@
+// scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
+// has it) compares the first byte at 16 positions and the last byte n - 1 further on, and only
+// where both agree compares the bytes between. Elsewhere, and for the last bytes of a block, the
+// C library's memmem. Tests: tests/regex/literal_scan_test.cpp.
+#include "regex/literal_scan.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace varn {
+
+const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
+                                      const unsigned char* lit, std::size_t n) {
+  if (n == 0 || n > len) return nullptr;
+  if (n == 1) return static_cast<const unsigned char*>(std::memchr(s, lit[0], len));
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(static_cast<char>(lit[0]));
+  const __m128i last = _mm_set1_epi8(static_cast<char>(lit[n - 1]));
+  // Candidates pos .. pos + 15 need bytes up to pos + 15 + n - 1.
+  while (len - pos >= n + 15) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + n - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(s + at + 1, lit + 1, n - 2) == 0) return s + at;
+      mask &= mask - 1;
+    }
+    pos += 16;
+  }
+#endif
+  const void* hit = memmem(s + pos, len - pos, lit, n);
+  return static_cast<const unsigned char*>(hit);
+}
+
+}  // namespace varn

@@ -1,0 +1,55 @@
+"""The executor's fast paths seen from outside: standard output's buffer on a character device,
+and the lines a one-command script passes without running it (they must leave exactly as the
+cycle would write them)."""
+
+CASES = [
+    # A character device that is not a terminal gets the 64 KiB buffer: a 10000-byte line to
+    # /dev/full fails only when the output is closed, as it would on a full disk.
+    dict(name="line shorter than the buffer to a full device fails at close", args=["-n", "p"],
+         stdin=b"x" * 10000 + b"\n", stdout_path="/dev/full", status=4,
+         stderr=b"varn: Couldn't close {standard output}\n"),
+]
+
+# Many lines over several 64 KiB read blocks: every 7th holds the key, and line i is "line i".
+BIG_LINES = [b"line %d%s" % (i, b" ab" if i % 7 == 3 else b"") for i in range(30000)]
+BIG = b"\n".join(BIG_LINES) + b"\n"
+
+
+def lines_out(lines):
+    return b"".join(line + b"\n" for line in lines)
+
+
+CASES += [
+    dict(name="delete over many blocks", args=["/ab/d"], stdin=BIG,
+         stdout=lines_out(l for l in BIG_LINES if not l.endswith(b" ab"))),
+    dict(name="select over many blocks", args=["-n", "/ab/p"], stdin=BIG,
+         stdout=lines_out(l for l in BIG_LINES if l.endswith(b" ab"))),
+    dict(name="substitute over many blocks", args=["s/ab/X/"], stdin=BIG,
+         stdout=lines_out(l.replace(b" ab", b" X") for l in BIG_LINES)),
+    # A one-byte key and a one-byte replacement.
+    dict(name="one-byte substitute over many blocks", args=["s/9/Z/g"], stdin=BIG,
+         stdout=lines_out(l.replace(b"9", b"Z") for l in BIG_LINES)),
+    # Only the substituted lines reach the w file; the last line has no newline, and neither
+    # stream gets one after it.
+    dict(name="substitute with w file", args=["s/ab/X/w out"], stdin=b"1\n2\nab\n3\nab",
+         stdout=b"1\n2\nX\n3\nX", expect_files={"out": b"X\nX"}),
+    # The address sees a line up to its first NUL.
+    dict(name="key after a NUL", args=["/ab/d"], stdin=b"1\nx\0ab\nab\n2\n", stdout=b"1\nx\0ab\n2\n"),
+    # The first file ends without a newline, which the next file supplies.
+    dict(name="delete over two files", args=["/ab/d", "f1", "f2"],
+         files={"f1": b"a\nb", "f2": b"ab\nc\nab\nd"}, stdout=b"a\nb\nc\nd"),
+    # Shift_JIS (the default): in 82 61 the 'a' is the second byte of a character, so "ab" there is
+    # no match; in 82 61 61 62 the second 'a' begins one.
+    dict(name="key inside a character is no match", args=["/ab/d"],
+         stdin=b"1\n\x82ab\n2\n\x82aab\n3\n", stdout=b"1\n\x82ab\n2\n3\n"),
+    dict(name="key inside a character, select", args=["-n", "/ab/p"],
+         stdin=b"1\n\x82ab\n2\n\x82aab\n3\n", stdout=b"\x82aab\n"),
+    dict(name="one-byte substitute skips second bytes", args=["s/a/Z/g"],
+         stdin=b"1\n\x82a" + b"a" * 40 + b"\x82a\n", stdout=b"1\n\x82a" + b"Z" * 40 + b"\x82a\n"),
+    # A required literal that is not the prefix.
+    dict(name="required literal", args=["-n", "/[0-9]*ab/p"], stdin=b"x\n1ab\ny\n12a\n",
+         stdout=b"1ab\n"),
+    # Folded keys and negated addresses take the ordinary cycle.
+    dict(name="folded key", args=["/AB/Id"], stdin=b"x\nab\nAb\ny\n", stdout=b"x\ny\n"),
+    dict(name="negated address", args=["/ab/!d"], stdin=b"x\nab\ny\n", stdout=b"ab\n"),
+]

@@ -1,0 +1,56 @@
+// Tests of scan_for_literal (regex/literal_scan.h) against a plain byte-by-byte search.
+#include "regex/literal_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+using varn::scan_for_literal;
+
+// The first position of `lit` in `text` compared byte by byte, or -1.
+long plain_find(const std::string& text, const std::string& lit) {
+  if (lit.empty() || lit.size() > text.size()) return -1;
+  for (std::size_t p = 0; p + lit.size() <= text.size(); ++p) {
+    if (std::memcmp(text.data() + p, lit.data(), lit.size()) == 0) return static_cast<long>(p);
+  }
+  return -1;
+}
+
+long scan(const std::string& text, const std::string& lit) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* hit = scan_for_literal(
+      s, text.size(), reinterpret_cast<const unsigned char*>(lit.data()), lit.size());
+  return hit == nullptr ? -1 : static_cast<long>(hit - s);
+}
+
+// Literals of 1 to 20 bytes over a three-letter alphabet (so first and last bytes often agree
+// where the middle does not), in texts of up to 100 bytes: hits in the 16-byte blocks, across
+// them and in the tail the blocks leave, and literals as long as the text or longer.
+TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
+  std::mt19937 rng(7);
+  const char alphabet[] = {'a', 'b', '\x95'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 101, 'a');
+    for (char& c : text) c = alphabet[rng() % 3];
+    std::string lit(1 + rng() % 20, 'a');
+    for (char& c : lit) c = alphabet[rng() % 3];
+    // Often take the literal from the text itself, so that most rounds have a hit.
+    if (round % 2 == 0 && lit.size() <= text.size()) {
+      lit = text.substr(rng() % (text.size() - lit.size() + 1), lit.size());
+    }
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ASSERT_EQ(scan(text, lit), plain_find(text, lit));
+  }
+}
+
+TEST(LiteralScan, EmptyAndOversizedLiteralsFindNothing) {
+  EXPECT_EQ(scan("abc", ""), -1);
+  EXPECT_EQ(scan("abc", "abcd"), -1);
+  EXPECT_EQ(scan("", "a"), -1);
+}
+
+}  // namespace
