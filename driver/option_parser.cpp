@@ -74,7 +74,7 @@ int deliver(const LongLookup& hit, int* long_index) {
   return hit.found->code;
 }
 
-// Step 4: the long option in the element at next_arg_index, whose name starts at scan_position.
+// The long option in the element at next_arg_index, whose name starts at scan_position.
 // Returns the result, or -2 when nothing matched and the element is to be read as short options.
 int long_option(OptionScan& scan, int argc, char** argv, const char* option_string,
                 const LongOptionSpec* long_options, int* long_index, bool single_dash) {
@@ -137,7 +137,7 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
   return '?';
 }
 
-// Step 5.3: "-W name" and "-W name=value" for an option character declared with ';'.
+// "-W name" and "-W name=value" for an option character declared with ';'.
 int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_string,
                 const LongOptionSpec* long_options, int* long_index, char c) {
   if (*scan.scan_position != '\0') {
@@ -191,7 +191,7 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
   return deliver(hit, long_index);
 }
 
-// Step 5: the short option at scan_position.
+// The short option at scan_position.
 int short_option(OptionScan& scan, int argc, char** argv, const char* option_string,
                  const LongOptionSpec* long_options, int* long_index) {
   char c = *scan.scan_position++;
@@ -259,7 +259,7 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
                      const LongOptionSpec* long_options, int* long_index, bool single_dash) {
   scan.option_argument = nullptr;
 
-  // Step 2: a new scan. The order mark '-' or '+' is skipped in every call.
+  // A new scan. The order mark '-' or '+' is skipped in every call.
   char mark = option_string[0];
   if (mark == '-' || mark == '+') ++option_string;
   if (scan.next_arg_index == 0 || !scan.scan_started) {
@@ -277,7 +277,7 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
     scan.scan_started = true;
   }
 
-  // Step 3: advance to the next element.
+  // Advance to the next element.
   if (scan.scan_position == nullptr || *scan.scan_position == '\0') {
     int& next = scan.next_arg_index;
     if (scan.operand_run_end > next) scan.operand_run_end = next;
@@ -316,7 +316,7 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
     scan.scan_position = argv[next] + 1 + (long_options != nullptr && argv[next][1] == '-' ? 1 : 0);
   }
 
-  // Step 4: long options.
+  // Long options.
   if (long_options != nullptr) {
     const char* element = argv[scan.next_arg_index];
     if (element[1] == '-' || (single_dash && (element[2] != '\0' ||
@@ -327,7 +327,7 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
     }
   }
 
-  // Step 5: short options. A ':' right after the order mark is not an option character.
+  // Short options. A ':' right after the order mark is not an option character.
   return short_option(scan, argc, argv, option_string, long_options, long_index);
 }
 

@@ -118,8 +118,8 @@ bool byte_follows(std::FILE* stream) {
   return true;
 }
 
-// Opens the following names until one holds data (true: the current line is not the last) or the
-// names run out (false).
+// Opens the following names until one holds data (false: the current line is not the last) or the
+// names run out (true: it is the last).
 bool look_ahead(InputState& input) {
   for (;;) {
     close_input(input);

@@ -1,8 +1,7 @@
 // transliterate: `y` in place for every one-byte character whose target is one byte (through the
 // byte map kept in the command's table), through a scratch buffer with binary search over the
-// multi-byte pairs for the rest, and the plain character-by-character loop the fast path must
-// agree with. Tests:
-// tests/exec/transliterate_test.cpp.
+// multi-byte pairs for the rest. Tests: tests/exec/transliterate_test.cpp, which holds the plain
+// reading the fast path must agree with.
 #include "exec/transliterate.h"
 
 #include <cstdint>
@@ -170,33 +169,6 @@ void transliterate_codes(const CharCode* codes, std::size_t pair_count) {
   table.pair_count = pair_count;
   table.map_ready = false;
   transliterate(table);
-}
-
-void transliterate_codes_plain(const CharCode* codes, std::size_t pair_count) {
-  LineBuffer& p = pattern_space;
-  if (current_ctype == ASCII) {
-    transliterate_ascii(codes);
-    return;
-  }
-  if (y_output.bytes == nullptr) line_setup(y_output, 50);
-  y_output.used = 0;
-  std::size_t run = 0;  // start of the unmapped bytes not yet copied
-  std::size_t pos = 0;
-  while (pos < p.used) {
-    std::size_t length = mb_char_length(p.bytes[pos]);
-    if (length > p.used - pos) break;
-    CharCode c = mb_fetch(p.bytes + pos, nullptr);
-    CharCode target = mapped_code(codes, pair_count, c);
-    if (target != c) {
-      line_add_bytes(y_output, p.bytes + run, pos - run);
-      append_code(target);
-      run = pos + length;
-    }
-    pos += length;
-  }
-  line_add_bytes(y_output, p.bytes + run, p.used - run);
-  y_output.has_newline = p.has_newline;
-  swap_lines(y_output, p);
 }
 
 }  // namespace varn

@@ -26,8 +26,4 @@ void transliterate(TransTable& table);
 // (source, target) pairs ordered by source. Makes the byte map afresh at every call.
 void transliterate_codes(const CharCode* codes, std::size_t pair_count);
 
-// The plain interpretation, character by character through mb_fetch, the binary search and
-// mb_store, without the byte map: the reference the fast path is tested against. Same contract.
-void transliterate_codes_plain(const CharCode* codes, std::size_t pair_count);
-
 }  // namespace varn

@@ -121,6 +121,39 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
   ctype_select(ASCII);
 }
 
+// The plain reading of `y`, independent of the executor's code: character by character, a linear
+// search over the pairs, a changed character encoded with mb_store and every other one copied as
+// its bytes; an incomplete last character is copied unchanged.
+std::string plain_transliteration(const std::vector<CharCode>& codes, std::size_t pair_count,
+                                  const std::string& text) {
+  std::string out;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t length = mb_char_length(t[pos]);
+    if (length > text.size() - pos) break;
+    const CharCode c = mb_fetch(t + pos, nullptr);
+    CharCode target = c;
+    if (c < 256) {
+      target = codes[c];
+    } else {
+      for (std::size_t i = 0; i < pair_count; ++i) {
+        if (codes[256 + 2 * i] == c) target = codes[256 + 2 * i + 1];
+      }
+    }
+    if (target == c) {
+      out.append(text, pos, length);
+    } else {
+      unsigned char encoded[MB_MAX_CHAR_BYTES];
+      const unsigned char* end = mb_store(encoded, target);
+      out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(end - encoded));
+    }
+    pos += length;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
 // The fast path (byte map, in place where it can) against the plain character-by-character loop,
 // over generated tables and texts in every set: lead bytes with and without their trail
 // bytes, one-byte characters mapped to one byte, to several bytes and to themselves, texts that end
@@ -173,22 +206,15 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
         codes.push_back(c);
         codes.push_back(targets[next(target_count)]);
       }
-      std::string results[2];
-      for (int plain = 0; plain < 2; ++plain) {
-        line_setup(pattern_space, 1 + next(8));
-        line_add_bytes(pattern_space, text.data(), text.size());
-        pattern_space.has_newline = round % 2 == 0;
-        if (plain != 0) {
-          transliterate_codes_plain(codes.data(), sources.size());
-        } else {
-          transliterate_codes(codes.data(), sources.size());
-        }
-        results[plain] =
-            std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used) +
-            (pattern_space.has_newline ? "+nl" : "-nl");
-      }
+      line_setup(pattern_space, 1 + next(8));
+      line_add_bytes(pattern_space, text.data(), text.size());
+      const bool has_newline = round % 2 == 0;
+      pattern_space.has_newline = has_newline;
+      transliterate_codes(codes.data(), sources.size());
       SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
-      EXPECT_EQ(results[0], results[1]);
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used),
+                plain_transliteration(codes, sources.size(), text));
+      EXPECT_EQ(pattern_space.has_newline, has_newline);
       compared += 1;
     }
   }
