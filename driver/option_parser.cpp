@@ -331,18 +331,9 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
   return short_option(scan, argc, argv, option_string, long_options, long_index);
 }
 
-int next_option(int argc, char** argv, const char* option_string) {
-  return next_option_step(option_state, argc, argv, option_string, nullptr, nullptr, false);
-}
-
 int next_option_long(int argc, char** argv, const char* option_string,
                      const LongOptionSpec* long_options, int* long_index) {
   return next_option_step(option_state, argc, argv, option_string, long_options, long_index, false);
-}
-
-int next_option_single_dash_long(int argc, char** argv, const char* option_string,
-                                 const LongOptionSpec* long_options, int* long_index) {
-  return next_option_step(option_state, argc, argv, option_string, long_options, long_index, true);
 }
 
 }  // namespace varn

@@ -53,12 +53,9 @@ extern OptionScan option_state;
 int next_option_step(OptionScan& scan, int argc, char** argv, const char* option_string,
                      const LongOptionSpec* long_options, int* long_index, bool single_dash);
 
-// The three entry points, all over `option_state`.
-int next_option(int argc, char** argv, const char* option_string);
+// The program's entry point: next_option_step over `option_state`, long options after "--" only.
 int next_option_long(int argc, char** argv, const char* option_string,
                      const LongOptionSpec* long_options, int* long_index);
-int next_option_single_dash_long(int argc, char** argv, const char* option_string,
-                                 const LongOptionSpec* long_options, int* long_index);
 
 // Exchanges the operands [operand_run_start, operand_run_end) with the options found after them,
 // [operand_run_end, next_arg_index), keeping the order inside each block, and moves the run bounds
