@@ -150,12 +150,6 @@ void transliterate_mapped(const TransTable& table) {
   swap_lines(y_output, p);
 }
 
-void transliterate_ascii(const CharCode* codes) {
-  LineBuffer& p = pattern_space;
-  for (std::size_t i = 0; i < p.used; ++i)
-    p.bytes[i] = static_cast<unsigned char>(codes[p.bytes[i]]);
-}
-
 }  // namespace
 
 void transliterate(TransTable& table) {
