@@ -127,6 +127,11 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
 std::string plain_transliteration(const std::vector<CharCode>& codes, std::size_t pair_count,
                                   const std::string& text) {
   std::string out;
+  if (current_ctype == ASCII) {
+    // Every byte is a character and becomes the low 8 bits of its entry.
+    for (char c : text) out += static_cast<char>(codes[static_cast<unsigned char>(c)] & 0xFF);
+    return out;
+  }
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t pos = 0;
   while (pos < text.size()) {
