@@ -91,8 +91,18 @@ WordList expand_pattern(const char* pattern) {
 
   if (result.count == 0) {
     word_list_append(result, cmdline_copy(pattern, len));
-  } else if ((cmdline_options & OPT_SORT_MATCHES) != 0) {
-    std::qsort(result.words, result.count, sizeof(char*), compare_for_sort);
+  } else {
+    if ((cmdline_options & OPT_SORT_MATCHES) != 0) {
+      std::qsort(result.words, result.count, sizeof(char*), compare_for_sort);
+    }
+    // A found name is an operand, never an option: one that begins with '-' gets "./" before it,
+    // so a file called "-n" or "-ew x" cannot change what the run does.
+    for (std::size_t i = 0; i < result.count; ++i) {
+      if (result.words[i][0] != '-') continue;
+      char* operand = join("./", result.words[i]);
+      cmdline_free(result.words[i]);
+      result.words[i] = operand;
+    }
   }
   word_list_free(directories);
   cmdline_free(name_pattern);

@@ -12,6 +12,7 @@
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
 #include "exec/output.h"
+#include "platform/directory_listing.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_ctype.h"
 #include "script/input_files.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   buffer_standard_output();
   ctype_select(system_ctype_kind());
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
+  if (found_names_keep_case()) cmdline_options_modify(OPT_LOWER_MATCHES, 0);
   build_arguments(&argc, &argv);
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;

@@ -72,8 +72,20 @@ void check_read_error() {
   }
 }
 
+// One byte of a script file, read as DOS text mode read it: a CR right before a LF is dropped, so
+// a script with CRLF line ends reads as its LF twin (and no name, label or text keeps a CR). Any
+// other CR is a byte like the rest.
+int read_script_byte() {
+  int b = std::getc(source.stream);
+  if (b != '\r') return b;
+  int next = std::getc(source.stream);
+  if (next == '\n') return next;
+  if (next != EOF) std::ungetc(next, source.stream);
+  return b;
+}
+
 ScriptChar read_from_stream() {
-  int b = std::feof(source.stream) ? EOF : std::getc(source.stream);
+  int b = std::feof(source.stream) ? EOF : read_script_byte();
   if (b == EOF) {
     check_read_error();
     last_code = SCRIPT_END;
@@ -84,7 +96,7 @@ ScriptChar read_from_stream() {
   bytes[0] = static_cast<unsigned char>(b);
   std::size_t length = mb_char_length(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) {
-    int trail = std::getc(source.stream);
+    int trail = read_script_byte();
     if (trail == EOF) check_read_error();
     if (trail == EOF || trail == '\n') script_error(SE_MULTIBYTE_INCOMPLETE);
     bytes[i] = static_cast<unsigned char>(trail);

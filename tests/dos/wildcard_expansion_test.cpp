@@ -109,6 +109,33 @@ TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
   cmdline_options_set(PROGRAM_OPTIONS);
 }
 
+// A found name that begins with '-' comes back as "./" + name, after sorting; a name that only
+// holds a '-' later, and the pattern given back when nothing matches, stay as they are.
+TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
+  TempTree tree;
+  for (const char* name : {"-ew victim.txt", "-n", "plain.txt", "a-b.txt", "-dir/x.c"}) {
+    tree.add(name);
+  }
+  cmdline_options_set(PROGRAM_OPTIONS);
+  struct DashCase {
+    const char* pattern;
+    Words want;
+  };
+  const DashCase cases[] = {
+      {"*.txt", {"./-ew victim.txt", "a-b.txt", "plain.txt"}},
+      {"*", {"./-dir", "./-n"}},  // under dot rules '*' takes no name with a '.'
+      {"*.*", {"./-dir", "./-ew victim.txt", "./-n", "a-b.txt", "plain.txt"}},
+      {"*/", {"./-dir"}},
+      {"*/*.c", {"./-dir/x.c"}},
+      {"-nomatch*", {"-nomatch*"}},
+  };
+  for (const DashCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    WordList result = expand_pattern(c.pattern);
+    EXPECT_EQ(take_words(result), c.want);
+  }
+}
+
 TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
   TempTree tree;
   fill(tree);

@@ -119,3 +119,43 @@ CASES += [
     dict(name="ascii: \\l and \\E", args=["--ctype=ASCII", "s/\\(\\w*\\) \\(\\w*\\)/\\L\\1\\E \\l\\2/"],
          stdin=b"FOO BAR\n", stdout=b"foo bAR\n"),
 ]
+
+# Script files with CRLF line ends run as their LF twins: each script below is run both ways and
+# must give the same output and the same files (a w name never keeps a CR).
+CRLF_SCRIPTS = [
+    ("commands", b"s/a/b/\n2d\n$p\n", b"a\nx\ny\n", b"b\ny\ny\n", {}),
+    ("a\\ text", b"1a\\\nfirst\\\nsecond\n", b"x\ny\n", b"x\nfirst\nsecond\ny\n", {}),
+    # Each label is defined at a line end and named before a ';', so a kept CR would part them.
+    ("labels", b":top\ns/aa/a/;t top;b end;s/a/never/\n:end\n", b"aaaa\n", b"a\n", {}),
+    ("w file name", b"w out.txt\ns/x/y/w sub.txt\n", b"x\n", b"y\n",
+     {"out.txt": b"x\n", "sub.txt": b"y\n", "out.txt\r": None, "sub.txt\r": None}),
+    ("#n first line", b"#n\np\n", b"q\n", b"q\n", {}),
+    ("y and a block", b"/a/{\ny/ab/AB/\n}\n", b"ab\nb\n", b"AB\nb\n", {}),
+]
+
+CASES += [
+    dict(name=f"{ends} script file: {what}", args=["-f", "script.vn"],
+         files={"script.vn": script.replace(b"\n", b"\r\n") if ends == "CRLF" else script},
+         stdin=stdin, stdout=stdout, expect_files=files)
+    for what, script, stdin, stdout, files in CRLF_SCRIPTS for ends in ("LF", "CRLF")
+] + [
+    # A CR that is not before a LF stays a byte of the script.
+    dict(name="CRLF script file: a lone CR stays", args=["-f", "script.vn"],
+         files={"script.vn": b"s/\r/R/\r\n"}, stdin=b"a\rb\n", stdout=b"aRb\n"),
+    # Input data is never translated.
+    dict(name="CRLF input keeps its CR", args=["-f", "script.vn"],
+         files={"script.vn": b"s/$/!/\r\n"}, stdin=b"a\r\n", stdout=b"a\r!\n"),
+
+    # Wildcards in response files match ignoring case and give the names as stored, sorted by
+    # their bytes.
+    dict(name="wildcard names keep their case", args=["-n", "p", "@list.rsp"],
+         files={"list.rsp": b"*.txt\n", "Upper.TXT": b"U\n", "lower.txt": b"l\n",
+                "MiXed.Txt": b"M\n", "other.dat": b"o\n"},
+         stdout=b"M\nU\nl\n"),
+    dict(name="wildcard in upper case finds lower-case names", args=["-n", "p", "@list.rsp"],
+         files={"list.rsp": b"SUB/*.TXT\n", "SUB/Name.txt": b"N\n"}, stdout=b"N\n"),
+    # A found name that begins with '-' is given as ./name: it stays an operand.
+    dict(name="a file named like an option stays an operand", args=["-n", "p", "@list.rsp"],
+         files={"list.rsp": b"*.txt\n", "-ew victim.txt": b"trap\n", "victim.txt": b"precious\n"},
+         stdout=b"trap\nprecious\n", expect_files={"victim.txt": b"precious\n"}),
+]
