@@ -26,11 +26,16 @@ void release_block(CommandBlock* block) {
     ScriptCommand& command = block->commands[i];
     release_regex(command.from_addr.regex);
     release_regex(command.to_addr.regex);
+    free_checked(command.from_addr.source);
+    free_checked(command.to_addr.source);
     free_checked(command.arg.text.text);
+    free_checked(command.arg.label);
+    free_checked(command.arg.command);
     release_block(command.arg.block);
     if (SubstArgs* subst = command.arg.subst) {
       release_regex(subst->regex);
       free_checked(subst->replacement);
+      free_checked(subst->pattern_source);
       free_checked(subst);
     }
     if (TransTable* trans = command.arg.trans) {

@@ -258,10 +258,10 @@ bool parse_address(AddressSpec* address, ScriptChar c) {
       }
     }
     address->kind = AK_REGEX;
-    address->source = copy_text(text);
     address->delimiter = delimiter;
     address->regex_flags = flags;
     address->regex = build_regex(text, (flags & RF_ICASE) != 0, true, (flags & RF_MULTILINE) != 0);
+    address->source = copy_text(text);  // after a successful compilation, which adds a 0 byte
     buffer_free(text);
     return true;
   }

@@ -41,10 +41,7 @@ void parse_s_command(ScriptCommand* command) {
   SubstArgs* args = static_cast<SubstArgs*>(alloc_checked(sizeof(SubstArgs)));
   args->regex = nullptr;
   args->delimiter = delimiter;
-  std::size_t pattern_length = buffer_length(pattern);
-  args->pattern_source = static_cast<char*>(alloc_checked(pattern_length + 1));
-  if (pattern_length != 0) std::memcpy(args->pattern_source, buffer_data(pattern), pattern_length);
-  args->pattern_source[pattern_length] = '\0';
+  args->pattern_source = nullptr;
   args->replacement_length = buffer_length(replacement);
   args->replacement = static_cast<unsigned char*>(
       memdup_checked(buffer_data(replacement), buffer_length(replacement)));
@@ -56,6 +53,11 @@ void parse_s_command(ScriptCommand* command) {
   parse_s_flags(args);
   args->regex = build_regex(pattern, (args->regex_flags & RF_ICASE) != 0, false,
                             (args->regex_flags & RF_MULTILINE) != 0);
+  // The text as written, for --debug; a compiled non-empty text has gained a 0 byte.
+  std::size_t pattern_length = buffer_length(pattern);
+  args->pattern_source = static_cast<char*>(alloc_checked(pattern_length + 1));
+  if (pattern_length != 0) std::memcpy(args->pattern_source, buffer_data(pattern), pattern_length);
+  args->pattern_source[pattern_length] = '\0';
   buffer_free(pattern);
 }
 
