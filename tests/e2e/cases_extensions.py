@@ -108,6 +108,8 @@ CASES = [
          stdout=b"y!\na\n"),
     dict(name="T to a label", args=["s/a/A/;Tno;s/$/+/;b;:no;s/$/-/"], stdin=b"a\nb\n",
          stdout=b"A+\nb-\n"),
+    dict(name="T to a missing label", args=["Tnowhere"], stdin=b"a\n", status=4,
+         stderr=b"varn: Can't find label for jump to 'nowhere'\n"),
     dict(name="T clears the flag", args=["s/a/A/;T;T;s/$/!/"], stdin=b"a\n", stdout=b"A\n"),
 
     # W and R.
