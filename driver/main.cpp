@@ -1,5 +1,6 @@
 // Entry point of varn: the start-up sequence, one step per line, then the run and the shutdown.
 // The options are data in driver/option_table.cpp. Tests: tests/e2e/cases_driver.py.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -50,10 +51,10 @@ void select_ctype(const char* keyword) {
   ctype_select(static_cast<unsigned>(kind));
 }
 
-// --sandbox holds for every chunk of the script, also those given before it, and chunks are
-// compiled as their options are met (a w file is created then): so the options are first scanned
-// once on a copy of the vector, compiling nothing and reporting nothing, for the options that
-// govern the whole script.
+// --sandbox, --posix and -E hold for every chunk of the script, also those given before them, and
+// chunks are compiled as their options are met (a w file is created then): so the options are first
+// scanned once on a copy of the vector, compiling nothing and reporting nothing, for the options
+// that govern the whole script.
 void read_whole_script_options(int argc, char** argv) {
   std::vector<char*> words(argv, argv + argc);  // the scan reorders its vector
   OptionScan scan;
@@ -63,7 +64,23 @@ void read_whole_script_options(int argc, char** argv) {
                                   nullptr, false);
     if (option == -1) break;
     if (option == LONG_SANDBOX) sandbox_mode = true;
+    if (option == LONG_POSIX) posix_mode = true;
+    if (option == 'E') extended_regex = true;
   }
+}
+
+// Reads the argument of -l: decimal digits only, without overflow. False when it is anything else.
+bool read_line_length(const char* text, std::size_t* length) {
+  if (*text == '\0') return false;
+  std::size_t value = 0;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9') return false;
+    std::size_t digit = static_cast<std::size_t>(*text - '0');
+    if (value > (SIZE_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  *length = value;
+  return true;
 }
 
 // Reads every option, compiling each script chunk the moment its option is met; then, without
@@ -105,6 +122,29 @@ CommandBlock* read_options(int argc, char** argv) {
       case LONG_DEBUG:
         debug_mode = true;
         break;
+      case 'E':
+        break;  // taken by read_whole_script_options
+      case 's':
+        separate_files = true;
+        break;
+      case 'i':
+        in_place = true;
+        separate_files = true;
+        in_place_suffix = argument != nullptr && argument[0] != '\0' ? argument : nullptr;
+        break;
+      case 'z':
+        null_data = true;
+        break;
+      case 'u':
+        unbuffered = true;
+        break;
+      case 'l':
+        if (!read_line_length(argument, &list_line_length)) {
+          fatal_error("invalid line length: %s", argument);
+        }
+        break;
+      case LONG_POSIX:
+        break;  // taken by read_whole_script_options
       case 'V':
         show_version();
       case 'h':

@@ -38,11 +38,14 @@ struct LongLookup {
   bool exact = false;
 };
 
-// Walks the table for `name` (its first `len` bytes): an exact match stops the walk; otherwise the
-// first entry beginning with the name is chosen and any further one makes the name ambiguous.
-LongLookup look_up(const LongOptionSpec* table, const char* name, std::size_t len) {
+// Walks the entries of the table whose `added` mark equals `added` for `name` (its first `len`
+// bytes): an exact match stops the walk; otherwise the first entry beginning with the name is
+// chosen and any further one makes the name ambiguous.
+LongLookup look_up_tier(const LongOptionSpec* table, const char* name, std::size_t len,
+                        bool added) {
   LongLookup result;
   for (int i = 0; table[i].name != nullptr; ++i) {
+    if (table[i].added != added) continue;
     if (std::strncmp(table[i].name, name, len) != 0) continue;
     if (std::strlen(table[i].name) == len) {
       result.found = &table[i];
@@ -57,6 +60,13 @@ LongLookup look_up(const LongOptionSpec* table, const char* name, std::size_t le
       result.ambiguous = true;
     }
   }
+  return result;
+}
+
+// Entries marked `added` take part only when no other entry begins with the name.
+LongLookup look_up(const LongOptionSpec* table, const char* name, std::size_t len) {
+  LongLookup result = look_up_tier(table, name, len, false);
+  if (result.found == nullptr) result = look_up_tier(table, name, len, true);
   return result;
 }
 

@@ -15,6 +15,10 @@ struct LongOptionSpec {
   int argument_mode;  // ArgumentMode
   int* store_to;      // when not null, `code` is stored here and the parser returns 0
   int code;           // returned for the option (or stored through `store_to`)
+  // An option added after the first table. A name is looked up among the other entries first, and
+  // among the added ones only when it matches none of them, so an abbreviation that named one of
+  // the first options (--s for silent, --r for rxtest) still names it.
+  bool added = false;
 };
 
 // How operands mixed with options are treated during one scan.

@@ -10,7 +10,7 @@
 
 namespace varn {
 
-const char* const SHORT_OPTIONS = "hnrVe:f:W:";
+const char* const SHORT_OPTIONS = "hnrVe:f:W:i::sEzul:";
 
 const LongOptionSpec long_option_table[] = {
     {"rxtest", ARG_NONE, nullptr, 'r'},          // same as -r
@@ -21,8 +21,16 @@ const LongOptionSpec long_option_table[] = {
     {"version", ARG_NONE, nullptr, 'V'},         // same as -V
     {"help", ARG_NONE, nullptr, 'h'},            // same as -h
     {"ctype", ARG_REQUIRED, nullptr, 'T'},       // same as -W ctype=
-    {"sandbox", ARG_NONE, nullptr, LONG_SANDBOX},
-    {"debug", ARG_NONE, nullptr, LONG_DEBUG},
+    // The options added since; each is looked up only when no option above begins with the name.
+    {"sandbox", ARG_NONE, nullptr, LONG_SANDBOX, true},  // no short form
+    {"debug", ARG_NONE, nullptr, LONG_DEBUG, true},      // no short form
+    {"in-place", ARG_OPTIONAL, nullptr, 'i', true},      // same as -i
+    {"separate", ARG_NONE, nullptr, 's', true},          // same as -s
+    {"null-data", ARG_NONE, nullptr, 'z', true},         // same as -z
+    {"unbuffered", ARG_NONE, nullptr, 'u', true},        // same as -u
+    {"regexp-extended", ARG_NONE, nullptr, 'E', true},   // same as -E
+    {"line-length", ARG_REQUIRED, nullptr, 'l', true},   // same as -l
+    {"posix", ARG_NONE, nullptr, LONG_POSIX, true},      // no short form
     {nullptr, ARG_NONE, nullptr, 0},
 };
 
@@ -47,6 +55,19 @@ const char* const USAGE_FORMAT =
     "                 specify the character set\n"
     "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
     "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
+    "  -i[SUFFIX], --in-place[=SUFFIX]\n"
+    "                 edit files in place; keep a backup named by SUFFIX\n"
+    "  -s, --separate\n"
+    "                 count lines and find the last line in each file on its own\n"
+    "  -z, --null-data\n"
+    "                 lines end with a NUL byte instead of a newline\n"
+    "  -u, --unbuffered\n"
+    "                 take each input line as it arrives and write its output at once\n"
+    "  -E, --regexp-extended\n"
+    "                 read the regular expressions of the script in extended syntax\n"
+    "  -l N, --line-length=N\n"
+    "                 wrap the lines of the `l' listing at N characters (0: never)\n"
+    "      --posix    turn off the extensions of the script language\n"
     "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
     "      --debug    show the program, then each command as it runs\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"

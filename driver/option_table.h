@@ -8,14 +8,15 @@
 namespace varn {
 
 // Codes of the long options that have no short form besides 'T' (--ctype).
+constexpr int LONG_POSIX = 0x100;    // --posix
 constexpr int LONG_SANDBOX = 0x101;  // --sandbox
 constexpr int LONG_DEBUG = 0x102;    // --debug
 
-// Short options: -e, -f and -W take an argument.
+// Short options: -e, -f, -W and -l take an argument; -i takes an optional one, attached.
 extern const char* const SHORT_OPTIONS;
 
 // The long options, ended by an entry with a null name. `store_to` is null throughout, so the
-// parser returns the code; 'T' (--ctype) has no short form.
+// parser returns the code; 'T' (--ctype) and LONG_POSIX (--posix) have no short form.
 extern const LongOptionSpec long_option_table[];
 
 // The fixed name of the program, used in the bug-report line whatever it was called.

@@ -12,5 +12,12 @@ bool strict_posix = false;
 bool posix_mode = false;
 bool sandbox_mode = false;
 bool debug_mode = false;
+bool separate_files = false;
+bool null_data = false;
+bool unbuffered = false;
+bool in_place = false;
+const char* in_place_suffix = nullptr;
+// 70: an `l` line holds at most 69 characters before its closing backslash.
+std::size_t list_line_length = 70;
 
 }  // namespace varn

@@ -86,8 +86,12 @@ TEST(LongOptionTable, HoldsTheProgramsOptionsInOrder) {
     EXPECT_EQ(long_option_table[i].code, row.code);
     ++i;
   }
-  EXPECT_EQ(long_option_table[i].name, nullptr);
-  EXPECT_STREQ(SHORT_OPTIONS, "hnrVe:f:W:");
+  // Every later entry is an added option, so it never takes an abbreviation from the ones above.
+  for (; long_option_table[i].name != nullptr; ++i) {
+    SCOPED_TRACE(long_option_table[i].name);
+    EXPECT_TRUE(long_option_table[i].added);
+  }
+  EXPECT_EQ(std::string(SHORT_OPTIONS).rfind("hnrVe:f:W:", 0), 0u);
 }
 
 const std::string usage_text =
@@ -104,6 +108,19 @@ const std::string usage_text =
     "                 specify the character set\n"
     "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
     "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
+    "  -i[SUFFIX], --in-place[=SUFFIX]\n"
+    "                 edit files in place; keep a backup named by SUFFIX\n"
+    "  -s, --separate\n"
+    "                 count lines and find the last line in each file on its own\n"
+    "  -z, --null-data\n"
+    "                 lines end with a NUL byte instead of a newline\n"
+    "  -u, --unbuffered\n"
+    "                 take each input line as it arrives and write its output at once\n"
+    "  -E, --regexp-extended\n"
+    "                 read the regular expressions of the script in extended syntax\n"
+    "  -l N, --line-length=N\n"
+    "                 wrap the lines of the `l' listing at N characters (0: never)\n"
+    "      --posix    turn off the extensions of the script language\n"
     "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
     "      --debug    show the program, then each command as it runs\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"
