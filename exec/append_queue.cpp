@@ -76,7 +76,7 @@ void copy_file(const char* name) {
   for (;;) {
     std::size_t n = read_checked(copy_block, 1, COPY_BLOCK_SIZE, stream);
     if (n == 0) break;
-    emit_raw(copy_block, n, stdout);
+    emit_raw(copy_block, n, edit_output);
   }
   // The file was only read; a failure to close it loses nothing.
   std::fclose(stream);
@@ -129,10 +129,10 @@ void queue_file_line(ScriptFile& file) {
 void flush_pending_output() {
   for (std::size_t i = 0; i < count; ++i) {
     const PendingOutput& entry = entries[i];
-    if (entry.text != nullptr) emit_text(entry.text, entry.length, false, stdout);
+    if (entry.text != nullptr) emit_text(entry.text, entry.length, false, edit_output);
     if (entry.file_name != nullptr) copy_file(entry.file_name);
     if (entry.text == nullptr && entry.file_name == nullptr) {
-      emit_text(copied_lines.bytes + entry.copy_offset, entry.length, false, stdout);
+      emit_text(copied_lines.bytes + entry.copy_offset, entry.length, false, edit_output);
     }
   }
   count = 0;

@@ -45,7 +45,7 @@ void write_first_line(std::FILE* stream) {
 // F: the name of the file the current line came from ("-" for standard input), and a newline.
 void emit_file_name(const InputState& input) {
   const char* name = input.line_name != nullptr ? input.line_name : "-";
-  emit_text(reinterpret_cast<const unsigned char*>(name), std::strlen(name), true, stdout);
+  emit_text(reinterpret_cast<const unsigned char*>(name), std::strlen(name), true, edit_output);
 }
 
 }  // namespace
@@ -63,15 +63,18 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   UntouchedLineFilter filter;
   untouched_filter_for(program, &filter);
   if (debug_mode) filter.plan = nullptr;  // every line is traced through the cycle
+  if (null_data) filter.plan = nullptr;   // the filter cuts lines at newlines
   for (;;) {
     // Lines the script would leave as they are leave (or, under -n, are dropped) at once.
-    pass_untouched_lines(filter, input, !autoprint_off, stdout);
+    pass_untouched_lines(filter, input, !autoprint_off, edit_output);
     if (!next_line(input, false)) break;
     if (debug_mode) trace_cycle_start(input);
     bool stop = run_script(program, input);
     if (debug_mode) trace_cycle_end();
-    if (!autoprint_off) emit_line(pattern_space, stdout);
-    if (stop) break;
+    if (!autoprint_off) emit_line(pattern_space, edit_output);
+    // With separate files, n or N at the end of a file ends only that file's cycles.
+    if (stop && !input.file_ended) break;
+    input.file_ended = false;
   }
   close_input(input);
   return input.unreadable + unreadable_read_files();
@@ -106,12 +109,12 @@ bool run_script(CommandBlock& program, InputState& input) {
         queue_output(command.arg.text.text, command.arg.text.length);
         break;
       case 'i':
-        emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
+        emit_text(command.arg.text.text, command.arg.text.length, false, edit_output);
         break;
       case 'c':
         empty_pattern_space();
         if (!command.in_range)
-          emit_text(command.arg.text.text, command.arg.text.length, false, stdout);
+          emit_text(command.arg.text.text, command.arg.text.length, false, edit_output);
         return false;
       case 'd':
         empty_pattern_space();
@@ -144,26 +147,29 @@ bool run_script(CommandBlock& program, InputState& input) {
         line_join(pattern_space, hold_space);
         break;
       case 'l':
-        list_pattern_space(pattern_space.bytes, pattern_space.used);
+        list_pattern_space(pattern_space.bytes, pattern_space.used,
+                           command.arg.line_length < 0
+                               ? list_line_length
+                               : static_cast<std::size_t>(command.arg.line_length));
         break;
       case 'n':
-        if (!autoprint_off) emit_line(pattern_space, stdout);
-        if (!next_line(input, false)) return true;
+        if (!autoprint_off) emit_line(pattern_space, edit_output);
+        if (!next_line_in_file(input, false)) return true;
         break;
       case 'N':
         line_add_byte(pattern_space, '\n');
-        if (!next_line(input, true)) return true;
+        if (!next_line_in_file(input, true)) return true;
         break;
       case 'p':
-        emit_line(pattern_space, stdout);
+        emit_line(pattern_space, edit_output);
         break;
       case 'P': {
         std::size_t nl = first_newline(pattern_space);
         if (nl == pattern_space.used) {
-          emit_line(pattern_space, stdout);
+          emit_line(pattern_space, edit_output);
         } else {
           // The text up to the newline and the newline itself, in one write.
-          emit_text(pattern_space.bytes, nl + 1, false, stdout);
+          emit_text(pattern_space.bytes, nl + 1, false, edit_output);
         }
         break;
       }

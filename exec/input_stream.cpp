@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "exec/append_queue.h"
+#include "exec/in_place.h"
 #include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
@@ -37,15 +38,17 @@ bool is_character_device(std::FILE* stream) {
   return fstat(fileno(stream), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// Reads single bytes until `size` are stored, the end of the file, or a newline was stored, so
-// that a typed line is processed as soon as it is complete.
+// Reads single bytes until `size` are stored, the end of the file, or the end of a line was
+// stored, so that a typed line (or, under -u, a line from a pipe) is processed as soon as it is
+// complete.
 std::size_t read_interactive(unsigned char* buffer, std::size_t size, std::FILE* stream) {
   std::size_t n = 0;
+  int end = line_end_byte();
   while (n < size) {
     int c = std::getc(stream);
     if (c == EOF) break;
     buffer[n++] = static_cast<unsigned char>(c);
-    if (c == '\n') break;
+    if (c == end) break;
   }
   if (std::ferror(stream)) fatal_error("input read error: %s", std::strerror(errno));
   return n;
@@ -56,7 +59,7 @@ bool read_line(InputState& input) {
   std::size_t start = pattern_space.used;
   if (in.cursor == nullptr) in.cursor = in.bytes;
   for (;;) {
-    const void* newline = in.used > 0 ? std::memchr(in.cursor, '\n', in.used) : nullptr;
+    const void* newline = in.used > 0 ? std::memchr(in.cursor, line_end_byte(), in.used) : nullptr;
     if (newline != nullptr) {
       std::size_t k =
           static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - in.cursor);
@@ -75,8 +78,10 @@ bool read_line(InputState& input) {
     if (in.used == 0) {
       if (pattern_space.used == start) return false;
       // The file ended inside a line. Its newline is supplied unless this is the end of the last
-      // name and POSIXLY_CORRECT is not set.
-      if (*input.names != nullptr || strict_posix) pattern_space.has_newline = true;
+      // name (under -i, of any file: each has its own output) and POSIXLY_CORRECT is not set.
+      if ((*input.names != nullptr && !in_place) || strict_posix) {
+        pattern_space.has_newline = true;
+      }
       return true;
     }
     in.cursor = in.bytes;
@@ -86,10 +91,16 @@ bool read_line(InputState& input) {
 void start_input_file(const char* name, InputState& input) {
   read_buffer.used = 0;
   input.open_name = name;
-  if (std::strcmp(name, "-") == 0) {
+  if (separate_files) input.lines_read = 0;
+  if (std::strcmp(name, "-") == 0 && !in_place) {
     // Standard input may be named more than once; each time it is read again from where it is.
     std::clearerr(stdin);
     input.stream = stdin;
+  } else if (in_place && !in_place_accepts(name)) {
+    // Refused with its reason already given; counted like a name that cannot be opened.
+    input.reader = read_nothing;
+    input.unreadable += 1;
+    return;
   } else {
     input.stream = open_input_file(name);
     if (input.stream == nullptr) {
@@ -99,9 +110,10 @@ void start_input_file(const char* name, InputState& input) {
       input.unreadable += 1;
       return;
     }
+    if (in_place) in_place_begin(name, input.stream);
   }
   input.reader = read_line;
-  input.interactive = is_character_device(input.stream);
+  input.interactive = unbuffered || is_character_device(input.stream);
 }
 
 // True when `stream` has at least one more byte; the byte is pushed back. A read error ends the
@@ -131,6 +143,32 @@ bool look_ahead(InputState& input) {
   }
 }
 
+// next_line and next_line_in_file: `cross_files` lets the read go on into the following names.
+bool read_next_line(InputState& input, bool append, bool cross_files) {
+  flush_pending_output();
+  if (unbuffered) {
+    // What the cycle wrote leaves now, before the read waits for the next line.
+    flush_checked(edit_output);
+    if (edit_output != stdout) flush_checked(stdout);
+  }
+  subst_done = false;
+  pattern_space.has_newline = false;
+  if (!append) pattern_space.used = 0;
+  while (!input.reader(input)) {
+    if (!cross_files && input.stream != nullptr) {
+      input.file_ended = true;
+      return false;
+    }
+    close_input(input);
+    if (*input.names == nullptr) return false;
+    const char* name = *input.names++;
+    start_input_file(name, input);
+  }
+  input.lines_read += 1;
+  input.line_name = input.open_name;
+  return true;
+}
+
 }  // namespace
 
 void input_begin(InputState& input, const char* const* names) {
@@ -142,6 +180,7 @@ void input_begin(InputState& input, const char* const* names) {
   input.open_name = nullptr;
   input.line_name = nullptr;
   input.interactive = false;
+  input.file_ended = false;
   // A process that runs more than one input (a test or fuzz harness) gets fresh texts each time:
   // the storage of an earlier run is released and nothing it queued is written.
   free_checked(pattern_space.bytes);
@@ -156,29 +195,25 @@ void input_begin(InputState& input, const char* const* names) {
 
 void close_input(InputState& input) {
   input.reader = read_nothing;
-  if (input.stream == nullptr) return;
-  if (input.stream != stdin) close_checked(input.stream);
+  if (input.stream != nullptr && input.stream != stdin) close_checked(input.stream);
   input.stream = nullptr;
+  // The file has been read to its end (or the script quit in it): its new copy replaces it.
+  if (in_place) in_place_commit();
 }
 
 bool next_line(InputState& input, bool append) {
-  flush_pending_output();
-  subst_done = false;
-  pattern_space.has_newline = false;
-  if (!append) pattern_space.used = 0;
-  while (!input.reader(input)) {
-    close_input(input);
-    if (*input.names == nullptr) return false;
-    const char* name = *input.names++;
-    start_input_file(name, input);
-  }
-  input.lines_read += 1;
-  input.line_name = input.open_name;
-  return true;
+  return read_next_line(input, append, true);
+}
+
+bool next_line_in_file(InputState& input, bool append) {
+  return read_next_line(input, append, !separate_files);
 }
 
 bool at_last_line(InputState& input) {
   if (read_buffer.used > 0) return false;
+  if (separate_files) {
+    return input.stream == nullptr || std::feof(input.stream) || !byte_follows(input.stream);
+  }
   if (input.stream == nullptr || std::feof(input.stream)) return look_ahead(input);
   if (byte_follows(input.stream)) return false;
   return look_ahead(input);

@@ -28,7 +28,10 @@ struct InputState {
   std::FILE* stream;         // the current file, or null; standard input is never closed
   const char* open_name;     // the name `stream` was opened for ("-" for standard input)
   const char* line_name;     // the name of the file the current line came from, null before one
-  bool interactive;          // the current stream is a terminal: read byte by byte up to a newline
+  bool interactive;          // the current stream is a terminal (or -u is given): read byte by
+                             // byte up to the end of each line
+  bool file_ended;           // with separate files: n or N met the end of the current file, so
+                             // the cycle ended there and the run goes on with the next file
 };
 
 // Prepares `input` to read `names` (a list ended by a null entry; null or empty means standard
@@ -41,16 +44,25 @@ void input_begin(InputState& input, const char* const* names);
 void close_input(InputState& input);
 
 // Writes the pending `a`/`r` output, clears subst_done, then reads the next line into the pattern
-// space, replacing it or, with `append`, adding to it. Opens the following names as files run
-// out; a name that cannot be opened gets "<program>: can't read <name>: <reason>" on standard
-// error, is counted in `unreadable` and skipped. Returns false at the end of all input. A final
-// line without a newline keeps has_newline false only when it ends the last name and
-// POSIXLY_CORRECT is not set; otherwise the newline is supplied.
+// space, replacing it or, with `append`, adding to it. Under -u the edited text written so far is
+// flushed first. Opens the following names as files run out; a name that cannot be opened gets
+// "<program>: can't read <name>: <reason>" on standard error, is counted in `unreadable` and
+// skipped. Returns false at the end of all input. A final line without a newline keeps
+// has_newline false only when it ends the last name (or, under -i, any file) and POSIXLY_CORRECT
+// is not set; otherwise the newline is supplied. A line ends at a newline, or at a NUL under -z.
+// With separate files (-s, -i) the line numbers start again at 1 in each file; under -i the file
+// just finished replaces its original (exec/in_place.h) before the next one is opened.
 bool next_line(InputState& input, bool append);
+
+// next_line for n and N, inside a cycle: the same, except that with separate files the end of the
+// current file is the end of the input for them (file_ended is set and false returned); the next
+// cycle then goes on with the next file.
+bool next_line_in_file(InputState& input, bool append);
 
 // True when the current line is the last one: nothing follows in this file, and every later name
 // is empty or cannot be opened. Moves on to the next file that holds data (reporting the names it
-// cannot open on the way), so the next next_line reads from it.
+// cannot open on the way), so the next next_line reads from it. With separate files only the
+// current file counts.
 bool at_last_line(InputState& input);
 
 }  // namespace varn

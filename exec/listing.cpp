@@ -13,10 +13,6 @@
 namespace varn {
 namespace {
 
-// A listing line breaks before a piece that would bring it to 70 characters, so that at most 69
-// characters stand before the closing backslash.
-constexpr std::size_t LIST_LINE_LIMIT = 70;
-
 // The listing under construction; owned here, grown as needed and kept for the run.
 LineBuffer listing{};
 
@@ -30,7 +26,7 @@ bool is_plain(unsigned char b) {
 
 }  // namespace
 
-void list_pattern_space(const unsigned char* bytes, std::size_t count) {
+void list_pattern_space(const unsigned char* bytes, std::size_t count, std::size_t line_length) {
   if (listing.bytes == nullptr) line_setup(listing, 256);
   listing.used = 0;
   std::size_t width = 0;
@@ -67,7 +63,11 @@ void list_pattern_space(const unsigned char* bytes, std::size_t count) {
       w = piece_length;
       pos += 1;
     }
-    if (width + w >= LIST_LINE_LIMIT) {
+    // A listing line breaks before a piece that would bring it to `line_length` characters, so
+    // that at most line_length - 1 stand before the closing backslash; a line always takes its
+    // first piece, however wide, and a length of 0 or 1 (no room beside the backslash) never
+    // breaks.
+    if (line_length > 1 && width > 0 && width + w >= line_length) {
       line_add_bytes(listing, "\\\n", 2);
       width = 0;
     }
@@ -75,7 +75,7 @@ void list_pattern_space(const unsigned char* bytes, std::size_t count) {
     width += w;
   }
   line_add_bytes(listing, "$\n", 2);
-  emit_raw(listing.bytes, listing.used, stdout);
+  emit_raw(listing.bytes, listing.used, edit_output);
 }
 
 }  // namespace varn

@@ -10,8 +10,9 @@ namespace varn {
 // complete multi-byte character of the set in force as it is, the bytes 7 to 13 as \a \b \t \n
 // \v \f \r and every other byte as a backslash and three octal digits. A lead byte whose trailing
 // bytes run past the end or include a newline or a NUL is one byte in octal. Output lines hold at
-// most 69 characters (a multi-byte character counts as one) and end with a backslash; the listing
-// ends with "$" and a newline. Write failures end the run.
-void list_pattern_space(const unsigned char* bytes, std::size_t count);
+// most `line_length` - 1 characters (a multi-byte character counts as one; 69 for the usual 70)
+// and end with a backslash; a line length of 0 or 1 never breaks the listing. The listing ends
+// with "$" and a newline. Written to edit_output; write failures end the run.
+void list_pattern_space(const unsigned char* bytes, std::size_t count, std::size_t line_length);
 
 }  // namespace varn

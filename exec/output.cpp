@@ -11,6 +11,8 @@
 
 namespace varn {
 
+std::FILE* edit_output = stdout;
+
 namespace {
 
 // Streams whose last write was a line without its newline. Only the last line of the input can
@@ -26,7 +28,8 @@ void settle(std::FILE* stream) {
   for (std::size_t i = 0; i < owing_count; ++i) {
     if (owing[i] == stream) {
       owing[i] = owing[--owing_count];
-      write_checked("\n", 1, 1, stream);
+      unsigned char end = line_end_byte();
+      write_checked(&end, 1, 1, stream);
       return;
     }
   }
@@ -63,12 +66,13 @@ void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, 
   if (count == 0 && !add_newline) return;
   if (owing_count != 0) settle(stream);
   if (count > 0) write_checked(bytes, 1, count, stream);
+  unsigned char end = line_end_byte();
   if (add_newline) {
-    write_checked("\n", 1, 1, stream);
-  } else if (bytes[count - 1] != '\n') {
+    write_checked(&end, 1, 1, stream);
+  } else if (bytes[count - 1] != end) {
     remember_owing(stream);
   }
-  if (stream != stdout) flush_checked(stream);
+  if (stream != stdout && stream != edit_output) flush_checked(stream);
 }
 
 void emit_raw(const void* bytes, std::size_t count, std::FILE* stream) {
@@ -81,11 +85,20 @@ void emit_line_number(std::uint64_t number) {
   // 20 digits hold any 64-bit value; one more for the newline and one for the terminator.
   char text[24];
   int n = std::snprintf(text, sizeof text, "%" PRIu64 "\n", number);
-  emit_raw(text, static_cast<std::size_t>(n), stdout);
+  emit_raw(text, static_cast<std::size_t>(n), edit_output);
 }
 
 void forget_missing_newlines() {
   owing_count = 0;
+}
+
+void forget_missing_newline(std::FILE* stream) {
+  for (std::size_t i = 0; i < owing_count; ++i) {
+    if (owing[i] == stream) {
+      owing[i] = owing[--owing_count];
+      return;
+    }
+  }
 }
 
 }  // namespace varn

@@ -8,12 +8,25 @@
 #include <cstdio>
 
 #include "exec/line_buffer.h"
+#include "support/run_settings.h"
 
 namespace varn {
 
-// Writes the `count` bytes at `bytes` to `stream`, then a newline when `add_newline` is set. A
-// stream other than standard output is flushed afterwards, so a `w` file is complete on disk after
-// every line written to it. Write and flush failures end the run (support/checked_io.h).
+// The stream that receives the edited text: the pattern space at the end of each cycle and what
+// p, P, n, i, c, a, r, l, =, F and the p flag of s write. Standard output, except while a file is
+// edited in place: then the new copy of that file (exec/in_place.h), so that `w /dev/stdout` still
+// reaches the real standard output.
+extern std::FILE* edit_output;
+
+// The byte that ends a line on input and output: a newline, or NUL under -z.
+inline unsigned char line_end_byte() {
+  return null_data ? '\0' : '\n';
+}
+
+// Writes the `count` bytes at `bytes` to `stream`, then a newline (line_end_byte) when
+// `add_newline` is set. A stream other than standard output and edit_output is flushed afterwards,
+// so a `w` file is complete on disk after every line written to it. Write and flush failures end
+// the run (support/checked_io.h).
 //
 // A line written without its newline (the last line of the input, which had none) leaves the
 // stream owing one: the next write to that stream supplies it first, so two writes of that line
@@ -30,14 +43,14 @@ void emit_raw(const void* bytes, std::size_t count, std::FILE* stream);
 // line leaves in one write; otherwise the newline follows in a second write.
 inline void emit_line(LineBuffer& line, std::FILE* stream) {
   if (line.has_newline && line.used < line.capacity) {
-    line.bytes[line.used] = '\n';
+    line.bytes[line.used] = line_end_byte();
     emit_text(line.bytes, line.used + 1, false, stream);
   } else {
     emit_text(line.bytes, line.used, line.has_newline, stream);
   }
 }
 
-// Writes `number` in decimal and a newline to standard output (the `=` command).
+// Writes `number` in decimal and a newline to edit_output (the `=` command).
 void emit_line_number(std::uint64_t number);
 
 // The size of standard output's buffer when it is not a terminal.
@@ -51,7 +64,10 @@ constexpr std::size_t STDOUT_BUFFER_SIZE = 64 * 1024;
 // written to standard output.
 void buffer_standard_output();
 
-// Forgets which streams owe a newline (a new run in the same process, or a closed stream).
+// Forgets which streams owe a newline (a new run in the same process).
 void forget_missing_newlines();
+
+// Forgets that `stream` owes a newline, before it is closed.
+void forget_missing_newline(std::FILE* stream);
 
 }  // namespace varn

@@ -44,7 +44,7 @@ void run_and_collect(const char* command) {
 
 void emit_command_output(const char* command) {
   run_and_collect(command);
-  emit_text(command_output.bytes, command_output.used, false, stdout);
+  emit_text(command_output.bytes, command_output.used, false, edit_output);
 }
 
 void replace_with_command_output(LineBuffer& line) {

@@ -257,7 +257,7 @@ void substitute(const SubstArgs& s) {
   // e: the new text is run as a command line and its output takes its place, before w and p.
   if (s.evaluate) replace_with_command_output(p);
   if (s.write_stream != nullptr) emit_line(p, s.write_stream);
-  if (s.print) emit_line(p, stdout);
+  if (s.print) emit_line(p, edit_output);
   subst_done = true;
 }
 

@@ -71,6 +71,18 @@ void parse_plain_command(ScriptCommand* command) {
       }
     }
   }
+  if (letter == 'l') {
+    // l N: the wrap width for this command, over -l; 0 never wraps.
+    command->arg.line_length = -1;
+    if (!posix_mode) {
+      ScriptChar c = script_getc_nonblank();
+      if (is_digit(c)) {
+        command->arg.line_length = script_read_number(c);
+      } else {
+        savchar(c);
+      }
+    }
+  }
   expect_command_end();
 }
 

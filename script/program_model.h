@@ -73,6 +73,8 @@ struct CommandArg {
   ScriptFile* file;       // R: the entry whose reader gives one line per run
   char* command;          // e: the command line, terminated, owned; null: run the pattern space
   int exit_status;        // q, Q: the exit status given, or -1 when none was
+  long long line_length;  // l: the wrap width given after the letter (0: none), or -1 when none
+                          // was, so -l decides
   LabelRef* target;       // b, t, T: the `:` command to go to, or null for the end of the
                           // script; set by finish_program
   char* label;            // :, b, t, T: the label as written (possibly empty), owned; kept for

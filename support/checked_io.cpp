@@ -86,6 +86,11 @@ const char* stream_name(std::FILE* stream) {
 std::FILE* open_checked(const char* name, const char* mode) {
   std::FILE* stream = open_unchecked(name, mode);
   if (stream == nullptr) fatal_error("Couldn't open file %s", name);
+  name_stream(stream, name);
+  return stream;
+}
+
+void name_stream(std::FILE* stream, const char* name) {
   // A handle that kept a record after being closed by other means gets the new name.
   NamedStream* record = find_record(stream);
   if (record != nullptr) {
@@ -99,7 +104,6 @@ std::FILE* open_checked(const char* name, const char* mode) {
     named_streams = record;
   }
   record->name = strdup_checked(name);
-  return stream;
 }
 
 std::FILE* open_unchecked(const char* name, const char* mode) {

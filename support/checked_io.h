@@ -14,6 +14,9 @@ const char* stream_name(std::FILE* stream);
 
 // Opens `name` with `mode` and registers the name; "Couldn't open file %s" on failure.
 std::FILE* open_checked(const char* name, const char* mode);
+// Registers `name` (copied) for `stream`, which was opened by other means, so that messages about
+// it name it; close_checked forgets it.
+void name_stream(std::FILE* stream, const char* name);
 // Opens `name` (long-name aware) without registering it; null on failure.
 std::FILE* open_unchecked(const char* name, const char* mode);
 

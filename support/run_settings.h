@@ -16,10 +16,10 @@ extern bool sandbox_mode;  // --sandbox: e, r, w, R, W and s///e, s///w refused 
 extern bool debug_mode;    // --debug: show the program, then each command as it runs
 
 // Settings of the executor, from the options of the same names.
-extern bool separate_files;         // -s, --separate (and -i): line numbers and `$` per input file
-extern bool null_data;              // -z, --null-data: a NUL byte, not a newline, ends each line
-extern bool unbuffered;             // -u, --unbuffered: each line is read and answered at once
-extern bool in_place;               // -i, --in-place: each input file is replaced by its output
+extern bool separate_files;          // -s, --separate (and -i): line numbers and `$` per input file
+extern bool null_data;               // -z, --null-data: a NUL byte, not a newline, ends each line
+extern bool unbuffered;              // -u, --unbuffered: each line is read and answered at once
+extern bool in_place;                // -i, --in-place: each input file is replaced by its output
 extern const char* in_place_suffix;  // -iSUFFIX: the backup name rule, or null for no backup
 extern std::size_t list_line_length;  // -l N, --line-length=N: width of `l` lines; 0: no wrapping
 

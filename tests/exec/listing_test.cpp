@@ -59,7 +59,7 @@ TEST(ListPatternSpace, WritesUnambiguousListing) {
     SCOPED_TRACE(c.name);
     varn_test::ChildResult r = varn_test::run_in_child([&] {
       ctype_select(c.ctype);
-      list_pattern_space(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size());
+      list_pattern_space(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size(), 70);
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.listing);
@@ -79,7 +79,7 @@ TEST(ListPatternSpace, ListsLongTextWhole) {
   expected += std::string(left, 'k') + "$\n";
   varn_test::ChildResult r = varn_test::run_in_child([&] {
     ctype_select(ASCII);
-    list_pattern_space(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    list_pattern_space(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 70);
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, expected);

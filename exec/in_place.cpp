@@ -1,0 +1,139 @@
+// The in-place editor: one file at a time, its new copy, the backup and the rename over the
+// original, and the removal of an unfinished copy on every way out of the run. Tests:
+// tests/exec/in_place_test.cpp, tests/e2e/cases_options.py, tests/driver/in_place_faults_test.cpp.
+#include "exec/in_place.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/output.h"
+#include "platform/file_replacement.h"
+#include "support/checked_io.h"
+#include "support/fatal_error.h"
+#include "support/run_settings.h"
+
+namespace varn {
+namespace {
+
+// The file being edited; `copy` is null when none is. The strings are kept from file to file.
+struct InPlaceEdit {
+  std::FILE* copy = nullptr;  // the new copy, open for writing; it is edit_output meanwhile
+  std::string shown;          // the name as the command line gave it, for messages
+  std::string target;         // the file that is replaced: the name, or where its link leads
+  std::string copy_name;      // the path of the new copy
+  std::string backup;         // the backup path, empty without a suffix
+};
+
+InPlaceEdit edit;
+bool exit_cleanup_registered = false;
+
+// Removes an unfinished copy when the run ends before the copy replaced its file (a fatal error,
+// or an exit status from the script while a file was open). A finished run has none left.
+void remove_unfinished_copy() {
+  if (edit.copy == nullptr) return;
+  remove_file(edit.copy_name.c_str());
+  edit.copy = nullptr;
+}
+
+std::string directory_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string base_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void rename_failed(const std::string& from, const std::string& to) {
+  const char* reason = std::strerror(errno);
+  fatal_error("couldn't rename %s to %s: %s", from.c_str(), to.c_str(), reason);
+}
+
+}  // namespace
+
+std::string backup_name(const char* path, const char* suffix) {
+  std::string rule = suffix;
+  if (rule.find('*') == std::string::npos) {
+    std::size_t slash = rule.rfind('/');
+    if (slash == std::string::npos) return std::string(path) + rule;
+    rule.insert(slash + 1, "*");
+  }
+  std::string base = base_of(path);
+  std::string name;
+  for (char c : rule) {
+    if (c == '*') {
+      name += base;
+    } else {
+      name += c;
+    }
+  }
+  if (name[0] == '/') return name;
+  return directory_of(path) + name;
+}
+
+bool in_place_accepts(const char* name) {
+  FileKind kind = std::strcmp(name, "-") == 0 ? FILE_OTHER : file_kind(name);
+  if (kind == FILE_MISSING) {
+    int error = errno;
+    std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+    return false;
+  }
+  if (kind == FILE_OTHER) {
+    std::fprintf(stderr, "%s: couldn't edit %s: not a regular file\n", program_name, name);
+    return false;
+  }
+  return true;
+}
+
+void in_place_begin(const char* name, std::FILE* input) {
+  if (!exit_cleanup_registered) {
+    std::atexit(remove_unfinished_copy);
+    exit_cleanup_registered = true;
+  }
+  edit.shown = name;
+  if (!resolve_link(name, edit.target)) edit.target = name;
+  edit.backup.clear();
+  if (in_place_suffix != nullptr) {
+    edit.backup = backup_name(edit.target.c_str(), in_place_suffix);
+    if (edit.backup == edit.target) {
+      fatal_error("couldn't edit %s: the backup name is the file itself", name);
+    }
+  }
+  std::FILE* copy = create_file_beside(edit.target.c_str(), edit.copy_name);
+  if (copy == nullptr) {
+    const char* reason = std::strerror(errno);
+    fatal_error("couldn't create a new copy of %s: %s", name, reason);
+  }
+  // From here on every way out removes the copy: a signal, an exit, or the commit.
+  edit.copy = copy;
+  remove_on_signal(edit.copy_name.c_str());
+  copy_file_attributes(input, copy);
+  name_stream(copy, ("{new copy of " + edit.shown + "}").c_str());
+  edit_output = copy;
+}
+
+void in_place_commit() {
+  if (edit.copy == nullptr) return;
+  std::FILE* copy = edit.copy;
+  edit_output = stdout;
+  forget_missing_newline(copy);
+  // The copy must be whole on disk before it replaces the original.
+  if (!sync_file(copy)) fatal_error("Couldn't flush %s", stream_name(copy));
+  close_checked(copy);
+  if (!edit.backup.empty() && !replace_file(edit.target.c_str(), edit.backup.c_str())) {
+    rename_failed(edit.shown, edit.backup);
+  }
+  if (!replace_file(edit.copy_name.c_str(), edit.target.c_str())) {
+    int error = errno;
+    // The original was moved to its backup name: it goes back under its own name.
+    if (!edit.backup.empty()) replace_file(edit.backup.c_str(), edit.target.c_str());
+    errno = error;
+    rename_failed(edit.copy_name, edit.shown);
+  }
+  edit.copy = nullptr;
+  remove_on_signal(nullptr);
+}
+
+}  // namespace varn
