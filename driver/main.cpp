@@ -164,6 +164,7 @@ CommandBlock* read_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   reserve_standard_descriptors();
+  arm_faults_from_environment();
   buffer_standard_output();
   ctype_select(system_ctype_kind());
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);

@@ -59,8 +59,17 @@ bool write_fault_due() {
   if (writes_until_fault == 0) return false;
   return --writes_until_fault == 0;
 }
+// The same for read_checked.
+unsigned long reads_until_fault = 0;
+bool read_fault_due() {
+  if (reads_until_fault == 0) return false;
+  return --reads_until_fault == 0;
+}
 #else
 constexpr bool write_fault_due() {
+  return false;
+}
+constexpr bool read_fault_due() {
   return false;
 }
 #endif
@@ -150,9 +159,17 @@ void write_checked(const void* data, std::size_t size, std::size_t count, std::F
 
 std::size_t read_checked(void* data, std::size_t size, std::size_t count, std::FILE* stream) {
   if (size == 0) return count;
-  std::size_t got = std::fread(data, size, count, stream);
+  std::size_t got = 0;
+  bool failed;
+  if (read_fault_due()) {
+    errno = EIO;
+    failed = true;
+  } else {
+    got = std::fread(data, size, count, stream);
+    failed = got == 0 && std::ferror(stream);
+  }
   // A short read and a read of nothing at the end of the file are not errors.
-  if (got == 0 && std::ferror(stream)) {
+  if (failed) {
     const char* reason = std::strerror(errno);
     fatal_error("read error on %s: %s", stream_name(stream), reason);
   }
@@ -194,10 +211,23 @@ void fail_write_after(unsigned long n) {
   writes_until_fault = n;
 }
 
+void fail_read_after(unsigned long n) {
+  reads_until_fault = n;
+}
+
 void reset_long_names_for_test() {
   long_names = UNDECIDED;
   for (signed char& entry : drive_cache) entry = -1;
 }
 #endif
+
+void arm_faults_from_environment() {
+#ifdef VARN_TEST_HOOKS
+  const char* writes = std::getenv("VARN_FAIL_WRITE");
+  if (writes != nullptr) fail_write_after(std::strtoul(writes, nullptr, 10));
+  const char* reads = std::getenv("VARN_FAIL_READ");
+  if (reads != nullptr) fail_read_after(std::strtoul(reads, nullptr, 10));
+#endif
+}
 
 }  // namespace varn

@@ -5,7 +5,10 @@ Each row runs in a fresh temporary directory with its own files, arguments, stan
 environment; standard output, standard error, the exit status and the named output files are
 compared byte for byte. The row format is described in tests/e2e/README.md.
 
-Usage: run_e2e.py VARN [CASES_FILE...] [-k SUBSTRING]
+Usage: run_e2e.py VARN [CASES_FILE...] [-k SUBSTRING] [--test-hooks]
+
+--test-hooks says that VARN was built with the fault-injection hooks; rows that need them are
+skipped without it.
 """
 
 import difflib
@@ -19,7 +22,8 @@ import tempfile
 
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
             "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root",
-            "stdout_append", "open_files_limit"}
+            "stdout_append", "open_files_limit", "test_hooks", "expect_listing",
+            "expect_modes"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
 # LANG choose the default character set, so without them every row starts in SJIS whatever the
@@ -75,6 +79,7 @@ def run_row(varn, row):
         for rel, mode in row.get("modes", {}).items():
             os.chmod(os.path.join(work, rel), mode)
         env = dict(BASE_ENV)
+        env.update(row.get("test_hooks", {}))
         for key, value in row.get("env", {}).items():
             if value is None:
                 env.pop(key, None)
@@ -131,6 +136,19 @@ def run_row(varn, row):
                 got = f.read()
             if got != as_bytes(want):
                 failures.append(show_diff(f"file {rel}", as_bytes(want), got))
+        for rel, want in row.get("expect_modes", {}).items():
+            path = os.path.join(work, rel)
+            got = os.stat(path).st_mode & 0o7777 if os.path.exists(path) else None
+            if got != want:
+                failures.append(f"  mode of {rel}: expected {want:o}, actual "
+                                + ("none" if got is None else f"{got:o}"))
+        if "expect_listing" in row:
+            # Every path left in the row's directory, so that a stray file fails the row.
+            got = sorted(os.path.relpath(os.path.join(top, name), work)
+                         for top, dirs, names in os.walk(work) for name in dirs + names)
+            want = sorted(row["expect_listing"])
+            if got != want:
+                failures.append(f"  directory holds {got}, expected {want}")
     return failures
 
 
@@ -143,6 +161,9 @@ def main(argv):
         i = args.index("-k")
         pattern = args[i + 1]
         del args[i:i + 2]
+    test_hooks = "--test-hooks" in args
+    if test_hooks:
+        args.remove("--test-hooks")
     if not args:
         raise SystemExit(__doc__)
     varn = os.path.abspath(args[0])
@@ -158,6 +179,10 @@ def main(argv):
             if row.get("skip_if_root") and os.geteuid() == 0:
                 skipped += 1
                 print(f"SKIP {area}: {row['name']}: {row['skip_if_root']}")
+                continue
+            if row.get("test_hooks") and not test_hooks:
+                skipped += 1
+                print(f"SKIP {area}: {row['name']}: needs the fault-injection hooks")
                 continue
             failures = run_row(varn, row)
             if failures:
