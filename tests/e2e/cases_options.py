@@ -37,6 +37,10 @@ CASES = [
          stdin=b"a\nb\0c\0", stdout=b"a\\nb$\nc$\n"),
     dict(name="NUL-separated last line without its NUL", args=["-z", "p"], stdin=b"a\0b",
          stdout=b"a\0a\0b\0b"),
+    # A one-command script passes the lines it leaves alone straight through; they are still
+    # cut at the NUL: "a\nb" holds the b.
+    dict(name="NUL-separated lines through a one-command script", args=["-z", "-n", "/b/p"],
+         stdin=b"a\nb\0c\0", stdout=b"a\nb\0"),
     dict(name="-z and -s: $ of each file", args=["-z", "-s", "-n", "$p", "f", "g"],
          files={"f": b"x\0y\0", "g": b"z\0"}, stdout=b"y\0z\0"),
 
@@ -52,6 +56,9 @@ CASES = [
          stdin=b"aaa\n", stdout=b"Xa\n"),
     dict(name="abbreviated --reg is --regexp-extended", args=["--reg", "s/(a)/[\\1]/"],
          stdin=b"a\n", stdout=b"[a]\n"),
+    # -E holds for the whole script, also for the chunks given before it.
+    dict(name="-E after the chunk it governs", args=["-e", "s/(a)/[\\1]/", "-E"], stdin=b"a\n",
+         stdout=b"[a]\n"),
     dict(name="bad extended regex under -E is a script error", args=["-E", "s/(a/X/"],
          stdin=b"a\n", status=1,
          stderr=b"varn: -e expression #1, char 7: Unmatched ( or \\(\n"),
@@ -88,6 +95,9 @@ CASES = [
     # --posix: the added syntax is an error again.
     dict(name="l N is refused under --posix", args=["--posix", "-n", "l 3"], stdin=b"a\n",
          status=1, stderr=b"varn: -e expression #1, char 3: Extra characters after command\n"),
+    dict(name="--posix after the chunk it governs", args=["-n", "-e", "l 3", "--posix"],
+         stdin=b"a\n", status=1,
+         stderr=b"varn: -e expression #1, char 3: Extra characters after command\n"),
     dict(name="plain l under --posix", args=["--posix", "-n", "l"], stdin=b"a\tb\n",
          stdout=b"a\\tb$\n"),
 
@@ -116,6 +126,9 @@ CASES = [
     dict(name="in place over two files", args=["-i", "1s/^/>/;$s/$/!/", "f", "g"],
          files={"f": F, "g": G}, expect_files={"f": b">a1\na2\na3!\n", "g": b">b1\nb2!"},
          expect_listing=["f", "g"]),
+    # Lines that a one-command script leaves alone go to the new copy too, not to standard output.
+    dict(name="in place with lines left alone", args=["-i", "s/zz/y/", "f"], files={"f": F},
+         expect_files={"f": F}, expect_listing=["f"]),
     dict(name="in place with -n keeps only what is printed", args=["-n", "-i", "2p", "f"],
          files={"f": F}, expect_files={"f": b"a2\n"}),
     dict(name="in place with = a i and r", args=["-i", "1{=;i\\\ntop\nr g\n}", "f"],
