@@ -240,6 +240,7 @@ bool parse_address(AddressSpec* address, ScriptChar c) {
       if (step != 0) {
         address->kind = AK_STEP;
         address->start = first;
+        address->first = first;
         address->value = step;
         return true;
       }

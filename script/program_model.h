@@ -51,6 +51,7 @@ struct AddressSpec {
   std::uint64_t start;   // AK_STEP: the first line. Run-time state: the executor reduces it modulo
                          // the step once that line has been reached. AK_PLUS, run-time: the last
                          // line of the range that is open.
+  std::uint64_t first;   // AK_STEP: the first line as written, for --debug (`start` changes)
   char* source;          // AK_REGEX: the text as written (empty: the previous one), terminated,
                          // owned; shown by --debug
   std::int32_t delimiter;    // AK_REGEX: the delimiter it was written with

@@ -50,7 +50,7 @@ void add_address(GrowBuffer* out, const AddressSpec& a) {
       add_number(out, a.value);
       return;
     case AK_STEP:
-      add_number(out, a.start);
+      add_number(out, a.first);
       add_char(out, '~');
       add_number(out, a.value);
       return;

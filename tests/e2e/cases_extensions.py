@@ -193,6 +193,14 @@ CASES = [
          stdout=b"PROGRAM:\n  1~3,+2!y/\\/ab/|xy/\n  \\%x%IM,~4c\\\nfoo\\\nbar\n  $q5\n  T lbl\n"
                 b"  :lbl\n  R f\n  s|a\\|b|x\\\ny|g2w out\n",
          expect_files={"out": b""}),
+    # The first test at line 4 reduces the start to 4 mod 3 = 1 inside the program.
+    dict(name="--debug shows first~step as written after the first line is reached",
+         args=["--debug", "-n", "4~3p"], stdin=b"1\n2\n3\n4\n",
+         stdout=b"PROGRAM:\n  4~3p\n"
+                + b"".join(b"INPUT:   '-' line %d\nPATTERN: %d\nEND-OF-CYCLE:\n" % (n, n)
+                           for n in (1, 2, 3))
+                + b"INPUT:   '-' line 4\nPATTERN: 4\nCOMMAND: 4~3p\n4\nPATTERN: 4\n"
+                  b"END-OF-CYCLE:\n"),
     dict(name="--debug shows SJIS text as it is", args=["--debug", "-n", b"s/" + SJIS_BS + b"/X/"],
          stdin=SJIS_A + SJIS_BS + b"\n",
          stdout=b"PROGRAM:\n  s/" + SJIS_BS + b"/X/\nINPUT:   '-' line 1\nPATTERN: " + SJIS_A +
