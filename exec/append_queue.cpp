@@ -105,10 +105,12 @@ void queue_file_line(ScriptFile& file) {
   }
   if (copied_lines.bytes == nullptr) line_setup(copied_lines, COPY_BLOCK_SIZE);
   std::size_t offset = copied_lines.used;
+  // A line ends as the input lines do: at a newline, or at a NUL under -z.
+  int end = line_end_byte();
   int c;
   while ((c = std::getc(file.stream)) != EOF) {
     line_add_byte(copied_lines, static_cast<unsigned char>(c));
-    if (c == '\n') break;
+    if (c == end) break;
   }
   if (std::ferror(file.stream)) {
     fatal_error("read error on %s: %s", file.name, std::strerror(errno));
@@ -119,7 +121,7 @@ void queue_file_line(ScriptFile& file) {
     file.stream = nullptr;
     file.reader_done = true;
     if (copied_lines.used == offset) return;
-    line_add_byte(copied_lines, '\n');  // a last line without a newline still ends as a line
+    line_add_byte(copied_lines, static_cast<unsigned char>(end));  // a last line ends as a line
   }
   PendingOutput& entry = new_entry();
   entry.copy_offset = offset;

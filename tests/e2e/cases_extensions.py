@@ -122,6 +122,8 @@ CASES = [
          stdin=LINES3, stdout=b"a\n1\nb\n2\nc\n"),
     dict(name="two R of one file share its reader", args=["R f\nR f"], files={"f": b"1\n2\n3\n"},
          stdin=b"a\nb\n", stdout=b"a\n1\n2\nb\n3\n"),
+    dict(name="R under -z reads NUL-separated lines", args=["-z", "R f"],
+         files={"f": b"1\x002"}, stdin=b"a\x00b\x00", stdout=b"a\x001\x00b\x002\x00"),
     dict(name="R of a missing file adds nothing", args=["R none"], stdin=b"a\n", stdout=b"a\n"),
     dict(name="R keeps SJIS lines whole", args=["R f"], files={"f": SJIS_A + SJIS_BS + b"\n"},
          stdin=b"a\n", stdout=b"a\n" + SJIS_A + SJIS_BS + b"\n"),
@@ -210,4 +212,26 @@ CASES = [
          stdin=b"a\nb\n",
          stdout=b"PROGRAM:\n  $!N\nINPUT:   '-' line 1\nPATTERN: a\nCOMMAND: $!N\n"
                 b"PATTERN: a\\nb\nEND-OF-CYCLE:\na\nb\n"),
+]+[
+    # --posix: every form above is what the DOS program made of it again.
+    dict(name="--posix: 0,/re/ never opens", args=["--posix", "-n", "0,/1/p"], stdin=b"1\n2\n",
+         stdout=b""),
+] + [
+    dict(name="--posix refuses " + script, args=["--posix", script], stdin=b"a\n", status=1,
+         stderr=expr_error(1, char, message))
+    for script, char, message in [
+        ("{p}", 3, b"Extra characters after command"),
+        ("p#x", 2, b"Extra characters after command"),
+        ("1,2=", 4, b"Command only uses one address"),
+        ("1,2r f", 4, b"Command only uses one address"),
+        ("1a foo", 4, b"Extra characters after command"),
+        ("1a\\foo", 4, b"Extra characters after command"),
+        ("2q5", 3, b"Extra characters after command"),
+        ("F", 1, b"Unknown command: ``F''"),
+        ("e", 1, b"Unknown command: ``e''"),
+        ("s/a/b/M", 7, b"Unknown option to 's'"),
+        ("s/a/b/e", 7, b"Unknown option to 's'"),
+        ("/a/Mp", 4, b"Unknown command: ``M''"),
+        ("1,+2p", 3, b"Unexpected ','"),
+    ]
 ]
