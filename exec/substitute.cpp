@@ -10,10 +10,13 @@
 
 #include "charset/ctype.h"
 #include "exec/line_buffer.h"
+#include "exec/low_byte_runs.h"
 #include "exec/output.h"
 #include "exec/shell_output.h"
 #include "exec/workspace.h"
+#include "regex/literal_search.h"
 #include "regex/regex_api.h"
+#include "regex/search_plan.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
 
@@ -194,10 +197,95 @@ std::size_t visible_end(const LineBuffer& p, std::size_t from) {
              : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p.bytes);
 }
 
+// The registers the replacement of `s` can read: 1 + the highest \N it names (a backslash and a
+// digit anywhere count, so a byte that only looks like one asks for a register too many, never one
+// too few); at least register 0, whose match is always needed.
+std::size_t registers_read(const SubstArgs& s) {
+  std::size_t count = 1;
+  const unsigned char* r = s.replacement;
+  for (std::size_t i = 0; i + 1 < s.replacement_length; ++i) {
+    if (r[i] == '\\' && r[i + 1] >= '0' && r[i + 1] <= '9') {
+      count = std::max(count, static_cast<std::size_t>(r[i + 1] - '0') + 1);
+    }
+  }
+  return count;
+}
+
+// Whether `s` replaces every occurrence of one byte below 0x80 by another ("s/x/y/g"): its
+// expression is that one-byte literal without case folding, and its replacement that one byte
+// with no escape. Sets the two bytes and the expression's plan.
+bool replaces_one_byte(const SubstArgs& s, unsigned char* from, unsigned char* to,
+                       const SearchPlan** plan) {
+  if (!s.global || s.occurrence > 1 || s.case_conversion || s.replacement_length != 1) return false;
+  const unsigned char r = s.replacement[0];
+  if (r >= 0x80 || r == '\\' || r == '&' || s.regex->case_fold_table != nullptr) return false;
+  const SearchPlan* found = search_plan_for(*s.regex);
+  if (found == nullptr || !found->literal_only || found->prefix_len != 1) return false;
+  if (found->prefix[0] >= 0x80 || !(found->leads_high || found->no_lead_bytes)) return false;
+  *from = found->prefix[0];
+  *to = r;
+  *plan = found;
+  return true;
+}
+
+// s/x/y/g of replaces_one_byte, in the pattern space itself: every `from` byte at a character
+// start before the first NUL becomes `to`, as the search loop would replace them. Returns whether
+// there was one.
+bool replace_byte_in_place(const SearchPlan& plan, unsigned char from, unsigned char to) {
+  LineBuffer& p = pattern_space;
+  unsigned char* bytes = p.bytes;
+  const std::size_t end = visible_end(p, 0);
+  // The first match: the first `from` at a character start.
+  std::size_t pos = 0;
+  for (;;) {
+    const void* hit = pos < end ? std::memchr(bytes + pos, from, end - pos) : nullptr;
+    if (hit == nullptr) return false;
+    const auto q = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+    if (!walk_to(plan, bytes, end, &pos, q)) return false;
+    if (pos == q) break;
+  }
+  // From there on, blocks of bytes below 0x80 are whole characters (no lead byte is below 0x80)
+  // and are rewritten 16 at a time; the other bytes one character at a time.
+  while (pos < end) {
+    pos = replace_in_low_runs(bytes, pos, end, &from, &to, 1);
+    const std::size_t stop = pos + 16 < end ? pos + 16 : end;
+    while (pos < stop) {
+      const std::size_t trail = mb_trail_table[bytes[pos]];
+      if (trail == 0) {
+        if (bytes[pos] == from) bytes[pos] = to;
+        pos += 1;
+      } else if (end - pos <= trail) {
+        return true;  // a character cut off by the end: no match after it
+      } else {
+        pos += 1 + trail;
+      }
+    }
+  }
+  return true;
+}
+
+// The end of a substitution that changed the pattern space: e, then the w and p output.
+void finish_substitution(const SubstArgs& s) {
+  LineBuffer& p = pattern_space;
+  // e: the new text is run as a command line and its output takes its place, before w and p.
+  if (s.evaluate) replace_with_command_output(p);
+  if (s.write_stream != nullptr) emit_line(p, s.write_stream);
+  if (s.print) emit_line(p, edit_output);
+  subst_done = true;
+}
+
 }  // namespace
 
 void substitute(const SubstArgs& s) {
   LineBuffer& p = pattern_space;
+  unsigned char one_from = 0;
+  unsigned char one_to = 0;
+  const SearchPlan* one_plan = nullptr;
+  if (replaces_one_byte(s, &one_from, &one_to, &one_plan)) {
+    if (!replace_byte_in_place(*one_plan, one_from, one_to)) return;
+    finish_substitution(s);
+    return;
+  }
   if (subst_output.bytes == nullptr) line_setup(subst_output, 50);
   subst_output.used = 0;
   std::uint64_t count = 0;
@@ -206,9 +294,11 @@ void substitute(const SubstArgs& s) {
   std::size_t start = 0;  // offset in the pattern space where the next search begins
   line_put_nul(p);
   std::size_t end = visible_end(p, 0);
+  // Only the registers the replacement reads are asked for; the whole match is the same.
+  const std::size_t wanted = registers_read(s);
   for (;;) {
     if (end < start) end = visible_end(p, start);
-    int rc = regexec_at(s.regex, reinterpret_cast<const char*>(p.bytes), end, start, REGISTER_COUNT,
+    int rc = regexec_at(s.regex, reinterpret_cast<const char*>(p.bytes), end, start, wanted,
                         registers, flags);
     if (rc == REG_ESPACE) fatal_error("Memory exhausted");
     if (rc != 0) break;
@@ -254,11 +344,7 @@ void substitute(const SubstArgs& s) {
   copy_out(p.bytes + start, p.used - start);
   subst_output.has_newline = p.has_newline;
   swap_lines(subst_output, p);
-  // e: the new text is run as a command line and its output takes its place, before w and p.
-  if (s.evaluate) replace_with_command_output(p);
-  if (s.write_stream != nullptr) emit_line(p, s.write_stream);
-  if (s.print) emit_line(p, edit_output);
-  subst_done = true;
+  finish_substitution(s);
 }
 
 }  // namespace varn

@@ -53,3 +53,19 @@ CASES += [
     dict(name="folded key", args=["/AB/Id"], stdin=b"x\nab\nAb\ny\n", stdout=b"x\ny\n"),
     dict(name="negated address", args=["/ab/!d"], stdin=b"x\nab\ny\n", stdout=b"ab\n"),
 ]
+
+# s/x/y/g with one byte for another rewrites the pattern space in place; these are the rules the
+# search loop follows and that path must keep.
+CASES += [
+    dict(name="one-byte substitute stops at the first NUL", args=["s/a/Z/g"],
+         stdin=b"1\naa\0aa\n", stdout=b"1\nZZ\0aa\n"),
+    dict(name="one-byte substitute with p and w flags", args=["-n", "s/a/Z/gpw out"],
+         stdin=b"1\nab\nc\n", stdout=b"Zb\n", expect_files={"out": b"Zb\n"}),
+    # A lead byte at the end is a character cut off; an 'a' after a lead byte is its second byte.
+    dict(name="one-byte substitute at a cut character", args=["s/a/Z/g"],
+         stdin=b"1\naa\x82\na\x82a\n", stdout=b"1\nZZ\x82\nZ\x82a\n"),
+    dict(name="one-byte substitute sets the flag of t", args=["s/a/Z/g;tx;s/$/!/;:x"],
+         stdin=b"a\nb\n", stdout=b"Z\nb!\n"),
+    dict(name="one-byte substitute from the second match", args=["s/a/Z/2g"],
+         stdin=b"aaa\nbab\n", stdout=b"aZZ\nbab\n"),
+]
