@@ -99,9 +99,9 @@ void add_member_byte(GrowBuffer* buffer, unsigned char byte, std::size_t list_st
   add_byte(buffer, byte);
 }
 
-// Adds the deferred members before the closing ']': '[' and '^' (never first here unless the list
-// is empty), then '-' last, where it is a member. A list of nothing but '^' cannot be written as a
-// bracket expression; it becomes "\^" (or "[^^]" when negated).
+// Adds the deferred members before the closing ']': '[', '^', then '-' last, where it is a member.
+// Into an empty list '-' goes first (a member there too) so that '^' is never first; a list of
+// nothing but '^' cannot be written as a bracket expression and becomes "\^" ("[^^]" when negated).
 void finish_members(GrowBuffer* buffer, std::size_t list_start, bool negated, bool bracket_first,
                     const Deferred& deferred) {
   bool empty = buffer_length(buffer) == list_start && !bracket_first;
@@ -112,9 +112,10 @@ void finish_members(GrowBuffer* buffer, std::size_t list_start, bool negated, bo
     bracket_became_literal = true;
     return;
   }
+  if (empty && deferred.dash) add_byte(buffer, '-');
   if (deferred.open_bracket) add_byte(buffer, '[');
   if (deferred.caret) add_byte(buffer, '^');
-  if (deferred.dash) add_byte(buffer, '-');
+  if (!empty && deferred.dash) add_byte(buffer, '-');
 }
 
 // The three kinds of delimited text; each keeps a byte given by an escape literal in its own way.

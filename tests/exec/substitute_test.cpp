@@ -12,6 +12,7 @@
 
 #include "exec/input_stream.h"
 #include "script_runner.h"
+#include "support/run_settings.h"
 
 namespace varn {
 namespace {
@@ -117,6 +118,17 @@ TEST(Substitute, CaseConversion) {
        "E\n",
        UTF8},
   });
+}
+
+// Under posix_mode the escapes read as the letters they are, in the replacement and the pattern.
+TEST(Substitute, PosixModeReadsTheLetters) {
+  varn::posix_mode = true;  // inherited by the child that compiles and runs
+  check_substitutions({
+      {"case escapes are letters", "s/a/\\U&\\E/", "a\n", "UaE\n"},
+      {"\\t and \\n are letters", "s/a/\\t\\n/", "a\n", "tn\n"},
+      {"\\x26 is x26", "s/\\x61/\\x26/", "x61\n", "x26\n"},
+  });
+  varn::posix_mode = false;
 }
 
 // Later searches see the whole pattern space: word edges and the buffer start are judged by the

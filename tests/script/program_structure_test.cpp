@@ -281,6 +281,10 @@ const MatchCase match_cases[] = {
     {"[\\x5e] is not negated", "s/[\\x5e]/x/", {}, 0, "a", false},
     {"[\\x5ea] is not negated", "s/[\\x5ea]/x/", {}, 0, "b", false},
     {"[^\\x5e]", "s/[^\\x5e]/x/", {}, 0, "^", false},
+    {"[\\x5e\\x2d] is not negated", "s/[\\x5e\\x2d]/x/", {}, 0, "a", false},
+    {"[\\x5e\\x2d] holds ^", "s/[\\x5e\\x2d]/x/", {}, 0, "^", true},
+    {"[\\x5b\\x2d\\x5e] is no range", "s/[\\x5b\\x2d\\x5e]/x/", {}, 0, "]", false},
+    {"[\\x5b\\x2d\\x5e] holds [", "s/[\\x5b\\x2d\\x5e]/x/", {}, 0, "[", true},
     {"[\\x5b:digit:] is no class", "s/[\\x5b:digit:]/x/", {}, 0, "7", false},
     {"[\\x5b:digit:] holds [", "s/[\\x5b:digit:]/x/", {}, 0, "[", true},
     // Under posix_mode the letters are letters again.
