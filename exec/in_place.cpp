@@ -108,7 +108,6 @@ void in_place_begin(const char* name, std::FILE* input) {
   }
   // From here on every way out removes the copy: a signal, an exit, or the commit.
   edit.copy = copy;
-  remove_on_signal(edit.copy_name.c_str());
   copy_file_attributes(input, copy);
   name_stream(copy, ("{new copy of " + edit.shown + "}").c_str());
   edit_output = copy;
@@ -120,8 +119,14 @@ void in_place_commit() {
   edit_output = stdout;
   forget_missing_newline(copy);
   // The copy must be whole on disk before it replaces the original.
-  if (!sync_file(copy)) fatal_error("Couldn't flush %s", stream_name(copy));
+  if (!sync_file(copy)) {
+    const char* reason = std::strerror(errno);
+    fatal_error("Couldn't flush %s: %s", stream_name(copy), reason);
+  }
   close_checked(copy);
+  // A signal waits until both renames are done, so the file is never found only under its backup
+  // name. A failure ends the run, which releases the signals with the rest of the process.
+  hold_signals(true);
   if (!edit.backup.empty() && !replace_file(edit.target.c_str(), edit.backup.c_str())) {
     rename_failed(edit.shown, edit.backup);
   }
@@ -133,7 +138,8 @@ void in_place_commit() {
     rename_failed(edit.copy_name, edit.shown);
   }
   edit.copy = nullptr;
-  remove_on_signal(nullptr);
+  keep_on_signal();
+  hold_signals(false);
 }
 
 }  // namespace varn

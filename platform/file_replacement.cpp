@@ -13,8 +13,8 @@
 namespace varn {
 namespace {
 
-// The file a signal removes; `armed` says whether it holds one. Written only outside the handler,
-// and `armed` is cleared before the path changes, so the handler never sees a half-copied path.
+// The file a signal removes; `armed` says whether it holds one. Written only while the signals
+// are blocked, so the handler never sees a half-copied path.
 constexpr std::size_t PATH_CAPACITY = 4096;
 char signal_path[PATH_CAPACITY];
 volatile sig_atomic_t armed = 0;
@@ -69,17 +69,47 @@ bool resolve_link(const char* path, std::string& target) {
 }
 
 std::FILE* create_file_beside(const char* path, std::string& name) {
+  if (!handlers_installed) install_handlers();
   name = directory_of(path) + "varnXXXXXX";
+  // The signals wait while the file is made and its name recorded, so that none can come between
+  // the two and leave the file behind.
+  sigset_t cleanup;
+  sigset_t previous;
+  sigemptyset(&cleanup);
+  for (int sig : CLEANUP_SIGNALS) sigaddset(&cleanup, sig);
+  sigprocmask(SIG_BLOCK, &cleanup, &previous);
+  armed = 0;
   int fd = mkstemp(name.data());
-  if (fd < 0) return nullptr;
+  int error = errno;
+  if (fd >= 0 && name.size() < PATH_CAPACITY) {
+    std::memcpy(signal_path, name.c_str(), name.size() + 1);
+    armed = 1;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (fd < 0) {
+    errno = error;
+    return nullptr;
+  }
   std::FILE* stream = fdopen(fd, "w");
   if (stream == nullptr) {
-    int error = errno;
+    error = errno;
+    keep_on_signal();
     close(fd);
     unlink(name.c_str());
     errno = error;
   }
   return stream;
+}
+
+void keep_on_signal() {
+  armed = 0;
+}
+
+void hold_signals(bool hold) {
+  sigset_t cleanup;
+  sigemptyset(&cleanup);
+  for (int sig : CLEANUP_SIGNALS) sigaddset(&cleanup, sig);
+  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &cleanup, nullptr);
 }
 
 void copy_file_attributes(std::FILE* original, std::FILE* stream) {
@@ -102,16 +132,6 @@ bool replace_file(const char* from, const char* to) {
 
 void remove_file(const char* path) {
   unlink(path);
-}
-
-void remove_on_signal(const char* path) {
-  if (!handlers_installed) install_handlers();
-  armed = 0;
-  if (path == nullptr) return;
-  std::size_t length = std::strlen(path);
-  if (length >= PATH_CAPACITY) return;
-  std::memcpy(signal_path, path, length + 1);
-  armed = 1;
 }
 
 }  // namespace varn

@@ -21,8 +21,19 @@ bool resolve_link(const char* path, std::string& target);
 
 // Creates a new, empty file with a name of its own in the directory of `path`, readable and
 // writable by its owner only, and opens it for writing. `name` receives its path. Null (errno
-// set) when the directory does not let it be created.
+// set) when the directory does not let it be created. From the moment it exists until
+// keep_on_signal is called, a SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE first removes the file
+// and then ends the process as the signal would have (a parent's choice to ignore one of them
+// stands). Only one such file is watched at a time; a path of 4096 bytes or more is not removed
+// by a signal (the caller's own exit paths still remove it).
 std::FILE* create_file_beside(const char* path, std::string& name);
+
+// Ends the removal on a signal of the file create_file_beside made.
+void keep_on_signal();
+
+// With `hold` set, the signals above wait until hold_signals(false) is called, so that a pair of
+// renames is never cut in two.
+void hold_signals(bool hold);
 
 // Gives the file open as `stream` the owner, group and permission bits of the file open as
 // `original`. The owner is kept where the system allows it; where it does not, the set-user and
@@ -38,11 +49,5 @@ bool replace_file(const char* from, const char* to);
 
 // Removes the file `path`; a failure is ignored.
 void remove_file(const char* path);
-
-// While `path` is not null, a SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE first removes the file
-// `path` and then ends the process as the signal would have. Null stops the removal. The handlers
-// are installed at the first call. The path is copied; at most 4095 bytes of it are kept, and a
-// longer path is not removed by a signal (the exit paths of the caller still remove it).
-void remove_on_signal(const char* path);
 
 }  // namespace varn
