@@ -119,10 +119,7 @@ void in_place_commit() {
   edit_output = stdout;
   forget_missing_newline(copy);
   // The copy must be whole on disk before it replaces the original.
-  if (!sync_file(copy)) {
-    const char* reason = std::strerror(errno);
-    fatal_error("Couldn't flush %s: %s", stream_name(copy), reason);
-  }
+  if (!sync_file(copy)) fatal_error("Couldn't flush %s", stream_name(copy));
   close_checked(copy);
   // A signal waits until both renames are done, so the file is never found only under its backup
   // name. A failure ends the run, which releases the signals with the rest of the process.
