@@ -99,6 +99,7 @@ void queue_file_line(ScriptFile& file) {
   if (file.stream == nullptr) {
     file.stream = open_input_file(file.name);
     if (file.stream == nullptr) {
+      report_unreadable(file.name, errno);
       file.reader_done = true;
       return;
     }

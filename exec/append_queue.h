@@ -25,8 +25,8 @@ void queue_output(const unsigned char* text, std::size_t length);
 void queue_output(const char* file_name);
 
 // Reads the next line of the R file of `file` (opened at its first use) and queues a copy of it
-// with its newline. Nothing is queued once the file is exhausted or when it cannot be opened; a
-// read error ends the run.
+// with its newline. Nothing is queued once the file is exhausted or when it cannot be opened (one
+// that exists but cannot be read is reported and counted as for r); a read error ends the run.
 void queue_file_line(ScriptFile& file);
 
 // Writes every queued item to standard output in order and empties the queue. A text is written as
