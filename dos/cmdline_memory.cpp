@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "support/fatal_error.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -26,13 +27,13 @@ void cmdline_fatal(const char* message) {
 }
 
 void* cmdline_alloc(std::size_t size) {
-  void* block = std::calloc(size == 0 ? 1 : size, 1);
+  void* block = fault_due(FAULT_ALLOCATION) ? nullptr : std::calloc(size == 0 ? 1 : size, 1);
   if (block == nullptr) cmdline_fatal(NO_MEMORY);
   return block;
 }
 
 void* cmdline_realloc(void* block, std::size_t size) {
-  void* resized = std::realloc(block, size == 0 ? 1 : size);
+  void* resized = fault_due(FAULT_ALLOCATION) ? nullptr : std::realloc(block, size == 0 ? 1 : size);
   if (resized == nullptr) cmdline_fatal(NO_MEMORY);
   return resized;
 }

@@ -20,6 +20,7 @@
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
+#include "support/fault_injection.h"
 #include "support/run_settings.h"
 
 namespace {

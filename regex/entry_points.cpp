@@ -9,6 +9,7 @@
 #include "regex/regex_api.h"
 #include "regex/search.h"
 #include "support/fatal_error.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -68,7 +69,9 @@ int regcomp(PatternBuffer* preg, const char* pattern, int cflags) {
   preg->re_nsub = 0;
   preg->pattern_flags = 0;
   if ((cflags & REG_ICASE) != 0) {
-    auto* table = static_cast<unsigned char*>(std::malloc(FOLD_TABLE_SIZE));
+    auto* table = fault_due(FAULT_REGEX_COMPILE)
+                      ? nullptr
+                      : static_cast<unsigned char*>(std::malloc(FOLD_TABLE_SIZE));
     if (table == nullptr) return REG_ESPACE;
     for (unsigned i = 0; i < FOLD_TABLE_SIZE; ++i) {
       table[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);

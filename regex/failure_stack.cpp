@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "regex/program_format.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -19,6 +20,7 @@ std::size_t growth_limit = 0;
 template <typename T>
 bool resize_array(T** block, std::size_t count) {
   if (count > static_cast<std::size_t>(-1) / sizeof(T)) return false;
+  if (fault_due(FAULT_ALLOCATION)) return false;
   void* grown = std::realloc(*block, count * sizeof(T));
   if (grown == nullptr) return false;
   *block = static_cast<T*>(grown);

@@ -10,6 +10,7 @@
 #include "charset/ctype.h"
 #include "regex/charset_builder.h"
 #include "regex/program_format.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -28,20 +29,8 @@ void word_table_init() {
 
 namespace {
 
-#ifdef VARN_TEST_HOOKS
-unsigned long allocations_until_failure = 0;
-bool allocation_fails() {
-  if (allocations_until_failure == 0) return false;
-  return --allocations_until_failure == 0;
-}
-#else
-bool allocation_fails() {
-  return false;
-}
-#endif
-
 void* try_realloc(void* block, std::size_t size) {
-  if (allocation_fails()) return nullptr;
+  if (fault_due(FAULT_REGEX_COMPILE)) return nullptr;
   return std::realloc(block, size);
 }
 
@@ -712,12 +701,6 @@ int run_compiler(Compiler& cc) {
 }
 
 }  // namespace
-
-#ifdef VARN_TEST_HOOKS
-void compile_fail_allocation_after(unsigned long n) {
-  allocations_until_failure = n;
-}
-#endif
 
 int compile_pattern(const unsigned char* pattern, std::size_t len, SyntaxBits syntax,
                     PatternBuffer* buf) {

@@ -35,10 +35,4 @@ extern unsigned char word_syntax_table[256];
 // Fills word_syntax_table the first time it is called; later calls do nothing.
 void word_table_init();
 
-#ifdef VARN_TEST_HOOKS
-// Test-only: make the Nth allocation or resize of the compiler from now fail (0 switches the
-// fault off), so that the REG_ESPACE paths can be driven.
-void compile_fail_allocation_after(unsigned long n);
-#endif
-
 }  // namespace varn

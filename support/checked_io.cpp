@@ -11,6 +11,7 @@
 #include "platform/dos_services.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -51,28 +52,6 @@ bool long_names_enabled() {
 bool is_ascii_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-#ifdef VARN_TEST_HOOKS
-// Countdown to the write_checked call that is made to fail; 0 means no fault is armed.
-unsigned long writes_until_fault = 0;
-bool write_fault_due() {
-  if (writes_until_fault == 0) return false;
-  return --writes_until_fault == 0;
-}
-// The same for read_checked.
-unsigned long reads_until_fault = 0;
-bool read_fault_due() {
-  if (reads_until_fault == 0) return false;
-  return --reads_until_fault == 0;
-}
-#else
-constexpr bool write_fault_due() {
-  return false;
-}
-constexpr bool read_fault_due() {
-  return false;
-}
-#endif
 
 }  // namespace
 
@@ -144,7 +123,7 @@ bool drive_has_long_names(const char* path) {
 void write_checked(const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
   if (size == 0) return;
   std::size_t written;
-  if (write_fault_due()) {
+  if (fault_due(FAULT_WRITE)) {
     errno = EIO;
     written = 0;
   } else {
@@ -161,7 +140,7 @@ std::size_t read_checked(void* data, std::size_t size, std::size_t count, std::F
   if (size == 0) return count;
   std::size_t got = 0;
   bool failed;
-  if (read_fault_due()) {
+  if (fault_due(FAULT_READ)) {
     errno = EIO;
     failed = true;
   } else {
@@ -207,27 +186,10 @@ void close_checked(std::FILE* stream) {
 }
 
 #ifdef VARN_TEST_HOOKS
-void fail_write_after(unsigned long n) {
-  writes_until_fault = n;
-}
-
-void fail_read_after(unsigned long n) {
-  reads_until_fault = n;
-}
-
 void reset_long_names_for_test() {
   long_names = UNDECIDED;
   for (signed char& entry : drive_cache) entry = -1;
 }
 #endif
-
-void arm_faults_from_environment() {
-#ifdef VARN_TEST_HOOKS
-  const char* writes = std::getenv("VARN_FAIL_WRITE");
-  if (writes != nullptr) fail_write_after(std::strtoul(writes, nullptr, 10));
-  const char* reads = std::getenv("VARN_FAIL_READ");
-  if (reads != nullptr) fail_read_after(std::strtoul(reads, nullptr, 10));
-#endif
-}
 
 }  // namespace varn

@@ -37,16 +37,7 @@ bool drive_has_long_names(const char* path);
 // 'N'. drive_has_long_names decides it once per run; the wildcard expansion asks it each time.
 bool long_names_requested();
 
-// In a build with the test hooks, arms the faults that the environment asks for, so that the end-
-// to-end tests can inject them into the real binary: VARN_FAIL_WRITE=N fails the Nth checked
-// write and VARN_FAIL_READ=N the Nth checked read, each with EIO. Elsewhere it does nothing.
-void arm_faults_from_environment();
-
 #ifdef VARN_TEST_HOOKS
-// Test-only: make the Nth checked write from now fail (0 switches the fault off).
-void fail_write_after(unsigned long n);
-// Test-only: make the Nth checked read from now fail (0 switches the fault off).
-void fail_read_after(unsigned long n);
 // Test-only: forget the long-name decision and the drive cache so the next call decides again.
 void reset_long_names_for_test();
 #endif

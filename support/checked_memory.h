@@ -17,9 +17,4 @@ void* memdup_checked(const void* p, std::size_t n);
 // Returns `block` (may be null) to the heap.
 void free_checked(void* block);
 
-#ifdef VARN_TEST_HOOKS
-// Test-only: make the Nth checked allocation from now fail (0 switches the fault off).
-void fail_allocation_after(unsigned long n);
-#endif
-
 }  // namespace varn

@@ -10,6 +10,7 @@
 #include "charset/ctype.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 
@@ -17,18 +18,6 @@ namespace {
 
 // A new buffer's size: room for most command texts and labels without a resize.
 constexpr std::size_t INITIAL_SIZE = 50;
-
-#ifdef VARN_TEST_HOOKS
-unsigned long doublings_until_fault = 0;
-bool doubling_fault_due() {
-  if (doublings_until_fault == 0) return false;
-  return --doublings_until_fault == 0;
-}
-#else
-constexpr bool doubling_fault_due() {
-  return false;
-}
-#endif
 
 // Makes room for `n` more bytes after the `length` in use.
 void reserve_more(GrowBuffer* buffer, std::size_t n) {
@@ -62,7 +51,7 @@ void buffer_reserve(GrowBuffer* buffer, std::size_t wanted) {
   // resizes. A failed doubling is not reported: the exact size is tried instead.
   if (buffer->allocated <= SIZE_MAX / 2) {
     std::size_t doubled = buffer->allocated * 2;
-    if (wanted < doubled && !doubling_fault_due()) {
+    if (wanted < doubled && !fault_due(FAULT_BUFFER_DOUBLING)) {
       void* resized = std::realloc(buffer->data, doubled);
       if (resized != nullptr) {
         buffer->data = static_cast<unsigned char*>(resized);
@@ -97,11 +86,5 @@ void buffer_free(GrowBuffer* buffer) {
   free_checked(buffer->data);
   free_checked(buffer);
 }
-
-#ifdef VARN_TEST_HOOKS
-void fail_buffer_doubling_after(unsigned long n) {
-  doublings_until_fault = n;
-}
-#endif
 
 }  // namespace varn

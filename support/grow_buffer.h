@@ -25,10 +25,4 @@ void buffer_append(GrowBuffer* buffer, const void* p, std::size_t n);
 void buffer_append_char(GrowBuffer* buffer, std::int32_t code);
 void buffer_free(GrowBuffer* buffer);
 
-#ifdef VARN_TEST_HOOKS
-// Test-only: make the Nth doubling resize from now fail, so buffer_reserve falls back to the
-// exact size (0 switches the fault off).
-void fail_buffer_doubling_after(unsigned long n);
-#endif
-
 }  // namespace varn

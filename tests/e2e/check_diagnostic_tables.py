@@ -30,7 +30,6 @@ NOT_FROM_SCRIPTS = {
     "REG_EPREMATURE": "the reader has checked that every multi-byte character is whole",
     "REG_BADRPT": "the editor's syntaxes take a repetition without an operand as a literal",
     "REG_ECLOSEPAREN": "a lone \\) is REG_EPAREN in basic syntax and a literal in extended",
-    "REG_ESPACE": "reached only when memory runs out; the fault-injection rows show it",
 }
 
 # Texts that no script can reach yet, each with the reason; the same reverse check applies.
@@ -41,14 +40,16 @@ NOT_YET_REACHABLE = {
 # with the reason; a row that shows one fails the check. Internal errors ("internal error",
 # "INTERNAL ERROR", the push-back check) report a broken invariant and are never listed here.
 FATAL_NOT_REACHED = {
-    "Couldn't allocate memory": "needs the fault-injection rows",
-    "Couldn't re-allocate memory": "needs the fault-injection rows",
-    "Memory exhausted": "needs the fault-injection rows",
     "input read error: %s": "a read error on an input that opened; tests/exec/internal_errors_test",
 }
 INTERNAL_ERRORS = re.compile(r"^(internal error|INTERNAL ERROR|Called savchar\(\))")
 # The folders of the program; tests, fuzz targets and benchmarks print nothing a user sees.
 PROGRAM_FOLDERS = ("charset", "dos", "driver", "exec", "platform", "regex", "script", "support")
+
+# The memory messages come only from runs that fault_loop.py makes fail; it fails unless each of
+# them ends some run, so they count as reached.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fault_loop import MEMORY_MESSAGES  # noqa: E402
 
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
 
@@ -116,7 +117,7 @@ def as_bytes(value):
 
 
 def load_outputs(root):
-    outputs, statuses = [], set()
+    outputs, statuses = list(MEMORY_MESSAGES), set()
     for path in sorted(glob.glob(os.path.join(root, "tests", "e2e", "cases_*.py"))):
         for row in runpy.run_path(path)["CASES"]:
             outputs.append(as_bytes(row.get("stderr", b"")) + b"\n" + as_bytes(row.get("stdout", b"")))
@@ -148,11 +149,9 @@ def main():
         else:
             failed += 1
             print(f"FAIL {family} {code}: no end-to-end row shows {text!r}")
-    exempt = [(code, text) for code, text in regex_rows
-              if code in NOT_FROM_SCRIPTS and code != "REG_ESPACE"]
+    exempt = [(code, text) for code, text in regex_rows if code in NOT_FROM_SCRIPTS]
     exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
-    exempt += [("fatal", text) for text in fatal_rows if text.decode() in FATAL_NOT_REACHED
-               and text != b"Memory exhausted"]
+    exempt += [("fatal", text) for text in fatal_rows if text.decode() in FATAL_NOT_REACHED]
     for code, text in exempt:
         if any(text_pattern(b": " + text + b"\n").search(out) for out in outputs):
             failed += 1

@@ -416,8 +416,10 @@ TEST(ExecutionCycle, InjectedFailuresEndTheRunOrChangeNothing) {
       } else {
         runs_failed += 1;
         EXPECT_EQ(r.child.status, 4);
+        // The matcher's working storage is an allocation too: "Memory exhausted" (REG_ESPACE).
         bool known = r.child.err.rfind(c.message_start, 0) == 0 ||
-                     r.child.err.rfind(c.message_start_2, 0) == 0;
+                     r.child.err.rfind(c.message_start_2, 0) == 0 ||
+                     (!c.writes && r.child.err == "varn: Memory exhausted\n");
         EXPECT_TRUE(known) << r.child.err;
       }
     }

@@ -10,6 +10,7 @@
 #include "support/checked_memory.h"
 #include "support/run_settings.h"
 #include "temp_files.h"
+#include "support/fault_injection.h"
 
 namespace varn_test {
 namespace {
@@ -48,8 +49,8 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
         for (const std::string& op : operands) names.push_back(op.c_str());
         names.push_back(nullptr);
         if (run.before_run) run.before_run();
-        if (run.fail_write != 0) varn::fail_write_after(run.fail_write);
-        if (run.fail_alloc != 0) varn::fail_allocation_after(run.fail_alloc);
+        if (run.fail_write != 0) varn::fault_arm(varn::FAULT_WRITE, run.fail_write);
+        if (run.fail_alloc != 0) varn::fault_arm(varn::FAULT_ALLOCATION, run.fail_alloc);
         std::uint32_t unreadable = varn::process_input(*program, names.data());
         varn::close_output_files();
         varn::close_checked(stdout);

@@ -8,6 +8,7 @@
 #include "regex/program_check.h"
 #include "regex/program_format.h"
 #include "tests/regex/compile_support.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 namespace {
@@ -139,9 +140,9 @@ TEST(CompileLimits, ExhaustedHeapIsMemoryExhausted) {
   bool completed = false;
   for (unsigned long n = 1; n < 64 && !completed; ++n) {
     SCOPED_TRACE(n);
-    compile_fail_allocation_after(n);
+    fault_arm(FAULT_REGEX_COMPILE, n);
     const Compiled got = compile_for_test(pattern, SYNTAX_EXTENDED);
-    compile_fail_allocation_after(0);
+    fault_arm(FAULT_REGEX_COMPILE, 0);
     if (got.code == REG_SUCCESS) {
       EXPECT_EQ(got.program, reference.program);
       completed = true;

@@ -11,6 +11,7 @@
 #include "script_test_support.h"
 #include "support/checked_memory.h"
 #include "support/run_settings.h"
+#include "support/fault_injection.h"
 
 namespace varn_test {
 namespace {
@@ -404,9 +405,9 @@ TEST(ProgramStructure, AllocationFailuresEndTheRunCleanly) {
     SCOPED_TRACE("allocation " + std::to_string(n));
     ScratchDir scratch;
     ChildResult r = run_in_child([&] {
-      varn::fail_allocation_after(n);
+      varn::fault_arm(varn::FAULT_ALLOCATION, n);
       varn::CommandBlock* top = compile_chunks(chunks);
-      varn::fail_allocation_after(0);
+      varn::fault_arm(varn::FAULT_ALLOCATION, 0);
       std::fputs(dump_program(top).c_str(), stdout);
     });
     if (r.status == 0) {
@@ -414,8 +415,11 @@ TEST(ProgramStructure, AllocationFailuresEndTheRunCleanly) {
       completed = true;
     } else {
       EXPECT_EQ(r.status, 4);
+      // The pattern compiler's own allocations end the run as "Memory exhausted", never as a
+      // script error that blames the pattern.
       EXPECT_TRUE(r.err == "varn: Couldn't allocate memory\n" ||
-                  r.err == "varn: Couldn't re-allocate memory\n")
+                  r.err == "varn: Couldn't re-allocate memory\n" ||
+                  r.err == "varn: Memory exhausted\n")
           << r.err;
     }
   }

@@ -12,6 +12,7 @@
 
 #include "common/child_process.h"
 #include "support/test_dir.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 namespace {
@@ -139,7 +140,7 @@ TEST(CheckedIo, NothingToWriteNeverFails) {
 #ifdef VARN_TEST_HOOKS
 TEST(CheckedIo, WriteFaultHookFailsTheNthWrite) {
   ChildResult r = run_in_child([] {
-    fail_write_after(2);
+    fault_arm(FAULT_WRITE, 2);
     write_checked("first\n", 1, 6, stdout);
     write_checked("abcd", 1, 4, stdout);
     write_checked("never\n", 1, 6, stdout);

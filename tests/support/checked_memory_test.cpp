@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/child_process.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 namespace {
@@ -69,13 +70,13 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
   const FaultCase cases[] = {
       {"alloc",
        [] {
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          alloc_checked(8);
        },
        ALLOC_MESSAGE},
       {"second allocation fails, not the first",
        [] {
-         fail_allocation_after(2);
+         fault_arm(FAULT_ALLOCATION, 2);
          alloc_checked(8);
          std::fputs("first ok\n", stderr);
          alloc_checked(8);
@@ -83,27 +84,27 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
        "first ok\n" + ALLOC_MESSAGE},
       {"strdup",
        [] {
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          strdup_checked("abc");
        },
        ALLOC_MESSAGE},
       {"memdup",
        [] {
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          memdup_checked("abc", 3);
        },
        ALLOC_MESSAGE},
       // Resizing a null block is an allocation.
       {"realloc of null",
        [] {
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          realloc_checked(nullptr, 4);
        },
        ALLOC_MESSAGE},
       {"realloc of a block",
        [] {
          void* block = alloc_checked(4);
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          realloc_checked(block, 64);
        },
        REALLOC_MESSAGE},
@@ -119,11 +120,11 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
 
 TEST(CheckedMemory, FaultHookOffAllowsEveryAllocation) {
   ChildResult r = run_in_child([] {
-    fail_allocation_after(3);
-    fail_allocation_after(0);
+    fault_arm(FAULT_ALLOCATION, 3);
+    fault_arm(FAULT_ALLOCATION, 0);
     for (int i = 0; i < 10; ++i) free_checked(alloc_checked(16));
     // Freeing and resizing to 0 are not allocations and do not advance the countdown.
-    fail_allocation_after(1);
+    fault_arm(FAULT_ALLOCATION, 1);
     free_checked(nullptr);
     realloc_checked(nullptr, 0);
     std::fputs("still running\n", stdout);

@@ -13,6 +13,7 @@
 #include "charset/ctype.h"
 #include "common/child_process.h"
 #include "support/checked_memory.h"
+#include "support/fault_injection.h"
 
 namespace varn {
 namespace {
@@ -85,7 +86,7 @@ TEST(GrowBuffer, GrowthFollowsTheDoublingAndExactRules) {
       // doubles again (70 < 120).
       {"failed doubling falls back to the exact size", 0,
        [](GrowBuffer* b) {
-         fail_buffer_doubling_after(1);
+         fault_arm(FAULT_BUFFER_DOUBLING, 1);
          buffer_reserve(b, 60);
          EXPECT_EQ(b->allocated, 60u);
          buffer_reserve(b, 70);
@@ -180,28 +181,29 @@ TEST(GrowBuffer, GrowthThatCannotBeHadEndsTheRun) {
 #ifdef VARN_TEST_HOOKS
       {"record of a new buffer",
        [] {
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          buffer_new();
        },
        "varn: Couldn't allocate memory\n"},
       {"data block of a new buffer",
        [] {
-         fail_allocation_after(2);
+         fault_arm(FAULT_ALLOCATION, 2);
          buffer_new();
        },
        "varn: Couldn't allocate memory\n"},
       {"exact growth",
        [] {
          GrowBuffer* buffer = buffer_new();
-         fail_allocation_after(1);
+         fault_arm(FAULT_ALLOCATION, 1);
          buffer_reserve(buffer, 250);
        },
        "varn: Couldn't re-allocate memory\n"},
       {"failed doubling, then failed exact growth",
        [] {
          GrowBuffer* buffer = buffer_new();
-         fail_buffer_doubling_after(1);
-         fail_allocation_after(1);
+         // The doubling is allocation 1, the exact-size resize after it allocation 2.
+         fault_arm(FAULT_BUFFER_DOUBLING, 1);
+         fault_arm(FAULT_ALLOCATION, 2);
          buffer_reserve(buffer, 60);
        },
        "varn: Couldn't re-allocate memory\n"},
