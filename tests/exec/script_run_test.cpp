@@ -410,7 +410,9 @@ TEST(ExecutionCycle, InjectedFailuresEndTheRunOrChangeNothing) {
       }
       varn_test::EditResult r = varn_test::run_edit(run);
       if (r.child.status == 0) {
-        completed = true;
+        // A fault that was absorbed (a search plan not made) leaves the output right; the loop
+        // ends once the run no longer reaches the Nth operation.
+        completed = r.faults_counted < n;
         EXPECT_TRUE(r.child.out == expected_out);  // 27 kB: not printed on failure
         EXPECT_EQ(r.child.err, "");
       } else {

@@ -8,9 +8,9 @@
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
+#include "support/fault_injection.h"
 #include "support/run_settings.h"
 #include "temp_files.h"
-#include "support/fault_injection.h"
 
 namespace varn_test {
 namespace {
@@ -36,6 +36,7 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
     operands.push_back(!op.empty() && op[0] == '@' ? dir.path(op.substr(1)) : op);
   }
   EditResult result;
+  const std::string counts_path = dir.path(".fault_counts");
   result.child = run_in_child(
       [&] {
         varn::program_name = "varn";
@@ -51,14 +52,28 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
         if (run.before_run) run.before_run();
         if (run.fail_write != 0) varn::fault_arm(varn::FAULT_WRITE, run.fail_write);
         if (run.fail_alloc != 0) varn::fault_arm(varn::FAULT_ALLOCATION, run.fail_alloc);
+        const varn::FaultKind kind =
+            run.fail_write != 0 ? varn::FAULT_WRITE : varn::FAULT_ALLOCATION;
+        const unsigned long before = varn::fault_count(kind);
         std::uint32_t unreadable = varn::process_input(*program, names.data());
         varn::close_output_files();
         varn::close_checked(stdout);
+        std::FILE* counts = run.fail_write != 0 || run.fail_alloc != 0
+                                ? std::fopen(counts_path.c_str(), "w")
+                                : nullptr;
+        if (counts != nullptr) {
+          std::fprintf(counts, "%lu", varn::fault_count(kind) - before);
+          std::fclose(counts);
+        }
         std::_Exit(unreadable != 0 ? 2 : 0);
       },
       run.stdin_text);
   result.child.out = replace_all(result.child.out, dir_path, "DIR");
   result.child.err = replace_all(result.child.err, dir_path, "DIR");
+  if (std::FILE* counts = std::fopen(counts_path.c_str(), "r")) {
+    if (std::fscanf(counts, "%lu", &result.faults_counted) != 1) result.faults_counted = 0;
+    std::fclose(counts);
+  }
   for (const std::string& name : read_back)
     result.files.push_back({name, read_file(dir.path(name))});
   return result;

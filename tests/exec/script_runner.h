@@ -28,6 +28,9 @@ struct EditRun {
 struct EditResult {
   ChildResult child;  // stdout, stderr ("DIR" put back for the scratch dir) and exit status
   std::vector<std::pair<std::string, std::string>> files;  // contents of the files asked for
+  // With fail_alloc or fail_write set and the run ended normally: the operations of that kind
+  // counted from the arming to the end. A count below the armed N means the fault never came.
+  unsigned long faults_counted = 0;
 };
 
 // Runs `run` and reads back the files named in `read_back` (names inside DIR) afterwards. The exit
