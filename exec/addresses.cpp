@@ -8,6 +8,7 @@
 #include "regex/regex_api.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
+#include "support/run_settings.h"
 
 namespace varn {
 
@@ -19,6 +20,11 @@ bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
     case AK_LINE:
       return end_mode ? n >= address.value : n == address.value;
     case AK_STEP:
+      // With separate files the numbers start again in each file, so `start` must stay the
+      // first line: first, first + step, ... of every file.
+      if (separate_files) {
+        return n >= address.start && (n - address.start) % address.value == 0;
+      }
       // Until the first line is reached, `start` is that line; the first test at
       // or after it reduces it below the step for good.
       if (address.start >= address.value) {

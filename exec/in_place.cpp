@@ -109,6 +109,9 @@ void in_place_begin(const char* name, std::FILE* input) {
   // From here on every way out removes the copy: a signal, an exit, or the commit.
   edit.copy = copy;
   copy_file_attributes(input, copy);
+  // The copy leaves in blocks as large as standard output's (exec/output.h), not the file
+  // system's 4 KiB; a refusal keeps the default, which is only slower.
+  std::setvbuf(copy, nullptr, _IOFBF, STDOUT_BUFFER_SIZE);
   name_stream(copy, ("{new copy of " + edit.shown + "}").c_str());
   edit_output = copy;
 }

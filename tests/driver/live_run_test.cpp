@@ -219,7 +219,7 @@ TEST(InPlace, FullDiskLeavesTheOriginalAndNoCopy) {
   varn_test::ChildResult r =
       varn_test::run_program({VARN_BINARY, "-i", "s/text/TEXT/", "f"}, "", {}, disk.path());
   EXPECT_EQ(r.status, 4);
-  // The first 4 KiB leave with a write that still fits; the rest fails when the copy is flushed.
+  // The text waits in the copy's buffer; the disk runs out when the copy is flushed.
   EXPECT_EQ(r.err, "varn: Couldn't flush {new copy of f}\n");
   EXPECT_EQ(ScratchDir::read(disk.path() + "/f"), text);
   EXPECT_EQ(listing(disk.path()), "f|");

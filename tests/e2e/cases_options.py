@@ -27,6 +27,10 @@ CASES = [
          stdout=b"a1+a2\na3\nb1\n"),
     dict(name="N at the end of a file without -s joins across files",
          args=["N;s/\\n/+/", "f", "g"], files={"f": F, "g": b"b1\n"}, stdout=b"a1+a2\na3+b1\n"),
+    # first~step counts in each file: line 4 of each, where a start reduced to 1 in the first file
+    # would pick line 1 of the second.
+    dict(name="first~step in each file with -s", args=["-s", "-n", "4~3p", "f", "g"],
+         files={"f": b"1\n2\n3\n4\n5\n", "g": b"6\n7\n8\n9\n10\n"}, stdout=b"4\n9\n"),
     dict(name="line 1 of every file with -s", args=["-s", "1d", "f", "g"],
          files={"f": F, "g": G}, stdout=b"a2\na3\nb2"),
 
