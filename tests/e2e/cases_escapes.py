@@ -159,3 +159,27 @@ CASES += [
          files={"list.rsp": b"*.txt\n", "-ew victim.txt": b"trap\n", "victim.txt": b"precious\n"},
          stdout=b"trap\nprecious\n", expect_files={"victim.txt": b"precious\n"}),
 ]
+
+# --posix turns the escapes off: a backslash before their letters gives the letter again (in a
+# pattern \n stays a newline). The locale default, found names and CRLF scripts are not escapes
+# and stay as they are.
+CASES += [
+    dict(name="--posix: \\r is the letter r", args=["--posix", "s/\\r$//"], stdin=b"tower\n",
+         stdout=b"towe\n"),
+    dict(name="--posix: \\t and \\n in a replacement are letters", args=["--posix", "s/,/\\t\\n/"],
+         stdin=b"a,b\n", stdout=b"atnb\n"),
+    dict(name="--posix: \\U is the letter U", args=["--posix", "s/foo/\\U&/"], stdin=b"foo\n",
+         stdout=b"Ufoo\n"),
+    dict(name="--posix: \\s is the letter s", args=["--posix", "s/\\s/_/g"], stdin=b"s s\n",
+         stdout=b"_ _\n"),
+    dict(name="--posix: \\xZZ is no error", args=["--posix", "s/\\xZZ/Q/"], stdin=b"xZZ\n",
+         stdout=b"Q\n"),
+    dict(name="--posix: \\\\ in the first y string is two characters", args=["--posix", "y/a\\\\/xyz/"],
+         stdin=b"a\\\n", stdout=b"xz\n"),
+    dict(name="--posix after the script still reads the letters", args=["s/a/\\t/", "--posix"],
+         stdin=b"a\n", stdout=b"t\n"),
+    dict(name="--posix: the locale still gives the set", args=["--posix", "s/./*/g"],
+         env={"LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["UTF8"]),
+    dict(name="--posix: a CRLF script file still runs", args=["--posix", "-f", "script.vn"],
+         files={"script.vn": b"s/a/b/\r\np\r\n"}, stdin=b"a\n", stdout=b"b\nb\n"),
+]
