@@ -2,24 +2,22 @@
 #include "dos/char_source.h"
 
 #include "dos/cmdline_memory.h"
+#include "dos/dos_context.h"
 
 namespace varn {
 
 namespace {
 
-SourceFrame* top = nullptr;
-int pushback_char = -1;
-
 void push(SourceFrame frame) {
   auto* fresh = static_cast<SourceFrame*>(cmdline_alloc(sizeof(SourceFrame)));
   *fresh = frame;
-  fresh->below = top;
-  top = fresh;
+  fresh->below = dos_context.source_top;
+  dos_context.source_top = fresh;
 }
 
 void pop() {
-  SourceFrame* old = top;
-  top = old->below;
+  SourceFrame* old = dos_context.source_top;
+  dos_context.source_top = old->below;
   if (old->kind == SOURCE_STREAM) std::fclose(old->stream);
   cmdline_free(old);
 }
@@ -35,17 +33,18 @@ void push_source_text(const char* text) {
 }
 
 int next_source_char() {
-  if (pushback_char != -1) {
-    int c = pushback_char;
-    pushback_char = -1;
+  if (dos_context.pushback_char != -1) {
+    int c = dos_context.pushback_char;
+    dos_context.pushback_char = -1;
     return c;
   }
-  while (top != nullptr) {
-    if (top->kind == SOURCE_STREAM) {
-      int c = std::getc(top->stream);
+  while (dos_context.source_top != nullptr) {
+    if (dos_context.source_top->kind == SOURCE_STREAM) {
+      int c = std::getc(dos_context.source_top->stream);
       if (c != EOF) return c;
-    } else if (top->kind == SOURCE_TEXT) {
-      if (*top->text != '\0') return static_cast<unsigned char>(*top->text++);
+    } else if (dos_context.source_top->kind == SOURCE_TEXT) {
+      if (*dos_context.source_top->text != '\0')
+        return static_cast<unsigned char>(*dos_context.source_top->text++);
     } else {
       return -1;
     }
@@ -55,11 +54,11 @@ int next_source_char() {
 }
 
 void push_back_char(int c) {
-  pushback_char = c;
+  dos_context.pushback_char = c;
 }
 
 bool sources_left() {
-  return top != nullptr || pushback_char != -1;
+  return dos_context.source_top != nullptr || dos_context.pushback_char != -1;
 }
 
 }  // namespace varn

@@ -23,8 +23,7 @@ constexpr std::uint32_t OPT_STRIP_EXTENSION = 0x00400000;   // program path lose
 // lower case, response files and the three program-path rules.
 constexpr std::uint32_t CMDLINE_OPTIONS_DEFAULT = 0x00707215;
 
-// The option word in force.
-extern std::uint32_t cmdline_options;
+// The option word in force is dos_context.options (dos/dos_context.h).
 
 // Sets the bits of `mask` to those of `value`: new = (old & ~mask) | value. Returns the old word.
 std::uint32_t cmdline_options_modify(std::uint32_t mask, std::uint32_t value);

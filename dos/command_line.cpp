@@ -11,6 +11,7 @@
 #include "dos/char_source.h"
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos/wildcard_expansion.h"
 #include "dos/word_list.h"
@@ -72,7 +73,7 @@ void collect_words(WordList& list) {
       bool reread = false;
       if (c == 0) {
         // A zero byte (only a response file can hold one) cannot live in a word: it is dropped.
-      } else if (dos_lead_bytes[c]) {
+      } else if (dos_context.lead_bytes[c]) {
         word.store(c);
         int second = next_source_char();
         if (second == -1 || second == 0) {
@@ -106,7 +107,7 @@ void collect_words(WordList& list) {
     }
     word.data[word.len] = '\0';
 
-    if ((cmdline_options & OPT_RESPONSE_FILES) != 0 && at_sign) {
+    if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && at_sign) {
       if (std::FILE* stream = open_response_file(word.data + 1)) {
         push_source_stream(stream);
         continue;
@@ -151,17 +152,17 @@ char* program_path_from(const char* path) {
       continue;
     }
     char& c = text[i];
-    if ((cmdline_options & OPT_LOWER_PROGRAM) != 0 && c >= 'A' && c <= 'Z') {
+    if ((dos_context.options & OPT_LOWER_PROGRAM) != 0 && c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c - 'A' + 'a');
     }
     if (c == '.') {
       last_dot = static_cast<std::ptrdiff_t>(i);
     } else if (c == '/' || c == '\\') {
       last_dot = -1;
-      if ((cmdline_options & OPT_SLASH_PROGRAM) != 0) c = '/';
+      if ((dos_context.options & OPT_SLASH_PROGRAM) != 0) c = '/';
     }
   }
-  if ((cmdline_options & OPT_STRIP_EXTENSION) != 0 && last_dot > 0 &&
+  if ((dos_context.options & OPT_STRIP_EXTENSION) != 0 && last_dot > 0 &&
       static_cast<std::size_t>(last_dot) != len - 1) {
     text[last_dot] = '\0';
   }
@@ -170,7 +171,7 @@ char* program_path_from(const char* path) {
 
 void build_arguments(int* count, char*** vector) {
   ensure_dos_lead_bytes();
-  if ((cmdline_options & OPT_CMDLINE_VAR) != 0 && std::getenv("CMDLINE") != nullptr &&
+  if ((dos_context.options & OPT_CMDLINE_VAR) != 0 && std::getenv("CMDLINE") != nullptr &&
       std::getenv("NOCMDLINE") == nullptr) {
     split_command_line(std::getenv("CMDLINE"), count, vector);
     return;
@@ -183,7 +184,7 @@ void build_arguments(int* count, char*** vector) {
                    program_path_from(given_count > 0 && given[0] != nullptr ? given[0] : "varn"));
   for (int i = 1; i < given_count; ++i) {
     const char* word = given[i];
-    if ((cmdline_options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {
+    if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {
       if (std::FILE* stream = open_response_file(word + 1)) {
         push_source_stream(stream);
         collect_words(list);

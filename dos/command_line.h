@@ -22,7 +22,7 @@ void split_command_line(const char* text, int* count, char*** vector);
 // NOCMDLINE absent, the value of CMDLINE is split as the whole command line instead.
 void build_arguments(int* count, char*** vector);
 
-// The program path after the path rules of cmdline_options: ASCII capitals to small letters
+// The program path after the path rules of the option word: ASCII capitals to small letters
 // (OPT_LOWER_PROGRAM), backslashes to '/' (OPT_SLASH_PROGRAM), the extension cut
 // (OPT_STRIP_EXTENSION: at the last '.' after the last separator, unless it is the first or the
 // final character). Double-byte characters are copied unchanged. A new owned text.

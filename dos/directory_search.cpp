@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/cmdline_options.h"
+#include "dos/dos_context.h"
 #include "platform/directory_listing.h"
 #include "platform/dos_services.h"
 #include "support/checked_io.h"
@@ -14,10 +15,8 @@ namespace varn {
 
 namespace {
 
-// The one active search: its listing and attributes. A search text always ends with "*.*": the
-// system is asked for every entry and the expansion's matcher filters them.
-DirectoryListing* active = nullptr;
-std::uint32_t active_attributes = 0;
+// The one active search is dos_context.search, with its attributes. A search text always ends
+// with "*.*": the system is asked for every entry and the expansion's matcher filters them.
 
 bool begins_with_dot(const char* name) {
   return name[0] == '.';
@@ -28,31 +27,31 @@ bool is_dot_or_dot_dot(const char* name) {
 }
 
 bool start(const char* text, std::uint32_t attributes) {
-  close_directory_listing(active);
+  close_directory_listing(dos_context.search);
   std::size_t len = std::strlen(text);
   std::string directory(text, len >= 3 ? len - 3 : 0);  // the text without its "*.*"
-  active = open_directory_listing(directory.c_str());
-  active_attributes = attributes;
-  return active != nullptr;
+  dos_context.search = open_directory_listing(directory.c_str());
+  dos_context.search_attributes = attributes;
+  return dos_context.search != nullptr;
 }
 
 // Walks the active listing, passing over what `pass_over` rejects; closes it at the end.
 template <typename Rule>
 const char* next_accepted(Rule pass_over) {
-  if (active == nullptr) return nullptr;
+  if (dos_context.search == nullptr) return nullptr;
   DirectoryEntry entry;
-  while (read_directory_entry(active, &entry)) {
-    if (entry.is_directory && (active_attributes & ATTR_DIRECTORY) == 0) continue;
+  while (read_directory_entry(dos_context.search, &entry)) {
+    if (entry.is_directory && (dos_context.search_attributes & ATTR_DIRECTORY) == 0) continue;
     if (!pass_over(entry)) return entry.name;
   }
-  close_directory_listing(active);
-  active = nullptr;
+  close_directory_listing(dos_context.search);
+  dos_context.search = nullptr;
   return nullptr;
 }
 
 bool dot_name_hidden(const DirectoryEntry& entry) {
-  return (cmdline_options & OPT_DOT_NAMES_HIDDEN) != 0 && begins_with_dot(entry.name) &&
-         (active_attributes & ATTR_HIDDEN) == 0;
+  return (dos_context.options & OPT_DOT_NAMES_HIDDEN) != 0 && begins_with_dot(entry.name) &&
+         (dos_context.search_attributes & ATTR_HIDDEN) == 0;
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ bool dot_name_hidden(const DirectoryEntry& entry) {
 const char* search_dos_names(const char* text, std::uint32_t attributes) {
   if (text != nullptr && !start(text, attributes)) return nullptr;
   return next_accepted([](const DirectoryEntry& entry) {
-    if ((active_attributes & ATTR_DIRECTORIES_ONLY) != 0 &&
+    if ((dos_context.search_attributes & ATTR_DIRECTORIES_ONLY) != 0 &&
         (!entry.is_directory || begins_with_dot(entry.name))) {
       return true;
     }
@@ -72,13 +71,14 @@ const char* search_long_names(const char* text, std::uint32_t attributes) {
   if (text != nullptr && !start(text, attributes)) return nullptr;
   return next_accepted([](const DirectoryEntry& entry) {
     if (is_dot_or_dot_dot(entry.name)) return true;
-    if ((active_attributes & ATTR_DIRECTORIES_ONLY) != 0 && !entry.is_directory) return true;
+    if ((dos_context.search_attributes & ATTR_DIRECTORIES_ONLY) != 0 && !entry.is_directory)
+      return true;
     return dot_name_hidden(entry);
   });
 }
 
 DirectorySearch choose_directory_search(const char* directory) {
-  if (!long_names_requested() || (cmdline_options & OPT_LONG_NAME_SEARCH) == 0) {
+  if (!long_names_requested() || (dos_context.options & OPT_LONG_NAME_SEARCH) == 0) {
     return search_dos_names;
   }
   char root[4] = {'C', ':', '\\', '\0'};

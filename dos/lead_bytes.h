@@ -2,15 +2,16 @@
 // matcher see them (not the editor's character set). Tests: tests/dos/.
 #pragma once
 
+#include "dos/dos_context.h"
+
 namespace varn {
 
-// One flag per byte value; valid after ensure_dos_lead_bytes.
-extern bool dos_lead_bytes[256];
+// The flags live in dos_context.lead_bytes, one per byte value; valid after ensure_dos_lead_bytes.
 
-// Builds dos_lead_bytes from system_lead_byte_ranges on the first call; later calls do nothing.
+// Builds the flags from system_lead_byte_ranges on the first call; later calls do nothing.
 void ensure_dos_lead_bytes();
 
-// Rebuilds dos_lead_bytes from `ranges`: byte pairs (first, last) ended by (0, 0); every byte
+// Rebuilds the flags from `ranges`: byte pairs (first, last) ended by (0, 0); every byte
 // from first to last is a lead byte and a pair with first above last is ignored. Null: no lead
 // bytes. Used by the first build and by tests.
 void build_dos_lead_bytes(const unsigned char* ranges);
@@ -18,7 +19,7 @@ void build_dos_lead_bytes(const unsigned char* ranges);
 // Whether `p` starts a double-byte character: a lead byte followed by a byte other than the
 // terminator.
 inline bool starts_double_byte(const unsigned char* p) {
-  return dos_lead_bytes[p[0]] && p[1] != 0;
+  return dos_context.lead_bytes[p[0]] && p[1] != 0;
 }
 
 }  // namespace varn

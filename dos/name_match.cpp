@@ -5,6 +5,7 @@
 
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 
 namespace varn {
@@ -181,7 +182,8 @@ bool match_name(const char* name, const char* pattern) {
   ensure_dos_lead_bytes();
   std::size_t name_len = std::strlen(name);
   std::size_t pattern_len = std::strlen(pattern);
-  Matcher matcher{(cmdline_options & OPT_DOT_RULES) != 0, name, pattern, pattern_len + 1, nullptr};
+  Matcher matcher{(dos_context.options & OPT_DOT_RULES) != 0, name, pattern, pattern_len + 1,
+                  nullptr};
   if (std::strchr(pattern, '*') != nullptr && name_len < MEMO_LIMIT &&
       (name_len + 1) <= MEMO_LIMIT / (pattern_len + 1)) {
     matcher.failed = static_cast<unsigned char*>(cmdline_alloc((name_len + 1) * (pattern_len + 1)));
@@ -209,7 +211,7 @@ std::ptrdiff_t last_separator(const char* text, std::size_t len) {
   std::ptrdiff_t colon = -1;
   for (std::size_t i = 0; i < len; ++i) {
     const auto* p = reinterpret_cast<const unsigned char*>(text + i);
-    if (dos_lead_bytes[p[0]] && i + 1 < len && p[1] != 0) {
+    if (dos_context.lead_bytes[p[0]] && i + 1 < len && p[1] != 0) {
       ++i;
     } else if (p[0] == '/' || p[0] == '\\') {
       slash = static_cast<std::ptrdiff_t>(i);

@@ -8,7 +8,7 @@
 namespace varn {
 
 // Whether `name` as a whole matches `pattern` as a whole, under the dot rules when OPT_DOT_RULES
-// is set in cmdline_options. Uses dos_lead_bytes (built on first need).
+// is set in the option word. Uses the lead bytes (built on first need).
 bool match_name(const char* name, const char* pattern);
 
 // Whether `text` holds '*', '?', '[' or '{' outside the second bytes of double-byte characters.

@@ -7,6 +7,7 @@
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
 #include "dos/directory_search.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos/name_match.h"
 
@@ -36,7 +37,7 @@ int compare_entries(const char* a, const char* b) {
 
 WordList expand_pattern(const char* pattern) {
   ensure_dos_lead_bytes();
-  std::uint32_t attributes = cmdline_options & OPT_SEARCH_ATTRIBUTES;
+  std::uint32_t attributes = dos_context.options & OPT_SEARCH_ATTRIBUTES;
   std::size_t len = std::strlen(pattern);
 
   // A final separator other than ':' asks for directories; the separator before it then splits.
@@ -81,7 +82,7 @@ WordList expand_pattern(const char* pattern) {
          name = search(nullptr, attributes)) {
       if (!match_name(name, name_pattern)) continue;
       char* entry = join(prefix, name);
-      if ((cmdline_options & OPT_LOWER_MATCHES) != 0)
+      if ((dos_context.options & OPT_LOWER_MATCHES) != 0)
         lower_ascii_in_place(entry + std::strlen(prefix));
       word_list_append(result, entry);
     }
@@ -92,7 +93,7 @@ WordList expand_pattern(const char* pattern) {
   if (result.count == 0) {
     word_list_append(result, cmdline_copy(pattern, len));
   } else {
-    if ((cmdline_options & OPT_SORT_MATCHES) != 0) {
+    if ((dos_context.options & OPT_SORT_MATCHES) != 0) {
       std::qsort(result.words, result.count, sizeof(char*), compare_for_sort);
     }
     // A found name is an operand, never an option: one that begins with '-' gets "./" before it,

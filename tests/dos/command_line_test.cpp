@@ -280,11 +280,11 @@ TEST(CharSource, ReadsTopFrameFirstAndContinuesBelowAtItsEnd) {
 
 TEST(CmdlineOptions, ModifySetsMaskedBitsAndReturnsTheOldWord) {
   cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
-  EXPECT_EQ(cmdline_options, 0x00707215u);
+  EXPECT_EQ(dos_context.options, 0x00707215u);
   EXPECT_EQ(cmdline_options_modify(0x00020100, 0x00020100), 0x00707215u);
-  EXPECT_EQ(cmdline_options, PROGRAM_OPTIONS);
+  EXPECT_EQ(dos_context.options, PROGRAM_OPTIONS);
   EXPECT_EQ(cmdline_options_modify(OPT_SEARCH_ATTRIBUTES, 0x17), PROGRAM_OPTIONS);
-  EXPECT_EQ(cmdline_options, 0x00727317u);
+  EXPECT_EQ(dos_context.options, 0x00727317u);
   EXPECT_EQ(cmdline_options_set(PROGRAM_OPTIONS), 0x00727317u);
 }
 
@@ -298,10 +298,10 @@ TEST(LeadBytes, RangesAreInclusiveAndReversedPairsIgnored) {
   for (Row r : {Row{0x80, false}, Row{0x81, true}, Row{0x83, true}, Row{0x84, false},
                 Row{0xE0, false}, Row{0xF0, false}, Row{0xFC, true}, Row{0x00, false}}) {
     SCOPED_TRACE(r.byte);
-    EXPECT_EQ(dos_lead_bytes[r.byte], r.lead);
+    EXPECT_EQ(dos_context.lead_bytes[r.byte], r.lead);
   }
   build_dos_lead_bytes(nullptr);
-  EXPECT_FALSE(dos_lead_bytes[0x81]);
+  EXPECT_FALSE(dos_context.lead_bytes[0x81]);
 }
 
 TEST(CmdlineFatal, WritesXargsMessageAndEndsWithStatusOne) {
