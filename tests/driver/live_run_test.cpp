@@ -169,19 +169,21 @@ TEST(InPlace, FinishedRunAfterWaitingKeepsTheEdit) {
   EXPECT_EQ(ScratchDir::read(dir.file("f.bak")), "a1\na2\n");
 }
 
-TEST(InPlace, SymbolicLinkStaysAndItsFileIsEdited) {
+TEST(InPlace, SymbolicLinkStaysAndItsFileIsEditedAndBackedUp) {
   ScratchDir dir;
   dir.write("f", "a\n");
   ASSERT_EQ(symlink("f", dir.file("link").c_str()), 0);
   varn_test::ChildResult r =
-      varn_test::run_program({VARN_BINARY, "-i", "s/a/b/", "link"}, "", {}, dir.file(""));
+      varn_test::run_program({VARN_BINARY, "-i.bak", "s/a/b/", "link"}, "", {}, dir.file(""));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   struct stat info;
   ASSERT_EQ(lstat(dir.file("link").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ScratchDir::read(dir.file("f")), "b\n");
-  EXPECT_EQ(listing(dir.file("")), "f|link|");
+  // The backup goes beside the file the link leads to.
+  EXPECT_EQ(ScratchDir::read(dir.file("f.bak")), "a\n");
+  EXPECT_EQ(listing(dir.file("")), "f|f.bak|link|");
 }
 
 // A tmpfs of three 4 KiB pages mounted on a scratch directory; `mounted` is false when the test may
