@@ -24,7 +24,14 @@ const LongOptionSpec test_table[] = {
     {"flag", ARG_NONE, &flag_store, 7},  {nullptr, ARG_NONE, nullptr, 0},
 };
 
-enum TableChoice { NO_TABLE, PROGRAM_TABLE, TEST_TABLE };
+// Added entries take part in a lookup only when no first entry begins with the name.
+const LongOptionSpec tiered_table[] = {
+    {"alpha", ARG_NONE, nullptr, 'a'},       {"alpine", ARG_NONE, nullptr, 'l', true},
+    {"bravo", ARG_NONE, nullptr, 'b', true}, {"brave", ARG_NONE, nullptr, 'v', true},
+    {nullptr, ARG_NONE, nullptr, 0},
+};
+
+enum TableChoice { NO_TABLE, PROGRAM_TABLE, TEST_TABLE, TIERED_TABLE };
 
 // One call's expected result: the value, the argument (null: none), the long index (-1: not set).
 struct Step {
@@ -68,6 +75,19 @@ const ParserCase parser_cases[] = {
      {{'e', "p", 1}, {-1, NONE, -1}}, {}, 3, ""},
     {"--file=empty value is an empty argument", P, PROGRAM_TABLE, false, false,
      {"varn", "--file="}, {{'f', "", 2}, {-1, NONE, -1}}, {}, 2, ""},
+
+    // Added entries: an abbreviation of a first entry keeps naming it.
+    {"--alp names the first entry alpha, not alpine", "", TIERED_TABLE, false, false,
+     {"varn", "--alp"}, {{'a', NONE, 0}, {-1, NONE, -1}}, {}, 2, ""},
+    {"--alpi names the added alpine", "", TIERED_TABLE, false, false, {"varn", "--alpi"},
+     {{'l', NONE, 1}, {-1, NONE, -1}}, {}, 2, ""},
+    {"--brav is ambiguous among added entries", "", TIERED_TABLE, false, false,
+     {"varn", "--brav"}, {{'?', NONE, -1}, {-1, NONE, -1}}, {}, 2,
+     "varn: option `--brav' is ambiguous\n"},
+    {"--brave is exact", "", TIERED_TABLE, false, false, {"varn", "--brave"},
+     {{'v', NONE, 3}, {-1, NONE, -1}}, {}, 2, ""},
+    {"--s is still silent beside separate and sandbox", P, PROGRAM_TABLE, false, false,
+     {"varn", "--s"}, {{'n', NONE, 4}, {-1, NONE, -1}}, {}, 2, ""},
 
     // Long-option reports.
     {"--=x is ambiguous", P, PROGRAM_TABLE, false, false, {"varn", "--=x"},
@@ -190,6 +210,8 @@ const LongOptionSpec* table_for(TableChoice choice) {
       return long_option_table;
     case TEST_TABLE:
       return test_table;
+    case TIERED_TABLE:
+      return tiered_table;
     default:
       return nullptr;
   }
