@@ -39,6 +39,9 @@ CASES = [
          stdout=b">a\nb\0>c\0"),
     dict(name="l shows the newline inside a NUL-separated line", args=["--null-data", "-n", "l"],
          stdin=b"a\nb\0c\0", stdout=b"a\\nb$\nc$\n"),
+    # The text of i keeps its newline and, not ending with a NUL, gets one before the next line.
+    dict(name="i text among NUL-separated lines", args=["-z", "1i\\\nfoo"], stdin=b"x\0y\0",
+         stdout=b"foo\n\0x\0y\0"),
     dict(name="NUL-separated last line without its NUL", args=["-z", "p"], stdin=b"a\0b",
          stdout=b"a\0a\0b\0b"),
     # A one-command script passes the lines it leaves alone straight through; they are still
