@@ -126,7 +126,7 @@ void charset_start(unsigned char* operand) {
 int charset_add_range(CharCode start, CharCode end, SyntaxBits syntax, unsigned char* operand,
                       const unsigned char* fold_table) {
   if (start > end) return (syntax & SYN_REVERSED_RANGE_ERROR) != 0 ? REG_ERANGE : REG_SUCCESS;
-  const CharCode limit = charset_bitmap_limit();
+  const CharCode limit = charset_bitmap_limit(current_ctype);
   if (start < limit) {
     const CharCode last = end < limit - 1 ? end : limit - 1;
     for (CharCode c = start; c <= last; ++c) {

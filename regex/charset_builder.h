@@ -35,7 +35,7 @@ bool charset_class_lookup(const unsigned char* name, std::size_t len, CharClass*
 void charset_start(unsigned char* operand);
 
 // Adds the codes start..end (inclusive; a single character is start == end) to the working
-// operand. Codes below charset_bitmap_limit() set bitmap bits (of fold_table[c] when a fold table
+// operand. Codes below charset_bitmap_limit set bitmap bits (of fold_table[c] when a fold table
 // is given), skipping lead bytes of the set in force; the rest of the range goes to the sorted,
 // merged range list (from 0x80 in UTF8, from 0x8000 otherwise). The caller provides room for one
 // more range entry. A reversed range (start > end) adds nothing and returns REG_ERANGE under

@@ -652,7 +652,7 @@ struct Run {
 bool charset_contains(CharCode code, unsigned opcode, const unsigned char* operand) {
   const bool negate = opcode == OP_CHARSET_NOT;
   bool member = false;
-  if (code < charset_bitmap_limit()) {
+  if (code < charset_bitmap_limit(current_ctype)) {
     member = charset_bitmap_has(operand, code);
   } else {
     const unsigned char* ranges = charset_ranges(operand);

@@ -102,26 +102,27 @@ int ensure_room(Compiler& cc, std::size_t n) {
 // Writes `op` and its 16-bit operands at `pos`; REG_ETOOBIG when an operand does not fit.
 int store_op(Compiler& cc, RegexOpcode op, std::size_t pos, std::ptrdiff_t a) {
   cc.at(pos)[0] = op;
-  return write_offset16(cc.at(pos + 1), a) ? REG_SUCCESS : REG_ETOOBIG;
+  return write_jump_operand(cc.at(pos), a) ? REG_SUCCESS : REG_ETOOBIG;
 }
 int store_op(Compiler& cc, RegexOpcode op, std::size_t pos, std::ptrdiff_t a, std::ptrdiff_t c) {
   cc.at(pos)[0] = op;
-  if (!write_offset16(cc.at(pos + 1), a) || !write_offset16(cc.at(pos + 3), c)) {
+  if (!write_jump_operand(cc.at(pos), a) || !write_count_operand(cc.at(pos), c)) {
     return REG_ETOOBIG;
   }
   return REG_SUCCESS;
 }
 
-// Moves the bytes from `pos` up to b by 3 (5) and stores the instruction in the gap; b follows.
+// Moves the bytes from `pos` up to b by JUMP_LENGTH (JUMP_COUNT_LENGTH) and stores the
+// instruction in the gap; b follows.
 // Room has been ensured by the caller. Offsets are given as they stand after the move.
 int insert_op(Compiler& cc, RegexOpcode op, std::size_t pos, std::ptrdiff_t a) {
-  std::memmove(cc.at(pos + 3), cc.at(pos), cc.b - pos);
-  cc.b += 3;
+  std::memmove(cc.at(pos + JUMP_LENGTH), cc.at(pos), cc.b - pos);
+  cc.b += JUMP_LENGTH;
   return store_op(cc, op, pos, a);
 }
 int insert_op(Compiler& cc, RegexOpcode op, std::size_t pos, std::ptrdiff_t a, std::ptrdiff_t c) {
-  std::memmove(cc.at(pos + 5), cc.at(pos), cc.b - pos);
-  cc.b += 5;
+  std::memmove(cc.at(pos + JUMP_COUNT_LENGTH), cc.at(pos), cc.b - pos);
+  cc.b += JUMP_COUNT_LENGTH;
   return store_op(cc, op, pos, a, c);
 }
 
@@ -184,8 +185,8 @@ int compile_literal(Compiler& cc, unsigned char c) {
     if (int e = ensure_room(cc, 2 + len)) return e;
     cc.last_operand = cc.b;
     cc.at(cc.b)[0] = OP_EXACT_N;
-    cc.at(cc.b)[1] = 0;
-    cc.open_exact = cc.b + 1;
+    *exact_count_byte(cc.at(cc.b)) = 0;
+    cc.open_exact = cc.b + 1;  // where exact_count_byte stands
     cc.b += 2;
   } else if (int e = ensure_room(cc, len)) {
     return e;
@@ -445,16 +446,16 @@ int compile_bracket(Compiler& cc) {
   }
   const unsigned char* first = cc.p;
   cc.at(op_at)[0] = op;
-  charset_start(cc.at(op_at + 1));
+  charset_start(charset_operand_of(cc.at(op_at)));
   if (op == OP_CHARSET_NOT && cc.has(SYN_NOT_LIST_NEWLINE)) {
-    unsigned char* operand = cc.at(op_at + 1);
+    unsigned char* operand = charset_operand_of(cc.at(op_at));
     operand[1 + ('\n' >> 3)] =
         static_cast<unsigned char>(operand[1 + ('\n' >> 3)] | (1u << ('\n' & 7)));
   }
   CharCode prev = 0;
   bool after_class = false;
   auto add = [&cc, op_at](CharCode start, CharCode end) {
-    return charset_add_range(start, end, cc.syntax, cc.at(op_at + 1), cc.fold);
+    return charset_add_range(start, end, cc.syntax, charset_operand_of(cc.at(op_at)), cc.fold);
   };
   auto next_is = [&cc](std::size_t ahead, unsigned char c) {
     return cc.p + ahead < cc.pend && cc.p[ahead] == c;
@@ -523,7 +524,7 @@ int compile_bracket(Compiler& cc) {
         if (!charset_class_lookup(name, name_len, &cls)) return REG_ECTYPE;
         cc.fetch_folded();
         if (cc.p == cc.pend) return REG_EBRACK;
-        charset_add_class(cls, cc.at(op_at + 1), cc.fold);
+        charset_add_class(cls, charset_operand_of(cc.at(op_at)), cc.fold);
         after_class = true;
         continue;
       }
@@ -539,7 +540,7 @@ int compile_bracket(Compiler& cc) {
     add(code, code);
     prev = code;
   }
-  cc.b = op_at + 1 + charset_finish(cc.at(op_at + 1));
+  cc.b = op_at + 1 + charset_finish(charset_operand_of(cc.at(op_at)));
   return REG_SUCCESS;
 }
 

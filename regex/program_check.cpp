@@ -52,16 +52,20 @@ ProgramProblem check_program(const unsigned char* program, std::size_t length) {
       case SHAPE_NONE:
         break;
       case SHAPE_EXACT:
-        if (program[at + 1] == 0) return problem(at, "empty literal");
+        if (exact_length(program, at) == 0) return problem(at, "empty literal");
         break;
       case SHAPE_CHARSET:
-        if (const char* fault = charset_fault(program + at + 1)) return problem(at, fault);
+        if (const char* fault = charset_fault(charset_operand(program, at))) {
+          return problem(at, fault);
+        }
         break;
       case SHAPE_GROUP:
-        if (program[at + 1] == 0) return problem(at, "group number 0");
+        if (group_number(program, at) == 0) return problem(at, "group number 0");
         break;
       case SHAPE_BACKREF:
-        if (program[at + 1] < 1 || program[at + 1] > 9) return problem(at, "bad back reference");
+        if (backref_group(program, at) < 1 || backref_group(program, at) > 9) {
+          return problem(at, "bad back reference");
+        }
         break;
       case SHAPE_JUMP:
       case SHAPE_JUMP_COUNT: {
@@ -69,7 +73,7 @@ ProgramProblem check_program(const unsigned char* program, std::size_t length) {
         if (!in_program(t) || !starts[static_cast<std::size_t>(t)]) {
           return problem(at, "jump target not an instruction start");
         }
-        if (info.code == OP_DUMMY_FAIL_JUMP && read_offset16(program + at + 1) != 3) {
+        if (info.code == OP_DUMMY_FAIL_JUMP && jump_offset_at(program, at) != 3) {
           return problem(at, "dummy failure jump offset not 3");
         }
         if (info.shape == SHAPE_JUMP_COUNT && read_count16(program, at) < 0) {
@@ -78,7 +82,9 @@ ProgramProblem check_program(const unsigned char* program, std::size_t length) {
         break;
       }
       case SHAPE_SET_NUMBER: {
-        const std::ptrdiff_t t = jump_target(program, at) - 3;
+        // The target is the count operand, 3 bytes into the OP_SUCCEED_N or OP_JUMP_N.
+        const std::ptrdiff_t t =
+            jump_target(program, at) - static_cast<std::ptrdiff_t>(JUMP_LENGTH);
         if (t < 0 || !in_program(t) || static_cast<std::size_t>(t) >= length ||
             !starts[static_cast<std::size_t>(t)] ||
             (program[t] != OP_SUCCEED_N && program[t] != OP_JUMP_N)) {

@@ -85,22 +85,22 @@ std::string dump_program(const unsigned char* program, std::size_t length) {
         break;
       case SHAPE_EXACT:
         out += " '";
-        for (std::size_t i = 0; i < program[at + 1]; ++i)
-          append_text_byte(out, program[at + 2 + i]);
+        for (std::size_t i = 0; i < exact_length(program, at); ++i)
+          append_text_byte(out, exact_text(program, at)[i]);
         out += '\'';
         break;
       case SHAPE_CHARSET:
-        append_charset(out, program + at + 1);
+        append_charset(out, charset_operand(program, at));
         break;
       case SHAPE_GROUP:
         out += ' ';
-        append_number(out, program[at + 1]);
+        append_number(out, group_number(program, at));
         out += ' ';
-        append_number(out, program[at + 2]);
+        append_number(out, group_inner_count(program, at));
         break;
       case SHAPE_BACKREF:
         out += ' ';
-        append_number(out, program[at + 1]);
+        append_number(out, backref_group(program, at));
         break;
       case SHAPE_JUMP:
         out += " -> ";

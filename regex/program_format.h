@@ -80,44 +80,64 @@ enum OperandShape : std::uint8_t {
   SHAPE_SET_NUMBER,  // offset to a count operand, value
 };
 
+// Where control goes when an instruction succeeds, one rule per instruction kind; the failure
+// points an instruction pushes are the matcher's business.
+enum OpcodeStep : std::uint8_t {
+  STEP_NEXT,    // the next instruction
+  STEP_JUMP,    // its jump target
+  STEP_BRANCH,  // the next instruction, or (through a failure point or a count) its jump target
+  STEP_END,     // the end of the program: the match succeeds
+};
+
+// What an instruction does, as bits of the property column; the search plan, the group analysis
+// and the matcher read them instead of lists of their own.
+enum OpcodeProperty : std::uint8_t {
+  OPP_CONSUMES = 1,    // takes one character or a text, or fails: "a", ".", "[...]", "\w", "\W"
+  OPP_ZERO_WIDTH = 2,  // no operand, consumes nothing, goes on or fails: no-op, anchors, "\<" ...
+  OPP_LOOP_JUMP = 4,   // the jump at the end of a loop's body, back to its OP_ON_FAIL_JUMP
+};
+
 struct OpcodeInfo {
   RegexOpcode code;
   const char* name;
   OperandShape shape;
   std::uint8_t length;  // whole instruction in bytes; 0 = variable (EXACT and CHARSET shapes)
+  OpcodeStep step;
+  std::uint8_t properties;  // OpcodeProperty bits
 };
 
+// One row per opcode: code, name, operand shape, length, step rule, properties.
 constexpr OpcodeInfo opcode_table[] = {
-    {OP_NO_OP, "OP_NO_OP", SHAPE_NONE, 1},
-    {OP_SUCCEED, "OP_SUCCEED", SHAPE_NONE, 1},
-    {OP_EXACT_N, "OP_EXACT_N", SHAPE_EXACT, 0},
-    {OP_ANY_CHAR, "OP_ANY_CHAR", SHAPE_NONE, 1},
-    {OP_CHARSET, "OP_CHARSET", SHAPE_CHARSET, 0},
-    {OP_CHARSET_NOT, "OP_CHARSET_NOT", SHAPE_CHARSET, 0},
-    {OP_GROUP_START, "OP_GROUP_START", SHAPE_GROUP, 3},
-    {OP_GROUP_END, "OP_GROUP_END", SHAPE_GROUP, 3},
-    {OP_BACKREF, "OP_BACKREF", SHAPE_BACKREF, 2},
-    {OP_LINE_BEGIN, "OP_LINE_BEGIN", SHAPE_NONE, 1},
-    {OP_LINE_END, "OP_LINE_END", SHAPE_NONE, 1},
-    {OP_BUF_BEGIN, "OP_BUF_BEGIN", SHAPE_NONE, 1},
-    {OP_BUF_END, "OP_BUF_END", SHAPE_NONE, 1},
-    {OP_JUMP, "OP_JUMP", SHAPE_JUMP, 3},
-    {OP_JUMP_PAST_ALT, "OP_JUMP_PAST_ALT", SHAPE_JUMP, 3},
-    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, 3},
-    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, 3},
-    {OP_POP_FAIL_JUMP, "OP_POP_FAIL_JUMP", SHAPE_JUMP, 3},
-    {OP_MAYBE_POP_JUMP, "OP_MAYBE_POP_JUMP", SHAPE_JUMP, 3},
-    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, 3},
-    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, 1},
-    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, 5},
-    {OP_JUMP_N, "OP_JUMP_N", SHAPE_JUMP_COUNT, 5},
-    {OP_SET_NUMBER_AT, "OP_SET_NUMBER_AT", SHAPE_SET_NUMBER, 5},
-    {OP_WORD_CHAR, "OP_WORD_CHAR", SHAPE_NONE, 1},
-    {OP_NOT_WORD_CHAR, "OP_NOT_WORD_CHAR", SHAPE_NONE, 1},
-    {OP_WORD_BEGIN, "OP_WORD_BEGIN", SHAPE_NONE, 1},
-    {OP_WORD_END, "OP_WORD_END", SHAPE_NONE, 1},
-    {OP_WORD_BOUND, "OP_WORD_BOUND", SHAPE_NONE, 1},
-    {OP_NOT_WORD_BOUND, "OP_NOT_WORD_BOUND", SHAPE_NONE, 1},
+    {OP_NO_OP, "OP_NO_OP", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_SUCCEED, "OP_SUCCEED", SHAPE_NONE, 1, STEP_END, 0},
+    {OP_EXACT_N, "OP_EXACT_N", SHAPE_EXACT, 0, STEP_NEXT, OPP_CONSUMES},
+    {OP_ANY_CHAR, "OP_ANY_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
+    {OP_CHARSET, "OP_CHARSET", SHAPE_CHARSET, 0, STEP_NEXT, OPP_CONSUMES},
+    {OP_CHARSET_NOT, "OP_CHARSET_NOT", SHAPE_CHARSET, 0, STEP_NEXT, OPP_CONSUMES},
+    {OP_GROUP_START, "OP_GROUP_START", SHAPE_GROUP, 3, STEP_NEXT, 0},
+    {OP_GROUP_END, "OP_GROUP_END", SHAPE_GROUP, 3, STEP_NEXT, 0},
+    {OP_BACKREF, "OP_BACKREF", SHAPE_BACKREF, 2, STEP_NEXT, 0},
+    {OP_LINE_BEGIN, "OP_LINE_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_LINE_END, "OP_LINE_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_BUF_BEGIN, "OP_BUF_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_BUF_END, "OP_BUF_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_JUMP, "OP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_JUMP_PAST_ALT, "OP_JUMP_PAST_ALT", SHAPE_JUMP, 3, STEP_JUMP, 0},
+    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, 0},
+    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, 0},
+    {OP_POP_FAIL_JUMP, "OP_POP_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_MAYBE_POP_JUMP, "OP_MAYBE_POP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, 0},
+    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, 1, STEP_NEXT, 0},
+    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, 0},
+    {OP_JUMP_N, "OP_JUMP_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, 0},
+    {OP_SET_NUMBER_AT, "OP_SET_NUMBER_AT", SHAPE_SET_NUMBER, 5, STEP_NEXT, 0},
+    {OP_WORD_CHAR, "OP_WORD_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
+    {OP_NOT_WORD_CHAR, "OP_NOT_WORD_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
+    {OP_WORD_BEGIN, "OP_WORD_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_WORD_END, "OP_WORD_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_WORD_BOUND, "OP_WORD_BOUND", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_NOT_WORD_BOUND, "OP_NOT_WORD_BOUND", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
 };
 static_assert(std::size(opcode_table) == OPCODE_COUNT, "one row per opcode");
 
@@ -158,6 +178,26 @@ constexpr bool opcode_lengths_agree() {
 }
 static_assert(opcode_lengths_agree(), "lengths follow the operand shapes");
 
+// The columns agree with the operand shapes: a jumping step needs a jump operand, a zero-width
+// test has no operand, and a loop jump always jumps.
+constexpr bool opcode_columns_agree() {
+  for (const OpcodeInfo& row : opcode_table) {
+    const bool jump_operand = row.shape == SHAPE_JUMP || row.shape == SHAPE_JUMP_COUNT;
+    if ((row.step == STEP_JUMP || row.step == STEP_BRANCH) != jump_operand) return false;
+    if ((row.properties & OPP_ZERO_WIDTH) != 0 && row.shape != SHAPE_NONE) return false;
+    if ((row.properties & OPP_LOOP_JUMP) != 0 && row.step != STEP_JUMP) return false;
+    if ((row.properties & OPP_CONSUMES) != 0 && (row.properties & OPP_ZERO_WIDTH) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(opcode_columns_agree(), "step rules and properties follow the operand shapes");
+static_assert(opcode_table[OP_EXACT_N].properties == OPP_CONSUMES &&
+                  opcode_table[OP_NOT_WORD_CHAR].properties == OPP_CONSUMES &&
+                  opcode_table[OP_BACKREF].properties == 0,
+              "a back reference may match the empty text, so it is not counted as consuming");
+
 // ---------------------------------------------------------------------------------------------
 // The character-set operand of OP_CHARSET and OP_CHARSET_NOT, from the byte after the opcode:
 //
@@ -167,7 +207,7 @@ static_assert(opcode_lengths_agree(), "lengths follow the operand shapes");
 //   0     1                1+L       3+L                                3+L+8N
 //
 // Bit (c & 7) of bitmap byte (c >> 3), least significant bit first, is set when the single-byte
-// code c is a member. The bitmap holds the codes below charset_bitmap_limit() (128 in UTF8, 256
+// code c is a member. The bitmap holds the codes below charset_bitmap_limit (128 in UTF8, 256
 // otherwise); the range list holds inclusive CharCode ranges from that limit up (from 0x8000 in
 // ASCII, EUC and SJIS, from 0x80 in UTF8). Invariants kept by the compiler:
 // - no bit of a lead byte of the set in force is ever set;
@@ -186,9 +226,10 @@ constexpr std::size_t CODE_RANGE_BYTES = 8;       // start and end, 4 bytes each
 // Bytes of the working operand before the first range: length byte, full bitmap, count.
 constexpr std::size_t CHARSET_WORK_HEADER = 1 + CHARSET_BITMAP_BYTES + 2;
 
-// Codes below this limit are bitmap members, codes from it up range-list members.
-inline CharCode charset_bitmap_limit() {
-  return current_ctype == UTF8 ? 0x80 : 0x100;
+// Codes below this limit are bitmap members, codes from it up range-list members, in the
+// character set `kind` the program was compiled for.
+inline CharCode charset_bitmap_limit(CtypeKind kind) {
+  return kind == UTF8 ? 0x80 : 0x100;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,6 +275,41 @@ inline const OpcodeInfo* opcode_info(unsigned op) {
   return op < OPCODE_COUNT ? &opcode_table[op] : nullptr;
 }
 
+// Whether opcode `op` has every property of `bits` (an unknown opcode has none).
+inline bool opcode_has(unsigned op, std::uint8_t bits) {
+  return op < OPCODE_COUNT && (opcode_table[op].properties & bits) == bits;
+}
+// The step rule of opcode `op`; an unknown opcode goes nowhere (STEP_END).
+inline OpcodeStep opcode_step(unsigned op) {
+  return op < OPCODE_COUNT ? opcode_table[op].step : STEP_END;
+}
+
+// Lengths of the fixed instruction shapes: a jump, a jump with a count, a set-number.
+constexpr std::size_t JUMP_LENGTH = 3;
+constexpr std::size_t JUMP_COUNT_LENGTH = 5;
+
+// The operands of OP_EXACT_N at `at`: the count of its text and the text.
+inline std::size_t exact_length(const unsigned char* program, std::size_t at) {
+  return program[at + 1];
+}
+inline const unsigned char* exact_text(const unsigned char* program, std::size_t at) {
+  return program + at + 2;
+}
+// The operands of OP_GROUP_START / OP_GROUP_END at `at`, and of OP_BACKREF.
+inline unsigned group_number(const unsigned char* program, std::size_t at) {
+  return program[at + 1];
+}
+inline unsigned group_inner_count(const unsigned char* program, std::size_t at) {
+  return program[at + 2];
+}
+inline unsigned backref_group(const unsigned char* program, std::size_t at) {
+  return program[at + 1];
+}
+// The charset operand of OP_CHARSET / OP_CHARSET_NOT at `at`.
+inline const unsigned char* charset_operand(const unsigned char* program, std::size_t at) {
+  return program + at + 1;
+}
+
 // Signed 16-bit little-endian operand at `p`.
 inline int read_offset16(const unsigned char* p) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -263,6 +339,28 @@ inline std::ptrdiff_t jump_target(const unsigned char* program, std::size_t at) 
 // The second 16-bit operand (count or value) of a five-byte instruction at `at`.
 inline int read_count16(const unsigned char* program, std::size_t at) {
   return read_offset16(program + at + 3);
+}
+// Writers of the 16-bit operands of the instruction whose opcode byte is at `instruction`: the
+// jump offset, and the count or value of a five-byte instruction. False, writing nothing, when
+// the value does not fit (the caller reports REG_ETOOBIG).
+inline bool write_jump_operand(unsigned char* instruction, std::ptrdiff_t offset) {
+  return write_offset16(instruction + 1, offset);
+}
+inline bool write_count_operand(unsigned char* instruction, std::ptrdiff_t value) {
+  return write_offset16(instruction + 3, value);
+}
+// The writable operands of an instruction being built at `instruction`: the count byte of an
+// OP_EXACT_N, the charset operand of OP_CHARSET / OP_CHARSET_NOT.
+inline unsigned char* exact_count_byte(unsigned char* instruction) {
+  return instruction + 1;
+}
+inline unsigned char* charset_operand_of(unsigned char* instruction) {
+  return instruction + 1;
+}
+
+// The jump offset of the instruction at `at` (the first 16-bit operand).
+inline int jump_offset_at(const unsigned char* program, std::size_t at) {
+  return read_offset16(program + at + 1);
 }
 
 // Charset operand at `operand` (the byte after the opcode).

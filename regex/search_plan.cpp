@@ -71,7 +71,7 @@ std::ptrdiff_t node_of(const ProgramGraph& g, std::size_t a, std::size_t end) {
 }
 
 bool is_loop_jump(unsigned char op) {
-  return op == OP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_MAYBE_POP_JUMP;
+  return opcode_has(op, OPP_LOOP_JUMP);
 }
 
 ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
@@ -100,43 +100,33 @@ ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
       to.push_back(static_cast<std::size_t>(t));
       // A jump back to a loop's OP_ON_FAIL_JUMP may leave the loop at once (an empty pass).
       const auto tu = static_cast<std::size_t>(t);
-      if (tu + 3 <= end && prog[tu] == OP_ON_FAIL_JUMP) {
+      if (tu + JUMP_LENGTH <= end && prog[tu] == OP_ON_FAIL_JUMP) {
         const std::ptrdiff_t exit = jump_target(prog, tu);
         if (exit >= 0 && static_cast<std::size_t>(exit) <= end) {
           to.push_back(static_cast<std::size_t>(exit));
         }
       }
     };
-    switch (op) {
-      case OP_SUCCEED:
+    switch (opcode_step(op)) {
+      case STEP_END:
         to.push_back(end);
         break;
-      case OP_JUMP:
-      case OP_JUMP_PAST_ALT:
-      case OP_POP_FAIL_JUMP:
-      case OP_MAYBE_POP_JUMP:
-      case OP_DUMMY_FAIL_JUMP:
+      case STEP_JUMP:
         add_target(at);
         break;
-      case OP_ON_FAIL_JUMP:
-      case OP_ON_FAIL_KEEP_JUMP:
-      case OP_SUCCEED_N:
-      case OP_JUMP_N:
+      case STEP_BRANCH:
         to.push_back(next);
         add_target(at);
         break;
-      case OP_GROUP_END:
-        to.push_back(next);
-        // The empty-pass exit of a repeated group: the loop jump that follows leads back to
-        // the loop's OP_ON_FAIL_JUMP, whose target is where the exit resumes.
-        if (next + 3 <= end && (is_loop_jump(prog[next]) || prog[next] == OP_DUMMY_FAIL_JUMP ||
-                                prog[next] == OP_JUMP_N)) {
-          add_target(next);
-        }
-        break;
-      default:
+      case STEP_NEXT:
         to.push_back(next);
         break;
+    }
+    // The empty-pass exit of a repeated group: the loop jump that follows leads back to the
+    // loop's OP_ON_FAIL_JUMP, whose target is where the exit resumes.
+    if (op == OP_GROUP_END && next + JUMP_LENGTH <= end &&
+        (is_loop_jump(prog[next]) || prog[next] == OP_DUMMY_FAIL_JUMP || prog[next] == OP_JUMP_N)) {
+      add_target(next);
     }
     for (std::size_t a : to) {
       const std::ptrdiff_t node = node_of(g, a, end);
@@ -174,17 +164,7 @@ bool end_reachable(const ProgramGraph& g, const PlanVector<char>& blocked) {
 }
 
 bool consumes(unsigned char op) {
-  switch (op) {
-    case OP_EXACT_N:
-    case OP_ANY_CHAR:
-    case OP_CHARSET:
-    case OP_CHARSET_NOT:
-    case OP_WORD_CHAR:
-    case OP_NOT_WORD_CHAR:
-      return true;
-    default:
-      return false;
-  }
+  return opcode_has(op, OPP_CONSUMES);
 }
 
 // Marks in plan->first_byte every byte with which the consuming instruction at `at` may take
@@ -202,7 +182,8 @@ void add_first_bytes(const PatternBuffer& pattern, std::size_t at, SearchPlan* p
       case OP_EXACT_N:
         // Without a fold table the bytes are compared as they are; with one a lead byte is
         // compared exactly and a single byte folded.
-        may = (fold == nullptr || lead) ? c == prog[at + 2] : f == prog[at + 2];
+        may =
+            (fold == nullptr || lead) ? c == exact_text(prog, at)[0] : f == exact_text(prog, at)[0];
         break;
       case OP_ANY_CHAR:
         may = lead || !(((pattern.syntax_bits & SYN_DOT_NEWLINE) == 0 && f == '\n') ||
@@ -212,8 +193,8 @@ void add_first_bytes(const PatternBuffer& pattern, std::size_t at, SearchPlan* p
       case OP_CHARSET_NOT:
         // A multi-byte character's code is not known from its lead byte: any lead byte may
         // begin a member of a set with ranges, or of a negated set.
-        may = lead ? (op == OP_CHARSET_NOT || charset_range_count(prog + at + 1) != 0)
-                   : charset_contains(f, op, prog + at + 1);
+        may = lead ? (op == OP_CHARSET_NOT || charset_range_count(charset_operand(prog, at)) != 0)
+                   : charset_contains(f, op, charset_operand(prog, at));
         break;
       case OP_WORD_CHAR:
         may = word_syntax_table[c] != 0;
@@ -232,28 +213,14 @@ void add_first_bytes(const PatternBuffer& pattern, std::size_t at, SearchPlan* p
 // Instructions that consume nothing and always go on to the next one; passing them does not
 // move the position at which the first character is taken.
 bool linear_zero_width(unsigned char op) {
-  switch (op) {
-    case OP_NO_OP:
-    case OP_GROUP_START:
-    case OP_LINE_BEGIN:
-    case OP_LINE_END:
-    case OP_BUF_BEGIN:
-    case OP_BUF_END:
-    case OP_WORD_BEGIN:
-    case OP_WORD_END:
-    case OP_WORD_BOUND:
-    case OP_NOT_WORD_BOUND:
-      return true;
-    default:
-      return false;
-  }
+  return opcode_has(op, OPP_ZERO_WIDTH) || op == OP_GROUP_START;
 }
 
 void copy_literal(const unsigned char* prog, std::size_t at, unsigned char* out,
                   std::size_t* out_len) {
-  std::size_t n = prog[at + 1];
+  std::size_t n = exact_length(prog, at);
   if (n > PLAN_LITERAL_MAX) n = PLAN_LITERAL_MAX;
-  std::memcpy(out, prog + at + 2, n);
+  std::memcpy(out, exact_text(prog, at), n);
   *out_len = n;
 }
 
@@ -344,14 +311,16 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   } else if (!empty && !firsts.empty()) {
     // Or every first instruction is an OP_EXACT_N ("in|index"): every match begins with the
     // bytes their literals share. One shared byte is left to the first-byte filter.
-    std::size_t common = prog[firsts[0]] == OP_EXACT_N ? prog[firsts[0] + 1] : 0;
+    std::size_t common = prog[firsts[0]] == OP_EXACT_N ? exact_length(prog, firsts[0]) : 0;
+    const unsigned char* first_text = exact_text(prog, firsts[0]);
     for (std::size_t at : firsts) {
       if (prog[at] != OP_EXACT_N) {
         common = 0;
         break;
       }
       std::size_t k = 0;
-      while (k < common && k < prog[at + 1] && prog[at + 2 + k] == prog[firsts[0] + 2 + k]) ++k;
+      const unsigned char* text = exact_text(prog, at);
+      while (k < common && k < exact_length(prog, at) && text[k] == first_text[k]) ++k;
       common = k;
     }
     if (common >= 2) {
@@ -375,7 +344,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
       return prog[f] == OP_ON_FAIL_JUMP &&
              jump_target(prog, f) == static_cast<std::ptrdiff_t>(end) && is_set(y) &&
              is_loop_jump(prog[j]) && jump_target(prog, j) == static_cast<std::ptrdiff_t>(f) &&
-             j + 3 == end;
+             j + JUMP_LENGTH == end;
     };
     const std::size_t x = g.address[0];
     if (is_set(x) && is_run_loop(1)) {
@@ -397,7 +366,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t at = g.address[i];
     if (prog[at] != OP_EXACT_N) continue;
-    if (best < n && prog[at + 1] <= prog[g.address[best] + 1]) continue;
+    if (best < n && exact_length(prog, at) <= exact_length(prog, g.address[best])) continue;
     blocked[i] = 1;
     if (!end_reachable(g, blocked)) best = i;
     blocked[i] = 0;
