@@ -1,6 +1,6 @@
 // The in-place editor: one file at a time, its new copy, the backup and the rename over the
 // original, and the removal of an unfinished copy on every way out of the run. Tests:
-// tests/exec/in_place_test.cpp, tests/e2e/cases_options.py, tests/driver/in_place_faults_test.cpp.
+// tests/exec/in_place_test.cpp, tests/e2e/cases_options.py, tests/driver/live_run_test.cpp.
 #include "exec/in_place.h"
 
 #include <cerrno>

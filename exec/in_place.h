@@ -2,7 +2,7 @@
 // which replaces the file once it has been read to its end; with a backup suffix the original is
 // kept under the backup name. Until that moment the original is untouched, and a run that fails
 // or is interrupted removes the new file. Tests: tests/exec/in_place_test.cpp,
-// tests/e2e/cases_options.py and tests/driver/in_place_faults_test.cpp.
+// tests/e2e/cases_options.py and tests/driver/live_run_test.cpp.
 #pragma once
 
 #include <cstdio>

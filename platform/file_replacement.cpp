@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +13,8 @@ namespace varn {
 namespace {
 
 // The file a signal removes; `armed` says whether it holds one. Written only while the signals
-// are blocked, so the handler never sees a half-copied path.
+// are blocked, so the handler never sees a half-copied path. The handler may not allocate, so the
+// path is kept in a fixed array of the usual PATH_MAX, 4096 bytes.
 constexpr std::size_t PATH_CAPACITY = 4096;
 char signal_path[PATH_CAPACITY];
 volatile sig_atomic_t armed = 0;

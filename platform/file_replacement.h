@@ -1,7 +1,7 @@
 // Stand-ins for the file-system services that editing a file in place needs: the kind of a file,
 // a new file beside it, its owner and permission bits, a durable close, the rename over it, and
 // the removal of a half-written file when the run is interrupted by a signal.
-// Tests: tests/e2e/cases_options.py and tests/driver/in_place_test.cpp.
+// Tests: tests/e2e/cases_options.py and tests/driver/live_run_test.cpp.
 #pragma once
 
 #include <cstdio>
