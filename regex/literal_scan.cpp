@@ -1,7 +1,8 @@
 // scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
 // has it) compares the first byte at 16 positions and the last byte n - 1 further on, and only
 // where both agree compares the bytes between. Elsewhere, and for the last bytes of a block, the
-// C library's memmem. Tests: tests/regex/literal_scan_test.cpp.
+// C library's memmem. scan_for_byte_range likewise, by a subtraction and an unsigned minimum.
+// Tests: tests/regex/literal_scan_test.cpp.
 #include "regex/literal_scan.h"
 
 #include <cstring>
@@ -36,6 +37,28 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
 #endif
   const void* hit = memmem(s + pos, len - pos, lit, n);
   return static_cast<const unsigned char*>(hit);
+}
+
+const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,
+                                         unsigned char high) {
+  std::size_t pos = 0;
+  const auto width = static_cast<unsigned char>(high - low);
+#if defined(__SSE2__)
+  // b is in the range when b - low, taken modulo 256, is at most high - low.
+  const __m128i base = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(width));
+  while (len - pos >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    const __m128i d = _mm_sub_epi8(v, base);
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, limit), d));
+    if (mask != 0) return s + pos + __builtin_ctz(static_cast<unsigned>(mask));
+    pos += 16;
+  }
+#endif
+  for (; pos < len; ++pos) {
+    if (static_cast<unsigned char>(s[pos] - low) <= width) return s + pos;
+  }
+  return nullptr;
 }
 
 }  // namespace varn

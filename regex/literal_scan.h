@@ -1,5 +1,6 @@
 // scan_for_literal: the first occurrence of a byte string in a block, found by comparing the
-// literal's first and last bytes at 16 positions at a time where the processor allows it.
+// literal's first and last bytes at 16 positions at a time where the processor allows it; and
+// scan_for_byte_range, the first byte of a range of byte values.
 // Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp.
 #pragma once
 
@@ -11,5 +12,10 @@ namespace varn {
 // is 0 or greater than `len`). Bytes are compared as they are.
 const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
                                       const unsigned char* lit, std::size_t n);
+
+// The first byte of the `len` bytes at `s` that lies in `low`..`high` (low <= high), or null;
+// 16 bytes at a time by one subtraction and one unsigned comparison where the processor allows it.
+const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,
+                                         unsigned char high);
 
 }  // namespace varn

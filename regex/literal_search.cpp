@@ -30,6 +30,11 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
     return hit == nullptr ? NOT_FOUND
                           : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
   }
+  if (plan.first_byte_range) {
+    const unsigned char* hit =
+        scan_for_byte_range(s + from, len - from, plan.first_byte_low, plan.first_byte_high);
+    return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
+  }
   for (std::size_t p = from; p < len; ++p) {
     if (plan.first_byte[s[p]] != 0) return p;
   }

@@ -235,6 +235,10 @@ void plan_nothing(SearchPlan* plan) {
   plan->set_loop = 0;
   plan->prefix_len = 0;
   plan->required_len = 0;
+  plan->first_byte_count = 256;
+  plan->first_byte_low = 0;
+  plan->first_byte_high = 255;
+  plan->first_byte_range = true;
 }
 
 }  // namespace
@@ -375,12 +379,17 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
     copy_literal(prog, g.address[best], plan->required, &plan->required_len);
   }
   std::size_t count = 0;
+  plan->first_byte_high = 0;
   for (unsigned b = 256; b-- > 0;) {
     if (plan->first_byte[b] == 0) continue;
+    if (count == 0) plan->first_byte_high = static_cast<unsigned char>(b);
     ++count;
     plan->first_byte_low = static_cast<unsigned char>(b);
   }
   plan->first_byte_count = count;
+  plan->first_byte_range =
+      count != 0 &&
+      count == static_cast<std::size_t>(plan->first_byte_high - plan->first_byte_low) + 1;
 }
 
 const SearchPlan* search_plan_for(const PatternBuffer& pattern) {

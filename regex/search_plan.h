@@ -41,9 +41,12 @@ struct SearchPlan {
   bool set_run;
   std::size_t set_first;
   std::size_t set_loop;
-  // Count of bytes b with first_byte[b] set, and the lowest such byte (for memchr).
+  // Count of bytes b with first_byte[b] set, and the lowest such byte (for memchr); when they
+  // are all the bytes from first_byte_low to first_byte_high, first_byte_range is set.
   std::size_t first_byte_count;
   unsigned char first_byte_low;
+  unsigned char first_byte_high;
+  bool first_byte_range;
   // Every match begins with these bytes (compared folded under the pattern's fold table).
   std::size_t prefix_len;
   unsigned char prefix[PLAN_LITERAL_MAX];

@@ -1,4 +1,5 @@
-// Tests of scan_for_literal (regex/literal_scan.h) against a plain byte-by-byte search.
+// Tests of scan_for_literal and scan_for_byte_range (regex/literal_scan.h) against plain
+// byte-by-byte searches.
 #include "regex/literal_scan.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,33 @@ TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
     }
     SCOPED_TRACE(::testing::Message() << "round " << round);
     ASSERT_EQ(scan(text, lit), plain_find(text, lit));
+  }
+}
+
+// Ranges at the ends of the byte values (where b - low wraps) and in the middle, over texts of
+// every byte value, with hits in the blocks, in the tail and nowhere.
+TEST(LiteralScan, FindsTheFirstByteOfARangeLikeAPlainSearch) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 70, 'a');
+    for (char& c : text) c = static_cast<char>(rng() % 256);
+    unsigned low = rng() % 256;
+    unsigned high = low + rng() % (round % 4 == 0 ? 4 : 256 - low);
+    if (round % 10 == 0) low = 0;
+    if (round % 10 == 1 || high > 255) high = 255;
+    long expected = -1;
+    for (std::size_t p = 0; p < text.size(); ++p) {
+      const auto b = static_cast<unsigned char>(text[p]);
+      if (b >= low && b <= high) {
+        expected = static_cast<long>(p);
+        break;
+      }
+    }
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* hit = varn::scan_for_byte_range(
+        s, text.size(), static_cast<unsigned char>(low), static_cast<unsigned char>(high));
+    SCOPED_TRACE(::testing::Message() << "round " << round << " range " << low << "-" << high);
+    ASSERT_EQ(hit == nullptr ? -1 : static_cast<long>(hit - s), expected);
   }
 }
 
