@@ -100,6 +100,16 @@ bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, st
     *pos = q;
     return true;
   }
+  if (plan.leads_two_bytes && p < q) {
+    // Backward from q: the byte after one that is no lead byte is a character start (that byte
+    // is a one-byte character or ends a two-byte one), and so is `p`. From the nearest such start
+    // j, the lead bytes up to q pair off as characters: q is a start when q - j is even, else the
+    // second byte of the character at q - 1. No character before q can be cut off by `len`.
+    std::size_t j = q;
+    while (j > p && mb_trail_table[s[j - 1]] != 0) --j;
+    *pos = (q - j) % 2 == 0 ? q : q + 1;
+    return true;
+  }
   while (p < q) {
     if (plan.leads_high) {
       // Bytes below 0x80 are one-byte characters here: skip them eight at a time.

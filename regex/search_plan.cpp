@@ -248,10 +248,12 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->ctype = current_ctype;
   plan->no_lead_bytes = true;
   plan->leads_high = true;
+  plan->leads_two_bytes = true;
   for (unsigned b = 0; b < 256; ++b) {
     if (mb_trail_table[b] == 0) continue;
     plan->no_lead_bytes = false;
     if (b < 0x80) plan->leads_high = false;
+    if (mb_trail_table[b] != 1) plan->leads_two_bytes = false;
   }
   plan_nothing(plan);
   const unsigned char* prog = pattern.program;

@@ -28,6 +28,9 @@ struct SearchPlan {
   // bytes are all 0x80 or above (then a run of bytes below 0x80 is a run of characters).
   bool no_lead_bytes;
   bool leads_high;
+  // Every lead byte has exactly one trailing byte (Shift_JIS): then whether a position is a
+  // character start follows from the bytes just before it (see walk_to).
+  bool leads_two_bytes;
   // Some match may consume nothing (then every position, the end included, is a candidate).
   bool can_match_empty;
   // A match can begin only at offset 0 ("^" without REG_NEWLINE, or "\`", on every path).
