@@ -63,6 +63,9 @@ CASES = [
          stdin=b"aaa\n", stdout=b"Xa\n"),
     dict(name="abbreviated --reg is --regexp-extended", args=["--reg", "s/(a)/[\\1]/"],
          stdin=b"a\n", stdout=b"[a]\n"),
+    # A group of SJIS characters repeated: each is one character to the +.
+    dict(name="extended syntax over SJIS characters", args=[b"-E", b"s/(\x82\xa0|\x82\xa2)+/X/"],
+         stdin=b"\x82\xa0\x82\xa0\x82\xa2\x82\xa4\n", stdout=b"X\x82\xa4\n"),
     # -E holds for the whole script, also for the chunks given before it.
     dict(name="-E after the chunk it governs", args=["-e", "s/(a)/[\\1]/", "-E"], stdin=b"a\n",
          stdout=b"[a]\n"),
