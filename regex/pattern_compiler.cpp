@@ -14,19 +14,6 @@
 
 namespace varn {
 
-unsigned char word_syntax_table[256];
-
-void word_table_init() {
-  static bool done = false;
-  if (done) return;
-  for (unsigned c = 0; c < 256; ++c) {
-    const bool word =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    word_syntax_table[c] = word ? 1 : 0;
-  }
-  done = true;
-}
-
 namespace {
 
 void* try_realloc(void* block, std::size_t size) {
@@ -721,7 +708,6 @@ int compile_pattern(const unsigned char* pattern, std::size_t len, SyntaxBits sy
       buf->pattern_flags & ~(PF_FIRST_BYTE_MAP_VALID | PF_NOT_AT_LINE_START | PF_NOT_AT_LINE_END));
   buf->program_length = 0;
   buf->re_nsub = 0;
-  word_table_init();
 
   const int result = run_compiler(cc);
   std::free(cc.stack);

@@ -3,6 +3,7 @@
 // Tests: tests/regex/compile_program_test.cpp, compile_errors_test.cpp, compile_limits_test.cpp.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "regex/regex_types.h"
@@ -28,11 +29,17 @@ namespace varn {
 int compile_pattern(const unsigned char* pattern, std::size_t len, SyntaxBits syntax,
                     PatternBuffer* buf);
 
-// 1 for the 63 word bytes 'A'-'Z', 'a'-'z', '0'-'9' and '_', 0 for every other byte. Filled by
-// word_table_init, which compile_pattern calls; the matcher reads it.
-extern unsigned char word_syntax_table[256];
-
-// Fills word_syntax_table the first time it is called; later calls do nothing.
-void word_table_init();
+// 1 for the 63 word bytes 'A'-'Z', 'a'-'z', '0'-'9' and '_', 0 for every other byte: a constant
+// table that the matcher and the search plan read.
+constexpr std::array<unsigned char, 256> make_word_syntax_table() {
+  std::array<unsigned char, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool word =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    table[c] = word ? 1 : 0;
+  }
+  return table;
+}
+inline constexpr std::array<unsigned char, 256> word_syntax_table = make_word_syntax_table();
 
 }  // namespace varn

@@ -244,7 +244,6 @@ void plan_nothing(SearchPlan* plan) {
 }  // namespace
 
 void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
-  word_table_init();
   plan->ctype = current_ctype;
   plan->no_lead_bytes = true;
   plan->leads_high = true;

@@ -316,7 +316,6 @@ TEST(CompilePattern, SetsRecordFields) {
 }
 
 TEST(WordTable, HoldsExactlyTheWordBytes) {
-  word_table_init();
   unsigned count = 0;
   for (unsigned c = 0; c < 256; ++c) count += word_syntax_table[c];
   EXPECT_EQ(count, 63u);

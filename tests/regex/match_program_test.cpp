@@ -25,7 +25,6 @@ PatternBuffer hand_built(std::vector<unsigned char>* program) {
 
 std::ptrdiff_t match(std::vector<unsigned char> program, const std::string& subject,
                      std::size_t start) {
-  word_table_init();
   const PatternBuffer buf = hand_built(&program);
   MatchWorkspace ws = empty_workspace();
   const std::ptrdiff_t r = match_at(buf, reinterpret_cast<const unsigned char*>(subject.data()),
