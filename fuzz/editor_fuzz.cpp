@@ -32,6 +32,7 @@ constexpr std::size_t MAX_SCRIPT = 2048;
 constexpr std::size_t MAX_INPUT = 16384;
 
 void run_editor(const std::string& script, bool split, const char* const* names) {
+  varn_fuzz::track_compile_allocations(true);
   CommandBlock* block = nullptr;
   std::size_t from = 0;
   for (;;) {
@@ -41,6 +42,7 @@ void run_editor(const std::string& script, bool split, const char* const* names)
     from = at + 1;
   }
   CommandBlock* program = finish_program(block);
+  varn_fuzz::track_compile_allocations(false);
   process_input(*program, names);
   close_output_files();
   flush_checked(stdout);

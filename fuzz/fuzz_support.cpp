@@ -1,6 +1,7 @@
-// The shared part of the fuzz targets: the abandoning termination hook, the scratch directory and
-// the open guard. The guard works through the linker's symbol wrapping (fuzz/CMakeLists.txt
-// links every target with --wrap for fopen, fclose and opendir), so the program is unchanged.
+// The shared part of the fuzz targets: the abandoning termination hook, the scratch directory, the
+// open guard and the record of the compile phase's allocations. The guard and the record work
+// through the linker's symbol wrapping (fuzz/CMakeLists.txt links every target with --wrap for
+// fopen, fclose, opendir, malloc, calloc, realloc and free), so the program is unchanged.
 #include "fuzz/fuzz_support.h"
 
 #include <dirent.h>
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "support/checked_io.h"
 #include "support/fatal_error.h"
 
 extern "C" {
@@ -22,6 +25,14 @@ DIR* __real_opendir(const char* name);
 std::FILE* __wrap_fopen(const char* name, const char* mode);
 int __wrap_fclose(std::FILE* stream);
 DIR* __wrap_opendir(const char* name);
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* block, std::size_t size);
+void __real_free(void* block);
+void* __wrap_malloc(std::size_t size);
+void* __wrap_calloc(std::size_t count, std::size_t size);
+void* __wrap_realloc(void* block, std::size_t size);
+void __wrap_free(void* block);
 }
 
 namespace varn_fuzz {
@@ -49,8 +60,19 @@ const Fixture fixtures[] = {
 };
 
 bool guard_on = false;
-std::vector<std::string> fuzzer_paths;  // prefixes of the fuzzer's own output files
+std::vector<std::string> fuzzer_dirs;   // directories of the fuzzer's reports, without the last '/'
+std::vector<std::string> fuzzer_files;  // exact paths of the fuzzer's reports
 std::vector<std::FILE*> open_streams;   // streams the program opened during the current input
+
+// The compile phase's blocks still live (track_compile_allocations). The set's own storage comes
+// from operator new, which the wrapping does not reach.
+bool tracking = false;
+std::unordered_set<void*>* tracked = nullptr;
+
+std::unordered_set<void*>& tracked_blocks() {
+  if (tracked == nullptr) tracked = new std::unordered_set<void*>;
+  return *tracked;
+}
 
 bool is_fixture(const char* name) {
   for (const Fixture& f : fixtures) {
@@ -61,10 +83,27 @@ bool is_fixture(const char* name) {
   return false;
 }
 
-bool leaves_scratch(const char* name) {
-  for (const std::string& prefix : fuzzer_paths) {
-    if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) return false;
+// The directory part of `path`: everything before its last '/', or "" when it has none.
+std::string directory_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// A report of libFuzzer's: written with "wb" (the program writes its files in text mode, "w"),
+// to the exact artifact path or into the artifact directory itself, not below it.
+bool fuzzer_output(const char* name, const char* mode) {
+  if (std::strcmp(mode, "wb") != 0) return false;
+  for (const std::string& file : fuzzer_files) {
+    if (file == name) return true;
   }
+  std::string dir = directory_of(name);
+  for (const std::string& allowed : fuzzer_dirs) {
+    if (!dir.empty() && dir == allowed) return true;
+  }
+  return false;
+}
+
+bool leaves_scratch(const char* name) {
   return std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr;
 }
 
@@ -79,14 +118,33 @@ void install_abandon_hook() {
 }
 
 void allow_fuzzer_outputs(int argc, char** argv) {
+  const char* prefix_flag = "-artifact_prefix=";
+  const char* exact_flag = "-exact_artifact_path=";
   for (int i = 1; i < argc; ++i) {
-    for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
-      std::size_t len = std::strlen(flag);
-      if (std::strncmp(argv[i], flag, len) == 0 && argv[i][len] != '\0') {
-        fuzzer_paths.emplace_back(argv[i] + len);
+    if (std::strncmp(argv[i], prefix_flag, std::strlen(prefix_flag)) == 0) {
+      // Reports are named prefix + kind + hash: they land in the prefix's directory.
+      std::string dir = directory_of(argv[i] + std::strlen(prefix_flag));
+      if (!dir.empty()) fuzzer_dirs.push_back(dir);
+    } else if (std::strncmp(argv[i], exact_flag, std::strlen(exact_flag)) == 0) {
+      if (argv[i][std::strlen(exact_flag)] != '\0') {
+        fuzzer_files.emplace_back(argv[i] + std::strlen(exact_flag));
       }
     }
   }
+  // The guard must refuse what a script could write there: a text-mode file in the directory
+  // itself or below it, under a name that starts like a report.
+  guard_on = true;
+  for (const std::string& dir : fuzzer_dirs) {
+    for (const char* probe : {"/crash-guard-probe", "/sub/guard-probe"}) {
+      std::string path = dir + probe;
+      if (std::FILE* stream = __wrap_fopen(path.c_str(), "w")) {
+        __real_fclose(stream);
+        std::remove(path.c_str());
+        invariant_failed("open guard", "a w file reached the artifacts directory");
+      }
+    }
+  }
+  guard_on = false;
 }
 
 void enter_scratch_directory() {
@@ -130,9 +188,26 @@ void begin_input() {
 }
 
 void end_input() {
-  guard_on = false;
-  for (std::FILE* stream : open_streams) __real_fclose(stream);
+  tracking = false;
+  // close_checked also forgets a registered name; a failed close would end the run, which for an
+  // abandoned stream means nothing.
+  std::vector<std::FILE*> left = open_streams;
+  for (std::FILE* stream : left) {
+    try {
+      varn::close_checked(stream);
+    } catch (const RunEnded&) {
+    }
+  }
   open_streams.clear();
+  guard_on = false;
+  if (tracked != nullptr) {
+    for (void* block : *tracked) __real_free(block);
+    tracked->clear();
+  }
+}
+
+void track_compile_allocations(bool on) {
+  tracking = on;
 }
 
 void write_scratch_file(const char* name, const unsigned char* data, std::size_t len) {
@@ -153,7 +228,7 @@ void invariant_failed(const char* what, const char* detail) {
 // The guarded opens. Outside an input (the fuzzer's own files) they pass straight through.
 std::FILE* __wrap_fopen(const char* name, const char* mode) {
   using namespace varn_fuzz;
-  if (!guard_on) return __real_fopen(name, mode);
+  if (!guard_on || fuzzer_output(name, mode)) return __real_fopen(name, mode);
   bool writes = std::strpbrk(mode, "wa+") != nullptr;
   if (leaves_scratch(name) || (writes && name[0] == '.')) {
     errno = EACCES;
@@ -182,4 +257,39 @@ DIR* __wrap_opendir(const char* name) {
     return nullptr;
   }
   return __real_opendir(name);
+}
+
+// The recorded allocations. Blocks allocated while recording is off (the fuzzer's, the executor's)
+// pass straight through; a recorded block keeps its record through realloc.
+void* __wrap_malloc(std::size_t size) {
+  using namespace varn_fuzz;
+  void* block = __real_malloc(size);
+  if (tracking && block != nullptr) tracked_blocks().insert(block);
+  return block;
+}
+
+void* __wrap_calloc(std::size_t count, std::size_t size) {
+  using namespace varn_fuzz;
+  void* block = __real_calloc(count, size);
+  if (tracking && block != nullptr) tracked_blocks().insert(block);
+  return block;
+}
+
+void* __wrap_realloc(void* block, std::size_t size) {
+  using namespace varn_fuzz;
+  bool recorded = block == nullptr ? tracking : tracked != nullptr && tracked->erase(block) != 0;
+  void* resized = __real_realloc(block, size);
+  if (resized == nullptr) {
+    // A failed resize keeps the old block; a resize to 0 bytes may free it and return null.
+    if (recorded && block != nullptr && size != 0) tracked_blocks().insert(block);
+  } else if (recorded) {
+    tracked_blocks().insert(resized);
+  }
+  return resized;
+}
+
+void __wrap_free(void* block) {
+  using namespace varn_fuzz;
+  if (block != nullptr && tracked != nullptr) tracked->erase(block);
+  __real_free(block);
 }

@@ -29,16 +29,28 @@ void enter_scratch_directory();
 void remove_created_files();
 
 // Between begin_input and end_input, opens made by the program go through a guard: a name that
-// holds '/' or '\' or begins with '.' is refused for writing (EACCES), so a random script can only
-// create files in the scratch directory; every stream the program opens is remembered.
-// end_input closes the streams that the abandoned run left open.
+// holds '/' or '\' is refused (EACCES) and one that begins with '.' is refused for writing, so a
+// random script can only touch the scratch directory; every stream the program opens is
+// remembered. end_input closes the streams that the abandoned run left open (through the
+// program's close_checked, so their names are forgotten too) and releases what the compile phase
+// left behind (see track_compile_allocations).
 void begin_input();
 void end_input();
 
-// Lets the guard pass the fuzzer's own files: the artifact prefix and exact artifact path given
-// on the command line (crash reports are written while an input runs). Call it from
-// LLVMFuzzerInitialize with its arguments, before enter_scratch_directory.
+// Lets the guard pass the fuzzer's own files: the crash, leak and timeout reports that libFuzzer
+// writes with mode "wb" into the directory of the artifact prefix, or to the exact artifact path,
+// given on the command line (a report is written while an input runs). The directory is compared
+// whole, and the program never opens with "wb", so a script cannot write there however it learns
+// the name. Call it from LLVMFuzzerInitialize with its arguments, before enter_scratch_directory.
 void allow_fuzzer_outputs(int argc, char** argv);
+
+// While on, every block the program allocates (malloc, calloc, realloc of nothing) is recorded;
+// a recorded block stays recorded through realloc until it is freed. end_input frees every
+// recorded block still live and turns recording off. Turn it on around the script compilation
+// only: a run abandoned by a script error leaves half-built records in the compiler's locals that
+// nothing points to, while the executor's buffers outlive an input (they are reused by the next
+// run) and must not be recorded.
+void track_compile_allocations(bool on);
 
 // Writes `len` bytes to the file `name` in the scratch directory (outside the guard).
 void write_scratch_file(const char* name, const unsigned char* data, std::size_t len);

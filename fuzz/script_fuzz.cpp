@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   autoprint_off = (mode & 8) != 0;
 
   varn_fuzz::begin_input();
+  varn_fuzz::track_compile_allocations(true);
   try {
     compile_all(chunks, from_file);
   } catch (const varn_fuzz::RunEnded&) {
