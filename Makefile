@@ -15,7 +15,7 @@ FUZZ     := $(BUILD)/fuzz
 BENCH    := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
 
-.PHONY: all release demo check check-sanitize fuzz fuzz-run bench install clean
+.PHONY: all release demo check check-sanitize fuzz fuzz-run fuzz-long bench install clean
 
 all: release
 
@@ -50,6 +50,12 @@ fuzz:
 fuzz-run: fuzz
 	@if [ -x fuzz/run-fuzzers ]; then FUZZ_BUILD=$(FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers; \
 	  else echo "no fuzz targets yet"; fi
+
+# A long campaign: every target at once in fork mode for HOURS hours on CORES cores (default all),
+# then the inputs that add coverage merged into fuzz/corpus/ (fuzz/run-long).
+HOURS ?= 1
+fuzz-long: fuzz
+	FUZZ_BUILD=$(FUZZ) HOURS=$(HOURS) $(if $(CORES),CORES=$(CORES)) fuzz/run-long
 
 # Benchmarks: the micro-benchmarks, then the side-by-side suite over a generated corpus
 # (SCALE=0.1 for a quick run; BENCH_ARGS passes options to the runner, e.g. --only s-).

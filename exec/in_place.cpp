@@ -142,4 +142,12 @@ void in_place_commit() {
   hold_signals(false);
 }
 
+#ifdef VARN_TEST_HOOKS
+void abandon_in_place_edit_for_test() {
+  remove_unfinished_copy();
+  edit_output = stdout;
+  keep_on_signal();
+}
+#endif
+
 }  // namespace varn

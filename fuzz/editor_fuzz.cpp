@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "charset/ctype.h"
-#include "exec/append_queue.h"
 #include "exec/execution_cycle.h"
-#include "exec/workspace.h"
+#include "fuzz/executor_release.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
 #include "platform/shell_command.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
-#include "support/checked_memory.h"
 #include "support/run_settings.h"
 
 namespace {
@@ -46,17 +44,6 @@ void run_editor(const std::string& script, bool split, const char* const* names)
   process_input(*program, names);
   close_output_files();
   flush_checked(stdout);
-}
-
-// The executor keeps its texts for the whole run; a new run sets up fresh ones, so the old
-// storage is released here, and a queue left by an abandoned run is emptied.
-void release_executor_texts() {
-  drop_pending_output();
-  for (LineBuffer* line : {&pattern_space, &hold_space, &read_buffer}) {
-    free_checked(line->bytes);
-    *line = LineBuffer{};
-  }
-  subst_done = false;
 }
 
 }  // namespace
@@ -113,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const varn_fuzz::RunEnded&) {
     varn_fuzz::invariant_failed("script compiler", "closing the w files failed");
   }
-  release_executor_texts();
+  varn_fuzz::release_executor_state();
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();
   std::clearerr(stdout);

@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/shell_command.h"
 #include "support/checked_io.h"
 #include "support/fatal_error.h"
 
@@ -25,6 +27,15 @@ DIR* __real_opendir(const char* name);
 std::FILE* __wrap_fopen(const char* name, const char* mode);
 int __wrap_fclose(std::FILE* stream);
 DIR* __wrap_opendir(const char* name);
+std::FILE* __wrap_popen(const char* command, const char* mode);
+std::FILE* __real_fdopen(int fd, const char* mode);
+std::FILE* __wrap_fdopen(int fd, const char* mode);
+int __real_rename(const char* from, const char* to);
+int __wrap_rename(const char* from, const char* to);
+int __real_unlink(const char* name);
+int __wrap_unlink(const char* name);
+int __real_mkstemp(char* name_template);
+int __wrap_mkstemp(char* name_template);
 void* __real_malloc(std::size_t size);
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_realloc(void* block, std::size_t size);
@@ -58,6 +69,13 @@ const Fixture fixtures[] = {
     {"in2", ""},
     {"script", ""},
 };
+
+std::string scratch_path;  // the scratch directory, removed when the process exits
+
+void remove_scratch_directory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch_path, ignored);
+}
 
 bool guard_on = false;
 std::vector<std::string> fuzzer_dirs;   // directories of the fuzzer's reports, without the last '/'
@@ -103,8 +121,9 @@ bool fuzzer_output(const char* name, const char* mode) {
   return false;
 }
 
+// A name that may lead out of the scratch directory: an absolute path or one that goes up.
 bool leaves_scratch(const char* name) {
-  return std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr;
+  return name[0] == '/' || name[0] == '\\' || std::strstr(name, "..") != nullptr;
 }
 
 void abandon_run(int status) {
@@ -148,6 +167,9 @@ void allow_fuzzer_outputs(int argc, char** argv) {
 }
 
 void enter_scratch_directory() {
+  // The e command and the e flag of s read the fixture r1 as their command's output: a random
+  // script must never reach a shell (popen is refused as well, below).
+  varn::replace_shell_for_test("r1");
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/varn-fuzz-XXXXXX";
@@ -157,6 +179,9 @@ void enter_scratch_directory() {
     std::perror("varn fuzz: scratch directory");
     std::exit(1);
   }
+  // Fork mode starts a process per job: each removes its own tree at exit.
+  scratch_path = path.data();
+  std::atexit(remove_scratch_directory);
   for (const Fixture& f : fixtures) {
     if (f.content == nullptr) {
       std::string dir(f.name);
@@ -230,7 +255,9 @@ std::FILE* __wrap_fopen(const char* name, const char* mode) {
   using namespace varn_fuzz;
   if (!guard_on || fuzzer_output(name, mode)) return __real_fopen(name, mode);
   bool writes = std::strpbrk(mode, "wa+") != nullptr;
-  if (leaves_scratch(name) || (writes && name[0] == '.')) {
+  // Files are read anywhere in the scratch tree but written only at its top.
+  bool below = std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr;
+  if (leaves_scratch(name) || (writes && (below || name[0] == '.'))) {
     errno = EACCES;
     return nullptr;
   }
@@ -241,6 +268,8 @@ std::FILE* __wrap_fopen(const char* name, const char* mode) {
 
 int __wrap_fclose(std::FILE* stream) {
   using namespace varn_fuzz;
+  // The program's own end closes standard output, which the next input needs: it is only flushed.
+  if (guard_on && (stream == stdout || stream == stderr)) return std::fflush(stream);
   for (std::size_t i = 0; i < open_streams.size(); ++i) {
     if (open_streams[i] == stream) {
       open_streams.erase(open_streams.begin() + static_cast<std::ptrdiff_t>(i));
@@ -257,6 +286,49 @@ DIR* __wrap_opendir(const char* name) {
     return nullptr;
   }
   return __real_opendir(name);
+}
+
+// The other ways the program changes files (editing in place): a new copy beside the input, the
+// renames of the copy and the backup, the removal of a copy. None may leave the scratch tree.
+std::FILE* __wrap_fdopen(int fd, const char* mode) {
+  using namespace varn_fuzz;
+  std::FILE* stream = __real_fdopen(fd, mode);
+  if (guard_on && stream != nullptr) open_streams.push_back(stream);
+  return stream;
+}
+
+int __wrap_rename(const char* from, const char* to) {
+  using namespace varn_fuzz;
+  if (guard_on && (leaves_scratch(from) || leaves_scratch(to))) {
+    errno = EACCES;
+    return -1;
+  }
+  return __real_rename(from, to);
+}
+
+int __wrap_unlink(const char* name) {
+  using namespace varn_fuzz;
+  if (guard_on && leaves_scratch(name)) {
+    errno = EACCES;
+    return -1;
+  }
+  return __real_unlink(name);
+}
+
+int __wrap_mkstemp(char* name_template) {
+  using namespace varn_fuzz;
+  if (guard_on && leaves_scratch(name_template)) {
+    errno = EACCES;
+    return -1;
+  }
+  return __real_mkstemp(name_template);
+}
+
+// No fuzz target runs a command: the e command's shell is replaced by a fixture (see
+// enter_scratch_directory), and a popen that gets here all the same is refused.
+std::FILE* __wrap_popen(const char*, const char*) {
+  errno = EACCES;
+  return nullptr;
 }
 
 // The recorded allocations. Blocks allocated while recording is off (the fuzzer's, the executor's)

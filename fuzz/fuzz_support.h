@@ -21,19 +21,21 @@ void install_abandon_hook();
 // the fixture files the scripts and command lines may name: "r1" and "r2" (small texts), "resp",
 // "resp2" and "loop" (response files, nested two deep; a file that names itself is left
 // out, since it nests until the descriptors run out, see docs/RELIABILITY.md), "Sub/File.TXT",
-// "Sub/b.c" and an empty directory "dir". Ends the process when the directory cannot be made.
+// "Sub/b.c" and an empty directory "dir". The shell of the e command is replaced by the fixture
+// r1 (its output), so no input runs a command. Ends the process when the directory cannot be made.
 void enter_scratch_directory();
 
 // Removes every entry of the scratch directory that is not a fixture (the files the scripts of the
 // last input created with w). Called after each input so the directory stays small.
 void remove_created_files();
 
-// Between begin_input and end_input, opens made by the program go through a guard: a name that
-// holds '/' or '\' is refused (EACCES) and one that begins with '.' is refused for writing, so a
-// random script can only touch the scratch directory; every stream the program opens is
-// remembered. end_input closes the streams that the abandoned run left open (through the
-// program's close_checked, so their names are forgotten too) and releases what the compile phase
-// left behind (see track_compile_allocations).
+// Between begin_input and end_input, opens made by the program go through a guard: an absolute
+// name or one holding ".." is refused (EACCES), and a name below the top of the scratch directory
+// or beginning with '.' is refused for writing, so a random run can only touch the scratch tree;
+// renames, removals and new temporary files are held to the tree the same way. Every stream the
+// program opens (fopen, fdopen) is remembered. end_input closes the streams that the abandoned run
+// left open (through the program's close_checked, so their names are forgotten too) and releases
+// what the compile phase left behind (see track_compile_allocations).
 void begin_input();
 void end_input();
 

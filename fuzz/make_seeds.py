@@ -113,6 +113,26 @@ INPUTS = [b"a\nb\nc\n", b"xy\nax\nb", b"", b"line one\nline two\nlast without ne
           b"\x82\xa0\x82\xa2\n\x82\xa0x\n", b"caf\xc3\xa9\n\xc3\xa9\xe2\x82\xac\n"]
 
 
+# files_fuzz: mode byte (1: POSIXLY_CORRECT), the argument words joined by 01, then NUL and the
+# contents of t1, t2, Sub/t3, rsp, rsp2, "-ew victim" and victim (fewer sections: fewer files).
+FILES = [
+    (0, [b"-n", b"p", b"t1"], [b"a\nb\n"]),
+    (0, [b"-i", b"s/a/X/", b"t1", b"t2"], [b"a\nb\n", b"ba\n"]),
+    (0, [b"-i.bak", b"-e", b"$d", b"t1", b"Sub/t3"], [b"1\n2\n", b"", b"x\ny"]),
+    (0, [b"-ibak/*", b"p", b"t1"], [b"a\n"]),
+    (0, [b"-s", b"-n", b"$p", b"t1", b"t2"], [b"a\nb\n", b"c\n"]),
+    (0, [b"-n", b"@rsp"], [b"a\n", b"", b"", b"p t1"]),
+    (0, [b"-n", b"p", b"@rsp"], [b"a\n", b"b\n", b"", b"t* \"t 2\" @rsp2", b"Sub/*"]),
+    (0, [b"-n", b"p", b"@rsp"], [b"v\n", b"", b"", b"*", b"", b"-", b"kept\n"]),
+    (0, [b"-i", b"w t1", b"t1"], [b"keep\n"]),
+    (0, [b"-e", b"1r rsp\nw /dev/stdout", b"t1"], [b"a\n", b"", b"", b"r\n"]),
+    (0, [b"-z", b"-n", b"l", b"t1"], [b"a\0b"]),
+    (1, [b"--posix", b"-n", b"$=", b"t1", b"t2"], [b"a\nb", b"c"]),
+    (0, [b"--in-place=.orig", b"--separate", b"1i\\\nnew", b"t1", b"t2"], [b"a\n", b"b\n"]),
+    (0, [b"-u", b"-E", b"s/(a|b)+/<&>/g", b"t1"], [b"abcab\n"]),
+]
+
+
 def write(target, index, data):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -138,6 +158,9 @@ def main():
         if mode & 128:
             data = data + b"\0second\nfile"
         write("editor_fuzz", i, bytes([mode]) + script + b"\0" + data)
+    for i, (mode, words, sections) in enumerate(FILES):
+        tree = b"".join(b"\0" + content for content in sections)
+        write("files_fuzz", i, bytes([mode]) + b"\x01".join(words) + tree)
 
 
 if __name__ == "__main__":

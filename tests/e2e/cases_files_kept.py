@@ -27,6 +27,10 @@ CASES = [
     # The two writes of a last line without its newline stay two lines on the shared stream.
     dict(name="w dev stdout of a last line without newline", args=["w /dev/stdout"], stdin=b"a",
          stdout=b"a\na"),
+    # Under -i the edited text goes to the file; /dev/stdout is still the real standard output.
+    dict(name="w dev stdout under in-place editing reaches standard output",
+         args=["-i", "s/a/X/w /dev/stdout", "f"], files={"f": b"a\nb\n"}, stdout=b"X\n",
+         expect_files={"f": b"X\nb\n"}),
     dict(name="w dev stderr writes to standard error", args=["-n", "w /dev/stderr\n$p"],
          stdin=b"a\nb\n", stdout=b"b\n", stderr=b"a\nb\n"),
 
@@ -40,6 +44,9 @@ CASES = [
          files={"a": b"k\n", "b": b"keep\n"}, status=4,
          stderr=b"varn: Couldn't open file sub/../b" + ALSO_INPUT,
          expect_files={"a": b"k\n", "b": b"keep\n"}),
+    dict(name="w file that is the input under in-place editing", args=["-i", "w f", "f"],
+         files={"f": b"keep\n"}, status=4, stderr=b"varn: Couldn't open file f" + ALSO_INPUT,
+         expect_files={"f": b"keep\n"}),
     # The input is named after the option that compiles the w command.
     dict(name="w file named as an input after the script options",
          args=["--expression=w in", "-n", "in"], files={"in": b"keep\n"}, status=4,
