@@ -141,27 +141,26 @@ def main():
                if text.decode() not in FATAL_NOT_REACHED]
     if len(checks) < 20:
         raise SystemExit(f"only {len(checks)} table texts found: has a table changed its form?")
-    passed = failed = 0
+    # (ok, what is wrong when not ok), one per check.
+    results = []
     for family, code, text in checks:
         pattern = text_pattern(text)
-        if any(pattern.search(out) for out in outputs):
-            passed += 1
-        else:
-            failed += 1
-            print(f"FAIL {family} {code}: no end-to-end row shows {text!r}")
+        results.append((any(pattern.search(out) for out in outputs),
+                        f"{family} {code}: no end-to-end row shows {text!r}"))
     exempt = [(code, text) for code, text in regex_rows if code in NOT_FROM_SCRIPTS]
     exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
     exempt += [("fatal", text) for text in fatal_rows if text.decode() in FATAL_NOT_REACHED]
     for code, text in exempt:
-        if any(text_pattern(b": " + text + b"\n").search(out) for out in outputs):
-            failed += 1
-            print(f"FAIL {code}: a row shows {text!r}; take it off the list of exemptions")
-    for name, value in exit_statuses(root):
-        if value in statuses:
-            passed += 1
-        else:
-            failed += 1
-            print(f"FAIL exit status {name} ({value}): no end-to-end row ends with it")
+        shown = any(text_pattern(b": " + text + b"\n").search(out) for out in outputs)
+        if shown:
+            results.append((False, f"{code}: a row shows {text!r}; take it off the exemptions"))
+    results += [(value in statuses, f"exit status {name} ({value}): no end-to-end row ends with it")
+                for name, value in exit_statuses(root)]
+    for ok, problem in results:
+        if not ok:
+            print("FAIL " + problem)
+    failed = sum(1 for ok, _ in results if not ok)
+    passed = len(results) - failed
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
