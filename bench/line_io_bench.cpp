@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "exec/editor.h"
 #include "exec/input_stream.h"
 #include "exec/output.h"
-#include "exec/workspace.h"
 
 namespace varn {
 namespace {
@@ -78,18 +78,18 @@ const Corpus& corpus() {
   return made;
 }
 
-// The input state is set up once (input_begin gives the spaces fresh storage each time and the
-// old storage is never released); each pass then starts again by pointing `names` at the list.
-InputState& rewound_input(const char* const* names) {
-  static InputState input;
+// The editor is set up once; each pass then starts again by pointing `names` at the list.
+Editor& rewound_input(const char* const* names) {
+  static Editor editor;
   static bool begun = false;
   if (!begun) {
-    input_begin(input, names);
+    editor_setup(editor);
+    input_begin(editor, names);
     begun = true;
   }
-  input.names = names;
-  input.lines_read = 0;
-  return input;
+  editor.input.names = names;
+  editor.input.lines_read = 0;
+  return editor;
 }
 
 void read_lines(benchmark::State& state) {
@@ -97,9 +97,9 @@ void read_lines(benchmark::State& state) {
   const char* const names[] = {c.path.c_str(), nullptr};
   std::uint64_t lines = 0;
   for (auto _ : state) {
-    InputState& input = rewound_input(names);
-    while (next_line(input, false)) benchmark::DoNotOptimize(pattern_space.used);
-    lines = input.lines_read;
+    Editor& editor = rewound_input(names);
+    while (next_line(editor, false)) benchmark::DoNotOptimize(editor.pattern_space.used);
+    lines = editor.input.lines_read;
   }
   if (lines != c.lines.size()) state.SkipWithError("the reader did not see every line");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.text.size()));
@@ -119,8 +119,8 @@ void copy_lines(benchmark::State& state) {
   const Corpus& c = corpus();
   const char* const names[] = {c.path.c_str(), nullptr};
   for (auto _ : state) {
-    InputState& input = rewound_input(names);
-    while (next_line(input, false)) emit_line(pattern_space, stdout);
+    Editor& editor = rewound_input(names);
+    while (next_line(editor, false)) emit_line(editor.pattern_space, stdout);
     std::fflush(stdout);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.text.size()));

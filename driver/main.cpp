@@ -177,10 +177,10 @@ int main(int argc, char** argv) {
   read_whole_script_options(argc, argv);
   CommandBlock* program = read_options(argc, argv);
   program = finish_program(program);
-  std::uint32_t failures = process_input(*program, argv + option_state.next_arg_index);
+  RunOutcome outcome = process_input(*program, argv + option_state.next_arg_index);
   close_output_files();
   close_checked(stdout);
   // A status given to q or Q holds over the status of unreadable inputs.
-  if (requested_exit_status() >= 0) return requested_exit_status();
-  return failures != 0 ? EXIT_INPUT_MISSING : EXIT_OK;
+  if (outcome.quit_status >= 0) return outcome.quit_status;
+  return outcome.unreadable != 0 ? EXIT_INPUT_MISSING : EXIT_OK;
 }

@@ -4,7 +4,6 @@
 #include "exec/addresses.h"
 
 #include "exec/line_buffer.h"
-#include "exec/workspace.h"
 #include "regex/regex_api.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
@@ -12,8 +11,8 @@
 
 namespace varn {
 
-bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
-  std::uint64_t n = input.lines_read;
+bool address_matches(AddressSpec& address, Editor& editor, bool end_mode) {
+  std::uint64_t n = editor.input.lines_read;
   switch (address.kind) {
     case AK_NONE:
       return true;
@@ -34,16 +33,16 @@ bool address_matches(AddressSpec& address, InputState& input, bool end_mode) {
       }
       return n % address.value == address.start;
     case AK_LAST:
-      return at_last_line(input);
+      return at_last_line(editor);
     case AK_PLUS:
       // `start` is the last line of the open range, set when it opened.
       return n >= address.start;
     case AK_MULTIPLE:
       return address.value == 0 || n % address.value == 0;
     case AK_REGEX: {
-      line_put_nul(pattern_space);
-      int rc =
-          regexec(address.regex, reinterpret_cast<const char*>(pattern_space.bytes), 0, nullptr, 0);
+      LineBuffer& p = editor.pattern_space;
+      line_put_nul(p);
+      int rc = regexec(address.regex, reinterpret_cast<const char*>(p.bytes), 0, nullptr, 0);
       if (rc == REG_ESPACE) fatal_error("Memory exhausted");
       return rc == 0;
     }
@@ -55,28 +54,28 @@ namespace {
 
 // Whether the second address already ends the range on the line that opens it. A regular
 // expression is first tried on the next line; +N opens a range of N more lines (none for 0).
-bool ends_on_first_line(AddressSpec& to, InputState& input) {
+bool ends_on_first_line(AddressSpec& to, Editor& editor) {
   switch (to.kind) {
     case AK_REGEX:
       return false;
     case AK_PLUS:
-      to.start = input.lines_read + to.value;
+      to.start = editor.input.lines_read + to.value;
       return to.value == 0;
     default:
-      return address_matches(to, input, true);
+      return address_matches(to, editor, true);
   }
 }
 
 }  // namespace
 
-bool command_selected(ScriptCommand& command, InputState& input) {
+bool command_selected(ScriptCommand& command, Editor& editor) {
   bool selected = false;
   if (command.in_range) {
     selected = true;
-    if (address_matches(command.to_addr, input, true)) command.in_range = false;
-  } else if (address_matches(command.from_addr, input, false)) {
+    if (address_matches(command.to_addr, editor, true)) command.in_range = false;
+  } else if (address_matches(command.from_addr, editor, false)) {
     selected = true;
-    if (command.to_addr.kind != AK_NONE && !ends_on_first_line(command.to_addr, input)) {
+    if (command.to_addr.kind != AK_NONE && !ends_on_first_line(command.to_addr, editor)) {
       command.in_range = true;
     }
   }

@@ -2,22 +2,22 @@
 // range state and `!`) applies to it. Tests: tests/exec/script_run_test.cpp.
 #pragma once
 
-#include "exec/input_stream.h"
+#include "exec/editor.h"
 
 namespace varn {
 
 struct AddressSpec;
 struct ScriptCommand;
 
-// True when `address` matches the current line (number input.lines_read). A line number matches
-// that line, or in `end_mode` (the second address of a range) any line at or after it. first~step
-// matches no line before `first`; the first test at or after it matches and reduces `first` modulo
-// the step for the rest of the run, after which the lines whose number modulo the step equals it
-// match. `$` asks at_last_line; a regular expression is searched in the pattern space up to its
-// first NUL. No address matches every line. As second addresses only: +N matches from the last
-// line of the range on (set when the range opened), ~N a line whose number is a multiple of N
-// (every line for 0). A matcher out of memory ends the run.
-bool address_matches(AddressSpec& address, InputState& input, bool end_mode);
+// True when `address` matches the current line (number editor.input.lines_read). A line number
+// matches that line, or in `end_mode` (the second address of a range) any line at or after it.
+// first~step matches no line before `first`; the first test at or after it matches and reduces
+// `first` modulo the step for the rest of the run, after which the lines whose number modulo the
+// step equals it match. `$` asks at_last_line; a regular expression is searched in the pattern
+// space up to its first NUL. No address matches every line. As second addresses only: +N matches
+// from the last line of the range on (set when the range opened), ~N a line whose number is a
+// multiple of N (every line for 0). A matcher out of memory ends the run.
+bool address_matches(AddressSpec& address, Editor& editor, bool end_mode);
 
 // True when `command` applies to the current line. An open range selects the line and closes when
 // its second address matches (end mode). Otherwise a matching first address selects the line and
@@ -25,6 +25,6 @@ bool address_matches(AddressSpec& address, InputState& input, bool end_mode);
 // a ~N whose multiple this line is); a regular expression as second address is first tried on the
 // next line. `negated` inverts the answer;
 // the range state changes the same way either way.
-bool command_selected(ScriptCommand& command, InputState& input);
+bool command_selected(ScriptCommand& command, Editor& editor);
 
 }  // namespace varn

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
@@ -18,18 +19,8 @@
 namespace varn {
 namespace {
 
-// The queue: entries 0 to count - 1 in queue order. The array is owned here and kept for the run.
-PendingOutput* entries = nullptr;
-std::size_t count = 0;
-std::size_t capacity = 0;
-
-// Block size of an `r` copy, and the block itself: allocated at the first copy, kept for the run.
+// Block size of an `r` copy.
 constexpr std::size_t COPY_BLOCK_SIZE = 8192;
-unsigned char* copy_block = nullptr;
-
-// The lines queued by R in this cycle, one after another; emptied with the queue, kept for the
-// run so that queueing allocates nothing once it has grown.
-LineBuffer copied_lines{};
 
 // The r names that existed but could not be read, each reported once; the count feeds the exit
 // status. Owned here; grows only on such a failure, which is rare, and is kept for the run.
@@ -54,29 +45,31 @@ void report_unreadable(const char* name, int error) {
   std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
 }
 
-PendingOutput& new_entry() {
-  if (count == capacity) {
-    capacity = capacity == 0 ? 8 : 2 * capacity;
-    entries =
-        static_cast<PendingOutput*>(realloc_checked(entries, capacity * sizeof(PendingOutput)));
+PendingOutput& new_entry(AppendQueue& q) {
+  if (q.count == q.capacity) {
+    q.capacity = q.capacity == 0 ? 8 : 2 * q.capacity;
+    q.entries =
+        static_cast<PendingOutput*>(realloc_checked(q.entries, q.capacity * sizeof(PendingOutput)));
   }
-  PendingOutput& entry = entries[count++];
+  PendingOutput& entry = q.entries[q.count++];
   entry = PendingOutput{nullptr, nullptr, 0, 0};
   return entry;
 }
 
-void copy_file(const char* name) {
+void copy_file(Editor& editor, const char* name) {
+  AppendQueue& q = editor.queue;
   std::FILE* stream = open_input_file(name);
   if (stream == nullptr) {
     report_unreadable(name, errno);
     return;
   }
-  if (copy_block == nullptr)
-    copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
+  if (q.copy_block == nullptr) {
+    q.copy_block = static_cast<unsigned char*>(alloc_checked(COPY_BLOCK_SIZE));
+  }
   for (;;) {
-    std::size_t n = read_checked(copy_block, 1, COPY_BLOCK_SIZE, stream);
+    std::size_t n = read_checked(q.copy_block, 1, COPY_BLOCK_SIZE, stream);
     if (n == 0) break;
-    emit_raw(copy_block, n, edit_output);
+    edit_raw(editor, q.copy_block, n);
   }
   // The file was only read; a failure to close it loses nothing.
   std::fclose(stream);
@@ -84,17 +77,18 @@ void copy_file(const char* name) {
 
 }  // namespace
 
-void queue_output(const unsigned char* text, std::size_t length) {
-  PendingOutput& entry = new_entry();
+void queue_output(AppendQueue& queue, const unsigned char* text, std::size_t length) {
+  PendingOutput& entry = new_entry(queue);
   entry.text = text;
   entry.length = length;
 }
 
-void queue_output(const char* file_name) {
-  new_entry().file_name = file_name;
+void queue_output(AppendQueue& queue, const char* file_name) {
+  new_entry(queue).file_name = file_name;
 }
 
-void queue_file_line(ScriptFile& file) {
+void queue_file_line(AppendQueue& queue, ScriptFile& file) {
+  LineBuffer& copied_lines = queue.copied_lines;
   if (file.reader_done) return;
   if (file.stream == nullptr) {
     file.stream = open_input_file(file.name);
@@ -124,27 +118,34 @@ void queue_file_line(ScriptFile& file) {
     if (copied_lines.used == offset) return;
     line_add_byte(copied_lines, static_cast<unsigned char>(end));  // a last line ends as a line
   }
-  PendingOutput& entry = new_entry();
+  PendingOutput& entry = new_entry(queue);
   entry.copy_offset = offset;
   entry.length = copied_lines.used - offset;
 }
 
-void flush_pending_output() {
-  for (std::size_t i = 0; i < count; ++i) {
-    const PendingOutput& entry = entries[i];
-    if (entry.text != nullptr) emit_text(entry.text, entry.length, false, edit_output);
-    if (entry.file_name != nullptr) copy_file(entry.file_name);
+void flush_pending_output(Editor& editor) {
+  AppendQueue& q = editor.queue;
+  for (std::size_t i = 0; i < q.count; ++i) {
+    const PendingOutput& entry = q.entries[i];
+    if (entry.text != nullptr) edit_text(editor, entry.text, entry.length, false);
+    if (entry.file_name != nullptr) copy_file(editor, entry.file_name);
     if (entry.text == nullptr && entry.file_name == nullptr) {
-      emit_text(copied_lines.bytes + entry.copy_offset, entry.length, false, edit_output);
+      edit_text(editor, q.copied_lines.bytes + entry.copy_offset, entry.length, false);
     }
   }
-  count = 0;
-  copied_lines.used = 0;
+  drop_pending_output(q);
 }
 
-void drop_pending_output() {
-  count = 0;
-  copied_lines.used = 0;
+void drop_pending_output(AppendQueue& queue) {
+  queue.count = 0;
+  queue.copied_lines.used = 0;
+}
+
+void queue_release(AppendQueue& queue) {
+  free_checked(queue.entries);
+  free_checked(queue.copied_lines.bytes);
+  free_checked(queue.copy_block);
+  queue = AppendQueue{};
 }
 
 std::uint32_t unreadable_read_files() {
@@ -153,10 +154,6 @@ std::uint32_t unreadable_read_files() {
 
 void forget_unreadable_read_files() {
   unreadable_count = 0;
-}
-
-std::size_t pending_output_count() {
-  return count;
 }
 
 }  // namespace varn

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "exec/line_buffer.h"
+
 namespace varn {
 
 // One queued item: either a text (from `a`, ending with its own newline) or a file name (from
@@ -18,27 +20,42 @@ struct PendingOutput {
 };
 
 struct ScriptFile;
+struct Editor;
+
+// The queue of one editor: entries 0 to count - 1 in queue order, in one array reused from cycle
+// to cycle; the lines R copied in this cycle, one after another; the block of an r copy. All of
+// it is made at its first use and kept until queue_release.
+struct AppendQueue {
+  PendingOutput* entries;
+  std::size_t count;
+  std::size_t capacity;
+  LineBuffer copied_lines;
+  unsigned char* copy_block;
+};
 
 // Queues the `length` bytes of `text` (not copied; must outlive the next flush).
-void queue_output(const unsigned char* text, std::size_t length);
+void queue_output(AppendQueue& queue, const unsigned char* text, std::size_t length);
 // Queues the contents of the file `file_name` (not copied; opened only when flushed).
-void queue_output(const char* file_name);
+void queue_output(AppendQueue& queue, const char* file_name);
 
 // Reads the next line of the R file of `file` (opened at its first use) and queues a copy of it
 // with its newline. Nothing is queued once the file is exhausted or when it cannot be opened (one
 // that exists but cannot be read is reported and counted as for r); a read error ends the run.
-void queue_file_line(ScriptFile& file);
+void queue_file_line(AppendQueue& queue, ScriptFile& file);
 
-// Writes every queued item to standard output in order and empties the queue. A text is written as
-// it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is added). A file
-// that does not exist is skipped without a message; one that exists but cannot be read (no
-// permission, a directory, no free descriptor) is skipped with "can't read NAME: REASON" on
-// standard error, once per name, and counted (unreadable_read_files). Write and read errors end
+// Writes every queued item of `editor` to its output in order and empties the queue. A text is
+// written as it is; a file is copied in blocks of 8192 bytes exactly as it is (no newline is
+// added). A file that does not exist is skipped without a message; one that exists but cannot be
+// read (no permission, a directory, no free descriptor) is skipped with "can't read NAME: REASON"
+// on standard error, once per name, and counted (unreadable_read_files). Write and read errors end
 // the run.
-void flush_pending_output();
+void flush_pending_output(Editor& editor);
 
 // Empties the queue without writing anything.
-void drop_pending_output();
+void drop_pending_output(AppendQueue& queue);
+
+// Releases the storage of `queue`, which is left empty.
+void queue_release(AppendQueue& queue);
 
 // The number of distinct r names reported as unreadable since the last forget call; the run ends
 // with status 2 when it is not 0, as for an input that cannot be read.
@@ -46,8 +63,5 @@ std::uint32_t unreadable_read_files();
 
 // Forgets the r names reported so far (the start of a run).
 void forget_unreadable_read_files();
-
-// Number of items waiting (for tests).
-std::size_t pending_output_count();
 
 }  // namespace varn

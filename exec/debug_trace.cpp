@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "exec/output.h"
-#include "exec/workspace.h"
 #include "script/program_print.h"
 
 namespace varn {
@@ -39,7 +38,8 @@ void trace_program(const CommandBlock& top) {
   emit_raw(buffer_data(out), buffer_length(out), stdout);
 }
 
-void trace_cycle_start(const InputState& input) {
+void trace_cycle_start(const Editor& editor) {
+  const InputState& input = editor.input;
   GrowBuffer* out = fresh_line();
   char number[24];  // 20 digits hold any 64-bit value
   std::snprintf(number, sizeof number, "%" PRIu64, input.lines_read);
@@ -48,7 +48,7 @@ void trace_cycle_start(const InputState& input) {
   add(out, "' line ");
   add(out, number);
   write_line(out);
-  trace_pattern_space();
+  trace_pattern_space(editor);
 }
 
 void trace_command(const ScriptCommand& command) {
@@ -58,7 +58,8 @@ void trace_command(const ScriptCommand& command) {
   write_line(out);
 }
 
-void trace_pattern_space() {
+void trace_pattern_space(const Editor& editor) {
+  const LineBuffer& pattern_space = editor.pattern_space;
   GrowBuffer* out = fresh_line();
   add(out, "PATTERN: ");
   for (std::size_t i = 0; i < pattern_space.used; ++i) {

@@ -3,7 +3,7 @@
 // output. Tests: tests/e2e/cases_extensions.py.
 #pragma once
 
-#include "exec/input_stream.h"
+#include "exec/editor.h"
 
 namespace varn {
 
@@ -14,13 +14,13 @@ struct ScriptCommand;
 void trace_program(const CommandBlock& top);
 
 // "INPUT:   '<file>' line <n>" for the line just read, then the pattern space.
-void trace_cycle_start(const InputState& input);
+void trace_cycle_start(const Editor& editor);
 
 // "COMMAND: " and the canonical text of `command`, which is about to run.
 void trace_command(const ScriptCommand& command);
 
 // "PATTERN: " and the pattern space, a newline inside it shown as \n.
-void trace_pattern_space();
+void trace_pattern_space(const Editor& editor);
 
 // "END-OF-CYCLE:", written before the automatic print.
 void trace_cycle_end();

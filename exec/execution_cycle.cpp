@@ -7,6 +7,7 @@
 #include "exec/addresses.h"
 #include "exec/append_queue.h"
 #include "exec/debug_trace.h"
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "exec/listing.h"
 #include "exec/output.h"
@@ -14,7 +15,6 @@
 #include "exec/substitute.h"
 #include "exec/transliterate.h"
 #include "exec/untouched_lines.h"
-#include "exec/workspace.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
 #include "support/run_settings.h"
@@ -29,36 +29,41 @@ std::size_t first_newline(const LineBuffer& p) {
                        : static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p.bytes);
 }
 
-void empty_pattern_space() {
+void empty_pattern_space(LineBuffer& pattern_space) {
   pattern_space.used = 0;
   pattern_space.has_newline = false;
 }
 
-// The status of the q or Q that ended the run, -1 when none; set by run_script.
-int quit_status = -1;
-
 // W: the pattern space up to its first newline, then a newline.
-void write_first_line(std::FILE* stream) {
+void write_first_line(const LineBuffer& pattern_space, std::FILE* stream) {
   emit_text(pattern_space.bytes, first_newline(pattern_space), true, stream);
 }
 
 // F: the name of the file the current line came from ("-" for standard input), and a newline.
-void emit_file_name(const InputState& input) {
-  const char* name = input.line_name != nullptr ? input.line_name : "-";
-  emit_text(reinterpret_cast<const unsigned char*>(name), std::strlen(name), true, edit_output);
+void emit_file_name(Editor& editor) {
+  const char* name = editor.input.line_name != nullptr ? editor.input.line_name : "-";
+  edit_text(editor, reinterpret_cast<const unsigned char*>(name), std::strlen(name), true);
 }
+
+// Releases the editor of a run however the run ends (a test harness may end it by unwinding).
+struct EditorRelease {
+  Editor& editor;
+  explicit EditorRelease(Editor& e) : editor(e) {}
+  EditorRelease(const EditorRelease&) = delete;
+  EditorRelease& operator=(const EditorRelease&) = delete;
+  ~EditorRelease() { editor_release(editor); }
+};
 
 }  // namespace
 
-int requested_exit_status() {
-  return quit_status;
-}
-
-std::uint32_t process_input(CommandBlock& program, const char* const* names) {
-  InputState input;
-  quit_status = -1;
+RunOutcome process_input(CommandBlock& program, const char* const* names) {
+  Editor editor;
+  editor_setup(editor);
+  EditorRelease release{editor};
+  InputState& input = editor.input;
   forget_unreadable_read_files();
-  input_begin(input, names);
+  forget_missing_newlines();
+  input_begin(editor, names);
   if (debug_mode) trace_program(program);
   UntouchedLineFilter filter;
   untouched_filter_for(program, &filter);
@@ -66,21 +71,23 @@ std::uint32_t process_input(CommandBlock& program, const char* const* names) {
   if (null_data) filter.plan = nullptr;   // the filter cuts lines at newlines
   for (;;) {
     // Lines the script would leave as they are leave (or, under -n, are dropped) at once.
-    pass_untouched_lines(filter, input, !autoprint_off, edit_output);
-    if (!next_line(input, false)) break;
-    if (debug_mode) trace_cycle_start(input);
-    bool stop = run_script(program, input);
+    pass_untouched_lines(filter, editor, !autoprint_off, editor.output);
+    if (!next_line(editor, false)) break;
+    if (debug_mode) trace_cycle_start(editor);
+    bool stop = run_script(editor, program);
     if (debug_mode) trace_cycle_end();
-    if (!autoprint_off) emit_line(pattern_space, edit_output);
+    if (!autoprint_off) emit_line(editor.pattern_space, editor.output);
     // With separate files, n or N at the end of a file ends only that file's cycles.
     if (stop && !input.file_ended) break;
     input.file_ended = false;
   }
-  close_input(input);
-  return input.unreadable + unreadable_read_files();
+  close_input(editor);
+  return RunOutcome{input.unreadable + unreadable_read_files(), editor.quit_status};
 }
 
-bool run_script(CommandBlock& program, InputState& input) {
+bool run_script(Editor& editor, CommandBlock& program) {
+  LineBuffer& pattern_space = editor.pattern_space;
+  LineBuffer& hold_space = editor.hold_space;
   // The position in the program: a block and the index of its next command. The cycle ends when
   // the commands of the current block run out; in a nested block that happens only when its `}`
   // was not selected (written as !}), and then the commands after the block are skipped too.
@@ -89,7 +96,7 @@ bool run_script(CommandBlock& program, InputState& input) {
   while (index < block->count) {
     ScriptCommand& command = block->commands[index];
     index += 1;
-    if (!command_selected(command, input)) continue;
+    if (!command_selected(command, editor)) continue;
     if (debug_mode) trace_command(command);
     switch (command.letter) {
       case '{':
@@ -103,26 +110,26 @@ bool run_script(CommandBlock& program, InputState& input) {
       case ':':
         break;
       case '=':
-        emit_line_number(input.lines_read);
+        emit_line_number(editor, editor.input.lines_read);
         break;
       case 'a':
-        queue_output(command.arg.text.text, command.arg.text.length);
+        queue_output(editor.queue, command.arg.text.text, command.arg.text.length);
         break;
       case 'i':
-        emit_text(command.arg.text.text, command.arg.text.length, false, edit_output);
+        edit_text(editor, command.arg.text.text, command.arg.text.length, false);
         break;
       case 'c':
-        empty_pattern_space();
+        empty_pattern_space(pattern_space);
         if (!command.in_range)
-          emit_text(command.arg.text.text, command.arg.text.length, false, edit_output);
+          edit_text(editor, command.arg.text.text, command.arg.text.length, false);
         return false;
       case 'd':
-        empty_pattern_space();
+        empty_pattern_space(pattern_space);
         return false;
       case 'D': {
         std::size_t nl = first_newline(pattern_space);
         if (nl == pattern_space.used) {
-          empty_pattern_space();
+          empty_pattern_space(pattern_space);
           return false;
         }
         // The text after the first newline becomes the pattern space and the script starts over
@@ -147,50 +154,50 @@ bool run_script(CommandBlock& program, InputState& input) {
         line_join(pattern_space, hold_space);
         break;
       case 'l':
-        list_pattern_space(pattern_space.bytes, pattern_space.used,
+        list_pattern_space(editor, pattern_space.bytes, pattern_space.used,
                            command.arg.line_length < 0
                                ? list_line_length
                                : static_cast<std::size_t>(command.arg.line_length));
         break;
       case 'n':
-        if (!autoprint_off) emit_line(pattern_space, edit_output);
-        if (!next_line_in_file(input, false)) return true;
+        if (!autoprint_off) edit_line(editor, pattern_space);
+        if (!next_line_in_file(editor, false)) return true;
         break;
       case 'N':
         line_add_byte(pattern_space, '\n');
-        if (!next_line_in_file(input, true)) return true;
+        if (!next_line_in_file(editor, true)) return true;
         break;
       case 'p':
-        emit_line(pattern_space, edit_output);
+        edit_line(editor, pattern_space);
         break;
       case 'P': {
         std::size_t nl = first_newline(pattern_space);
         if (nl == pattern_space.used) {
-          emit_line(pattern_space, edit_output);
+          edit_line(editor, pattern_space);
         } else {
           // The text up to the newline and the newline itself, in one write.
-          emit_text(pattern_space.bytes, nl + 1, false, edit_output);
+          edit_text(editor, pattern_space.bytes, nl + 1, false);
         }
         break;
       }
       case 'q':
-        quit_status = command.arg.exit_status;
+        editor.quit_status = command.arg.exit_status;
         return true;
       case 'Q':
         // Ends without the automatic print: an empty pattern space without a newline prints
         // nothing.
-        quit_status = command.arg.exit_status;
-        empty_pattern_space();
+        editor.quit_status = command.arg.exit_status;
+        empty_pattern_space(pattern_space);
         return true;
       case 'z':
         pattern_space.used = 0;
         break;
       case 'F':
-        emit_file_name(input);
+        emit_file_name(editor);
         break;
       case 'e':
         if (command.arg.command != nullptr) {
-          emit_command_output(command.arg.command);
+          emit_command_output(editor, command.arg.command);
         } else {
           replace_with_command_output(pattern_space);
         }
@@ -198,16 +205,16 @@ bool run_script(CommandBlock& program, InputState& input) {
       case 'v':
         break;
       case 'R':
-        queue_file_line(*command.arg.file);
+        queue_file_line(editor.queue, *command.arg.file);
         break;
       case 'W':
-        write_first_line(command.arg.stream);
+        write_first_line(pattern_space, command.arg.stream);
         break;
       case 'T':
         // Branches when no substitution was made since the last line was read or the last t or
         // T; otherwise clears the flag and goes on.
-        if (subst_done) {
-          subst_done = false;
+        if (editor.subst_done) {
+          editor.subst_done = false;
           break;
         }
         {
@@ -218,14 +225,14 @@ bool run_script(CommandBlock& program, InputState& input) {
         }
         break;
       case 'r':
-        queue_output(command.arg.file_name);
+        queue_output(editor.queue, command.arg.file_name);
         break;
       case 's':
-        substitute(*command.arg.subst);
+        substitute(editor, *command.arg.subst);
         break;
       case 't':
-        if (!subst_done) break;
-        subst_done = false;
+        if (!editor.subst_done) break;
+        editor.subst_done = false;
         [[fallthrough]];
       case 'b': {
         const LabelRef* target = command.arg.target;
@@ -241,12 +248,12 @@ bool run_script(CommandBlock& program, InputState& input) {
         swap_lines(pattern_space, hold_space);
         break;
       case 'y':
-        transliterate(*command.arg.trans);
+        transliterate(editor, *command.arg.trans);
         break;
       default:
         fatal_error("INTERNAL ERROR: Bad cmd %c", command.letter);
     }
-    if (debug_mode) trace_pattern_space();
+    if (debug_mode) trace_pattern_space(editor);
   }
   return false;
 }

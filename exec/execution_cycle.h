@@ -4,25 +4,27 @@
 
 #include <cstdint>
 
-#include "exec/input_stream.h"
+#include "exec/editor.h"
 
 namespace varn {
 
 struct CommandBlock;
 
+// How a run ended: the number of names that could not be opened (inputs, and r files that exist
+// but could not be read, exec/append_queue.h), and the exit status the q or Q ending it asked
+// for, or -1 when the run did not end that way or the command gave none.
+struct RunOutcome {
+  std::uint32_t unreadable;
+  int quit_status;
+};
+
 // Runs `program` (the finished top block) over the lines of `names` (a list ended by a null entry;
-// null or empty: standard input). After each cycle the pattern space is written to standard output
-// unless autoprint_off is set. Returns the number of names that could not be opened: inputs, and r
-// files that exist but could not be read (exec/append_queue.h). Output and memory failures end the
-// run.
-std::uint32_t process_input(CommandBlock& program, const char* const* names);
+// null or empty: standard input) with an editor of its own. After each cycle the pattern space is
+// written to standard output unless autoprint_off is set. Output and memory failures end the run.
+RunOutcome process_input(CommandBlock& program, const char* const* names);
 
-// Runs the program once over the line in the pattern space. Returns true when processing must stop
-// after this cycle (`q`, `Q`, or `n`/`N` at the end of the input).
-bool run_script(CommandBlock& program, InputState& input);
-
-// The exit status that the q or Q ending the last process_input asked for, or -1 when the run
-// did not end that way or the command gave none.
-int requested_exit_status();
+// Runs the program once over the line in the pattern space of `editor`. Returns true when
+// processing must stop after this cycle (`q`, `Q`, or `n`/`N` at the end of the input).
+bool run_script(Editor& editor, CommandBlock& program);
 
 }  // namespace varn

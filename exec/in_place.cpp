@@ -18,7 +18,7 @@ namespace {
 
 // The file being edited; `copy` is null when none is. The strings are kept from file to file.
 struct InPlaceEdit {
-  std::FILE* copy = nullptr;  // the new copy, open for writing; it is edit_output meanwhile
+  std::FILE* copy = nullptr;  // the new copy, open for writing; the edit output meanwhile
   std::string shown;          // the name as the command line gave it, for messages
   std::string target;         // the file that is replaced: the name, or where its link leads
   std::string copy_name;      // the path of the new copy
@@ -87,7 +87,7 @@ bool in_place_accepts(const char* name) {
   return true;
 }
 
-void in_place_begin(const char* name, std::FILE* input) {
+std::FILE* in_place_begin(const char* name, std::FILE* input) {
   if (!exit_cleanup_registered) {
     std::atexit(remove_unfinished_copy);
     exit_cleanup_registered = true;
@@ -113,13 +113,16 @@ void in_place_begin(const char* name, std::FILE* input) {
   // system's 4 KiB; a refusal keeps the default, which is only slower.
   std::setvbuf(copy, nullptr, _IOFBF, STDOUT_BUFFER_SIZE);
   name_stream(copy, ("{new copy of " + edit.shown + "}").c_str());
-  edit_output = copy;
+  return copy;
+}
+
+bool stream_is_edit_copy(std::FILE* stream) {
+  return stream != nullptr && stream == edit.copy;
 }
 
 void in_place_commit() {
   if (edit.copy == nullptr) return;
   std::FILE* copy = edit.copy;
-  edit_output = stdout;
   forget_missing_newline(copy);
   // The copy must be whole on disk before it replaces the original.
   if (!sync_file(copy)) fatal_error("Couldn't flush %s", stream_name(copy));

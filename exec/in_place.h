@@ -17,17 +17,22 @@ namespace varn {
 bool in_place_accepts(const char* name);
 
 // Starts the new copy of the input `name`, which is open as `input`: it gets the owner and
-// permission bits of the original, and edit_output becomes it. A symbolic link is followed, so the
-// file it leads to is edited and the link stays. Ends the run when the copy cannot be created
+// permission bits of the original; the caller makes it the edit output. Returns the new copy. A
+// symbolic link is followed, so the file it leads to is edited and the link stays. Ends the run
+// when the copy cannot be created
 // ("couldn't create a new copy of <name>: <reason>") or when the backup name would be the file
 // itself.
-void in_place_begin(const char* name, std::FILE* input);
+std::FILE* in_place_begin(const char* name, std::FILE* input);
 
 // Finishes the file being edited, if one is: the new copy is written out and put on disk, the
 // original is renamed to its backup name when there is a suffix, and the copy is renamed over the
-// original. edit_output is standard output again. A failure ends the run with the original still
-// under its own name ("couldn't rename <from> to <to>: <reason>" for a rename).
+// original; the caller makes standard output the edit output again. A failure ends the run with the
+// original still under its own name ("couldn't rename <from> to <to>: <reason>" for a rename).
 void in_place_commit();
+
+// Whether `stream` is the new copy of the file being edited (written like standard output, in
+// large blocks and not flushed after every line).
+bool stream_is_edit_copy(std::FILE* stream);
 
 // The backup name of `path` for `suffix`: each '*' in the suffix stands for the file's base name,
 // and a suffix without '*' is appended to the base name. A suffix holding no '*' but a '/' is read

@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "exec/append_queue.h"
+#include "exec/editor.h"
 #include "exec/in_place.h"
 #include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
-#include "exec/workspace.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
@@ -25,11 +25,7 @@ namespace {
 // The name list used when there are no operands: standard input.
 const char* const STANDARD_INPUT_ONLY[] = {"-", nullptr};
 
-// Starting capacity of the pattern and hold spaces, which grow by doubling; the read buffer keeps
-// READ_BLOCK_SIZE bytes (input_stream.h).
-constexpr std::size_t SPACE_CAPACITY = 50;
-
-bool read_nothing(InputState&) {
+bool read_nothing(Editor&) {
   return false;
 }
 
@@ -54,8 +50,10 @@ std::size_t read_interactive(unsigned char* buffer, std::size_t size, std::FILE*
   return n;
 }
 
-bool read_line(InputState& input) {
-  LineBuffer& in = read_buffer;
+bool read_line(Editor& editor) {
+  InputState& input = editor.input;
+  LineBuffer& in = editor.read_buffer;
+  LineBuffer& pattern_space = editor.pattern_space;
   std::size_t start = pattern_space.used;
   if (in.cursor == nullptr) in.cursor = in.bytes;
   for (;;) {
@@ -88,8 +86,9 @@ bool read_line(InputState& input) {
   }
 }
 
-void start_input_file(const char* name, InputState& input) {
-  read_buffer.used = 0;
+void start_input_file(const char* name, Editor& editor) {
+  InputState& input = editor.input;
+  editor.read_buffer.used = 0;
   input.open_name = name;
   if (separate_files) input.lines_read = 0;
   if (std::strcmp(name, "-") == 0 && !in_place) {
@@ -110,7 +109,7 @@ void start_input_file(const char* name, InputState& input) {
       input.unreadable += 1;
       return;
     }
-    if (in_place) in_place_begin(name, input.stream);
+    if (in_place) editor.output = in_place_begin(name, input.stream);
   }
   input.reader = read_line;
   input.interactive = unbuffered || is_character_device(input.stream);
@@ -132,37 +131,39 @@ bool byte_follows(std::FILE* stream) {
 
 // Opens the following names until one holds data (false: the current line is not the last) or the
 // names run out (true: it is the last).
-bool look_ahead(InputState& input) {
+bool look_ahead(Editor& editor) {
+  InputState& input = editor.input;
   for (;;) {
-    close_input(input);
+    close_input(editor);
     if (*input.names == nullptr) return true;
     const char* name = *input.names++;
-    start_input_file(name, input);
+    start_input_file(name, editor);
     if (input.stream == nullptr) continue;
     if (byte_follows(input.stream)) return false;
   }
 }
 
 // next_line and next_line_in_file: `cross_files` lets the read go on into the following names.
-bool read_next_line(InputState& input, bool append, bool cross_files) {
-  flush_pending_output();
+bool read_next_line(Editor& editor, bool append, bool cross_files) {
+  InputState& input = editor.input;
+  flush_pending_output(editor);
   if (unbuffered) {
     // What the cycle wrote leaves now, before the read waits for the next line.
-    flush_checked(edit_output);
-    if (edit_output != stdout) flush_checked(stdout);
+    flush_checked(editor.output);
+    if (editor.output != stdout) flush_checked(stdout);
   }
-  subst_done = false;
-  pattern_space.has_newline = false;
-  if (!append) pattern_space.used = 0;
-  while (!input.reader(input)) {
+  editor.subst_done = false;
+  editor.pattern_space.has_newline = false;
+  if (!append) editor.pattern_space.used = 0;
+  while (!input.reader(editor)) {
     if (!cross_files && input.stream != nullptr) {
       input.file_ended = true;
       return false;
     }
-    close_input(input);
+    close_input(editor);
     if (*input.names == nullptr) return false;
     const char* name = *input.names++;
-    start_input_file(name, input);
+    start_input_file(name, editor);
   }
   input.lines_read += 1;
   input.line_name = input.open_name;
@@ -171,7 +172,8 @@ bool read_next_line(InputState& input, bool append, bool cross_files) {
 
 }  // namespace
 
-void input_begin(InputState& input, const char* const* names) {
+void input_begin(Editor& editor, const char* const* names) {
+  InputState& input = editor.input;
   input.names = names != nullptr && names[0] != nullptr ? names : STANDARD_INPUT_ONLY;
   input.unreadable = 0;
   input.lines_read = 0;
@@ -181,42 +183,37 @@ void input_begin(InputState& input, const char* const* names) {
   input.line_name = nullptr;
   input.interactive = false;
   input.file_ended = false;
-  // A process that runs more than one input (a test or fuzz harness) gets fresh texts each time:
-  // the storage of an earlier run is released and nothing it queued is written.
-  free_checked(pattern_space.bytes);
-  free_checked(hold_space.bytes);
-  free_checked(read_buffer.bytes);
-  drop_pending_output();
-  forget_missing_newlines();
-  line_setup(pattern_space, SPACE_CAPACITY);
-  line_setup(hold_space, SPACE_CAPACITY);
-  line_setup(read_buffer, READ_BLOCK_SIZE);
 }
 
-void close_input(InputState& input) {
+void close_input(Editor& editor) {
+  InputState& input = editor.input;
   input.reader = read_nothing;
   if (input.stream != nullptr && input.stream != stdin) close_checked(input.stream);
   input.stream = nullptr;
   // The file has been read to its end (or the script quit in it): its new copy replaces it.
-  if (in_place) in_place_commit();
+  if (in_place) {
+    in_place_commit();
+    editor.output = stdout;
+  }
 }
 
-bool next_line(InputState& input, bool append) {
-  return read_next_line(input, append, true);
+bool next_line(Editor& editor, bool append) {
+  return read_next_line(editor, append, true);
 }
 
-bool next_line_in_file(InputState& input, bool append) {
-  return read_next_line(input, append, !separate_files);
+bool next_line_in_file(Editor& editor, bool append) {
+  return read_next_line(editor, append, !separate_files);
 }
 
-bool at_last_line(InputState& input) {
-  if (read_buffer.used > 0) return false;
+bool at_last_line(Editor& editor) {
+  InputState& input = editor.input;
+  if (editor.read_buffer.used > 0) return false;
   if (separate_files) {
     return input.stream == nullptr || std::feof(input.stream) || !byte_follows(input.stream);
   }
-  if (input.stream == nullptr || std::feof(input.stream)) return look_ahead(input);
+  if (input.stream == nullptr || std::feof(input.stream)) return look_ahead(editor);
   if (byte_follows(input.stream)) return false;
-  return look_ahead(input);
+  return look_ahead(editor);
 }
 
 }  // namespace varn

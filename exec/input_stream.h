@@ -14,12 +14,12 @@ namespace varn {
 // processor's cache). A terminal is read up to each newline instead.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
-struct InputState;
+struct Editor;
 // How the next line is obtained: appends one line to the pattern space and reports whether one
 // was read.
-using InputReader = bool (*)(InputState& input);
+using InputReader = bool (*)(Editor& editor);
 
-// The state of the input, one per run, owned by process_input.
+// The state of the input of one editor (exec/editor.h).
 struct InputState {
   const char* const* names;  // next name to open, in a list ended by a null entry
   std::uint32_t unreadable;  // names that could not be opened
@@ -34,14 +34,13 @@ struct InputState {
                              // the cycle ended there and the run goes on with the next file
 };
 
-// Prepares `input` to read `names` (a list ended by a null entry; null or empty means standard
-// input, "-") and sets up the pattern space, hold space (capacity 50 each, empty, has_newline
-// true) and the read buffer of READ_BLOCK_SIZE bytes.
-void input_begin(InputState& input, const char* const* names);
+// Prepares the input of `editor`, set up by editor_setup, to read `names` (a list ended by a null
+// entry; null or empty means standard input, "-").
+void input_begin(Editor& editor, const char* const* names);
 
 // Closes the current file (never standard input) and leaves no file open. A failed close ends the
 // run.
-void close_input(InputState& input);
+void close_input(Editor& editor);
 
 // Writes the pending `a`/`r` output, clears subst_done, then reads the next line into the pattern
 // space, replacing it or, with `append`, adding to it. Under -u the edited text written so far is
@@ -52,17 +51,17 @@ void close_input(InputState& input);
 // is not set; otherwise the newline is supplied. A line ends at a newline, or at a NUL under -z.
 // With separate files (-s, -i) the line numbers start again at 1 in each file; under -i the file
 // just finished replaces its original (exec/in_place.h) before the next one is opened.
-bool next_line(InputState& input, bool append);
+bool next_line(Editor& editor, bool append);
 
 // next_line for n and N, inside a cycle: the same, except that with separate files the end of the
 // current file is the end of the input for them (file_ended is set and false returned); the next
 // cycle then goes on with the next file.
-bool next_line_in_file(InputState& input, bool append);
+bool next_line_in_file(Editor& editor, bool append);
 
 // True when the current line is the last one: nothing follows in this file, and every later name
 // is empty or cannot be opened. Moves on to the next file that holds data (reporting the names it
 // cannot open on the way), so the next next_line reads from it. With separate files only the
 // current file counts.
-bool at_last_line(InputState& input);
+bool at_last_line(Editor& editor);
 
 }  // namespace varn

@@ -6,15 +6,13 @@
 #include <cstdio>
 
 #include "charset/ctype.h"
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "exec/output.h"
 #include "support/checked_io.h"
 
 namespace varn {
 namespace {
-
-// The listing under construction; owned here, grown as needed and kept for the run.
-LineBuffer listing{};
 
 // Letters of the escapes for the bytes 7 to 13.
 constexpr char ESCAPE_LETTERS[] = "abtnvfr";
@@ -26,7 +24,9 @@ bool is_plain(unsigned char b) {
 
 }  // namespace
 
-void list_pattern_space(const unsigned char* bytes, std::size_t count, std::size_t line_length) {
+void list_pattern_space(Editor& editor, const unsigned char* bytes, std::size_t count,
+                        std::size_t line_length) {
+  LineBuffer& listing = editor.listing;
   if (listing.bytes == nullptr) line_setup(listing, 256);
   listing.used = 0;
   std::size_t width = 0;
@@ -75,7 +75,7 @@ void list_pattern_space(const unsigned char* bytes, std::size_t count, std::size
     width += w;
   }
   line_add_bytes(listing, "$\n", 2);
-  emit_raw(listing.bytes, listing.used, edit_output);
+  edit_raw(editor, listing.bytes, listing.used);
 }
 
 }  // namespace varn

@@ -6,12 +6,12 @@
 
 #include <cinttypes>
 
+#include "exec/editor.h"
+#include "exec/in_place.h"
 #include "platform/standard_descriptors.h"
 #include "support/checked_io.h"
 
 namespace varn {
-
-std::FILE* edit_output = stdout;
 
 namespace {
 
@@ -72,7 +72,7 @@ void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, 
   } else if (bytes[count - 1] != end) {
     remember_owing(stream);
   }
-  if (stream != stdout && stream != edit_output) flush_checked(stream);
+  if (stream != stdout && !stream_is_edit_copy(stream)) flush_checked(stream);
 }
 
 void emit_raw(const void* bytes, std::size_t count, std::FILE* stream) {
@@ -81,11 +81,49 @@ void emit_raw(const void* bytes, std::size_t count, std::FILE* stream) {
   write_checked(bytes, 1, count, stream);
 }
 
-void emit_line_number(std::uint64_t number) {
+void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bool add_newline) {
+  LineBuffer* out = editor.memory_output;
+  if (out == nullptr) {
+    emit_text(bytes, count, add_newline, editor.output);
+    return;
+  }
+  if (count == 0 && !add_newline) return;
+  const unsigned char end = line_end_byte();
+  if (editor.memory_owes) line_add_byte(*out, end);
+  line_add_bytes(*out, bytes, count);
+  editor.memory_owes = false;
+  if (add_newline) {
+    line_add_byte(*out, end);
+  } else if (bytes[count - 1] != end) {
+    editor.memory_owes = true;
+  }
+}
+
+void edit_raw(Editor& editor, const void* bytes, std::size_t count) {
+  LineBuffer* out = editor.memory_output;
+  if (out == nullptr) {
+    emit_raw(bytes, count, editor.output);
+    return;
+  }
+  if (count == 0) return;
+  if (editor.memory_owes) line_add_byte(*out, line_end_byte());
+  editor.memory_owes = false;
+  line_add_bytes(*out, bytes, count);
+}
+
+void edit_line(Editor& editor, LineBuffer& line) {
+  if (editor.memory_output == nullptr) {
+    emit_line(line, editor.output);
+  } else {
+    edit_text(editor, line.bytes, line.used, line.has_newline);
+  }
+}
+
+void emit_line_number(Editor& editor, std::uint64_t number) {
   // 20 digits hold any 64-bit value; one more for the newline and one for the terminator.
   char text[24];
   int n = std::snprintf(text, sizeof text, "%" PRIu64 "\n", number);
-  emit_raw(text, static_cast<std::size_t>(n), edit_output);
+  edit_raw(editor, text, static_cast<std::size_t>(n));
 }
 
 void forget_missing_newlines() {

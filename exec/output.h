@@ -12,11 +12,7 @@
 
 namespace varn {
 
-// The stream that receives the edited text: the pattern space at the end of each cycle and what
-// p, P, n, i, c, a, r, l, =, F and the p flag of s write. Standard output, except while a file is
-// edited in place: then the new copy of that file (exec/in_place.h), so that `w /dev/stdout` still
-// reaches the real standard output.
-extern std::FILE* edit_output;
+struct Editor;
 
 // The byte that ends a line on input and output: a newline, or NUL under -z.
 inline unsigned char line_end_byte() {
@@ -24,9 +20,9 @@ inline unsigned char line_end_byte() {
 }
 
 // Writes the `count` bytes at `bytes` to `stream`, then a newline (line_end_byte) when
-// `add_newline` is set. A stream other than standard output and edit_output is flushed afterwards,
-// so a `w` file is complete on disk after every line written to it. Write and flush failures end
-// the run (support/checked_io.h).
+// `add_newline` is set. A stream other than standard output and the new copy of -i is flushed
+// afterwards, so a `w` file is complete on disk after every line written to it. Write and flush
+// failures end the run (support/checked_io.h). Only the thread of the main run writes to streams.
 //
 // A line written without its newline (the last line of the input, which had none) leaves the
 // stream owing one: the next write to that stream supplies it first, so two writes of that line
@@ -50,8 +46,14 @@ inline void emit_line(LineBuffer& line, std::FILE* stream) {
   }
 }
 
-// Writes `number` in decimal and a newline to edit_output (the `=` command).
-void emit_line_number(std::uint64_t number);
+// emit_text, emit_raw and emit_line to the edit output of `editor`: its memory output when it has
+// one (which owes a newline by the same rule, kept in the editor), else its output stream.
+void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bool add_newline);
+void edit_raw(Editor& editor, const void* bytes, std::size_t count);
+void edit_line(Editor& editor, LineBuffer& line);
+
+// Writes `number` in decimal and a newline to the edit output of `editor` (the `=` command).
+void emit_line_number(Editor& editor, std::uint64_t number);
 
 // The size of standard output's buffer when it is not a terminal.
 constexpr std::size_t STDOUT_BUFFER_SIZE = 64 * 1024;

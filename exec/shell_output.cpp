@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "exec/editor.h"
 #include "exec/output.h"
 #include "platform/shell_command.h"
 #include "support/checked_io.h"
@@ -42,9 +43,9 @@ void run_and_collect(const char* command) {
 
 }  // namespace
 
-void emit_command_output(const char* command) {
+void emit_command_output(Editor& editor, const char* command) {
   run_and_collect(command);
-  emit_text(command_output.bytes, command_output.used, false, edit_output);
+  edit_text(editor, command_output.bytes, command_output.used, false);
 }
 
 void replace_with_command_output(LineBuffer& line) {

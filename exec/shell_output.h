@@ -6,10 +6,12 @@
 
 namespace varn {
 
-// Runs `command` and writes everything it prints to standard output at once, before anything the
-// rest of the cycle writes. Output that does not end with a newline is completed with one only if
-// more output follows (as for a last input line without one).
-void emit_command_output(const char* command);
+struct Editor;
+
+// Runs `command` and writes everything it prints to the edit output of `editor` at once, before
+// anything the rest of the cycle writes. Output that does not end with a newline is completed with
+// one only if more output follows (as for a last input line without one).
+void emit_command_output(Editor& editor, const char* command);
 
 // Runs the text of `line` (up to its first NUL) as a command line and makes its output the new
 // text of `line`, less one final newline; has_newline is kept.

@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "charset/ctype.h"
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "exec/low_byte_runs.h"
 #include "exec/output.h"
 #include "exec/shell_output.h"
-#include "exec/workspace.h"
 #include "regex/literal_search.h"
 #include "regex/regex_api.h"
 #include "regex/search_plan.h"
@@ -23,17 +23,12 @@
 namespace varn {
 namespace {
 
-// The new text of `s`: set up with capacity 50 at the first `s`, emptied at the
-// start of each, then exchanged with the pattern space, so the two storages
-// take turns; owned here, kept for the run.
-LineBuffer subst_output{};
+// The new text of `s` is built in the editor's subst_output (set up with capacity 50 at the first
+// `s`, emptied at the start of each), then exchanged with the pattern space, so the two storages
+// take turns. The registers of the last search are the editor's too.
 
-// Registers 0 (the whole match) to 9 (the groups a replacement can name).
-constexpr std::size_t REGISTER_COUNT = 10;
-regmatch_t registers[REGISTER_COUNT];
-
-void copy_out(const unsigned char* p, std::size_t n) {
-  line_add_bytes(subst_output, p, n);
+void copy_out(Editor& ed, const unsigned char* p, std::size_t n) {
+  line_add_bytes(ed.subst_output, p, n);
 }
 
 // Bytes of the character at `pos`, cut at `end`: an empty match steps over one
@@ -44,17 +39,17 @@ std::size_t char_bytes_at(const unsigned char* text, std::size_t pos, std::size_
 
 // Appends the text of register `k` of the last search over `text`; a group that
 // took no part gives nothing.
-void append_register(const unsigned char* text, std::size_t k) {
-  const regmatch_t& r = registers[k];
+void append_register(Editor& ed, const unsigned char* text, std::size_t k) {
+  const regmatch_t& r = ed.registers[k];
   if (r.rm_so < 0 || r.rm_eo < r.rm_so) return;
-  copy_out(text + r.rm_so, static_cast<std::size_t>(r.rm_eo - r.rm_so));
+  copy_out(ed, text + r.rm_so, static_cast<std::size_t>(r.rm_eo - r.rm_so));
 }
 
 // Appends the replacement with its escapes expanded: \0 to \9 the registers, &
 // the whole match, a backslash before any other character that character whole.
 // A multi-byte character is taken whole, so a trailing byte equal to a
 // backslash or '&' is never special. Literal runs are copied at once.
-void expand_replacement(const SubstArgs& s, const unsigned char* text) {
+void expand_replacement(Editor& ed, const SubstArgs& s, const unsigned char* text) {
   const unsigned char* r = s.replacement;
   std::size_t n = s.replacement_length;
   std::size_t run = 0;  // start of the literal run not yet copied
@@ -64,7 +59,7 @@ void expand_replacement(const SubstArgs& s, const unsigned char* text) {
     if (mb_trail_table[b] != 0) {
       i += std::min(mb_char_length(b), n - i);
     } else if (b == '\\') {
-      copy_out(r + run, i - run);
+      copy_out(ed, r + run, i - run);
       if (i + 1 == n) {
         // A backslash that ends the replacement quotes nothing and is kept as
         // it is.
@@ -73,24 +68,24 @@ void expand_replacement(const SubstArgs& s, const unsigned char* text) {
       }
       unsigned char next = r[i + 1];
       if (next >= '0' && next <= '9') {
-        append_register(text, next - '0');
+        append_register(ed, text, next - '0');
         i += 2;
       } else {
         std::size_t length = std::min(mb_char_length(next), n - (i + 1));
-        copy_out(r + i + 1, length);
+        copy_out(ed, r + i + 1, length);
         i += 1 + length;
       }
       run = i;
     } else if (b == '&') {
-      copy_out(r + run, i - run);
-      append_register(text, 0);
+      copy_out(ed, r + run, i - run);
+      append_register(ed, text, 0);
       i += 1;
       run = i;
     } else {
       i += 1;
     }
   }
-  copy_out(r + run, n - run);
+  copy_out(ed, r + run, n - run);
 }
 
 // Case changes of a replacement with \U \L \u \l \E: `rest` applies to the rest of
@@ -111,28 +106,28 @@ unsigned char changed_case(unsigned char b, CaseChange change) {
 // Appends `n` bytes at `p` with the case changes of `state` applied. A multi-byte
 // character is copied whole and unchanged (it still takes up a pending \u or
 // \l), so no byte of it is ever taken for a letter.
-void copy_cased(const unsigned char* p, std::size_t n, CaseState& state) {
+void copy_cased(Editor& ed, const unsigned char* p, std::size_t n, CaseState& state) {
   if (n == 0) return;
   if (state.rest == CaseChange::NONE && state.next == CaseChange::NONE) {
-    copy_out(p, n);
+    copy_out(ed, p, n);
     return;
   }
-  line_reserve(subst_output, n);
+  line_reserve(ed.subst_output, n);
   std::size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];
     if (mb_trail_table[b] != 0) {
       std::size_t length = std::min(mb_char_length(b), n - i);
-      copy_out(p + i, length);
+      copy_out(ed, p + i, length);
       i += length;
     } else {
       CaseChange change = state.next != CaseChange::NONE ? state.next : state.rest;
-      line_add_byte(subst_output, changed_case(b, change));
+      line_add_byte(ed.subst_output, changed_case(b, change));
       i += 1;
     }
     state.next = CaseChange::NONE;
     if (state.rest == CaseChange::NONE) {
-      copy_out(p + i, n - i);
+      copy_out(ed, p + i, n - i);
       return;
     }
   }
@@ -140,7 +135,7 @@ void copy_cased(const unsigned char* p, std::size_t n, CaseState& state) {
 
 // The same expansion as expand_replacement, with \U \L \u \l \E read as case
 // changes that apply to the text after them: literal text and registers alike.
-void expand_replacement_cased(const SubstArgs& s, const unsigned char* text) {
+void expand_replacement_cased(Editor& ed, const SubstArgs& s, const unsigned char* text) {
   const unsigned char* r = s.replacement;
   std::size_t n = s.replacement_length;
   CaseState state;
@@ -153,9 +148,9 @@ void expand_replacement_cased(const SubstArgs& s, const unsigned char* text) {
       continue;
     }
     if (b == '&') {
-      copy_cased(r + run, i - run, state);
-      const regmatch_t& m = registers[0];
-      copy_cased(text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
+      copy_cased(ed, r + run, i - run, state);
+      const regmatch_t& m = ed.registers[0];
+      copy_cased(ed, text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
       run = ++i;
       continue;
     }
@@ -163,13 +158,13 @@ void expand_replacement_cased(const SubstArgs& s, const unsigned char* text) {
       i += 1;
       continue;
     }
-    copy_cased(r + run, i - run, state);
+    copy_cased(ed, r + run, i - run, state);
     unsigned char next = r[i + 1];
     std::size_t length = 1;
     if (next >= '0' && next <= '9') {
-      const regmatch_t& m = registers[next - '0'];
+      const regmatch_t& m = ed.registers[next - '0'];
       if (m.rm_so >= 0 && m.rm_eo >= m.rm_so) {
-        copy_cased(text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
+        copy_cased(ed, text + m.rm_so, static_cast<std::size_t>(m.rm_eo - m.rm_so), state);
       }
     } else if (next == 'U' || next == 'L') {
       state.rest = next == 'U' ? CaseChange::UPPER : CaseChange::LOWER;
@@ -179,12 +174,12 @@ void expand_replacement_cased(const SubstArgs& s, const unsigned char* text) {
       state.rest = CaseChange::NONE;
     } else {
       length = std::min(mb_char_length(next), n - (i + 1));
-      copy_cased(r + i + 1, length, state);
+      copy_cased(ed, r + i + 1, length, state);
     }
     i += 1 + length;
     run = i;
   }
-  copy_cased(r + run, n - run, state);
+  copy_cased(ed, r + run, n - run, state);
 }
 
 // Offset of the first NUL at or after `from` in the pattern space, or its
@@ -231,8 +226,8 @@ bool replaces_one_byte(const SubstArgs& s, unsigned char* from, unsigned char* t
 // s/x/y/g of replaces_one_byte, in the pattern space itself: every `from` byte at a character
 // start before the first NUL becomes `to`, as the search loop would replace them. Returns whether
 // there was one.
-bool replace_byte_in_place(const SearchPlan& plan, unsigned char from, unsigned char to) {
-  LineBuffer& p = pattern_space;
+bool replace_byte_in_place(LineBuffer& p, const SearchPlan& plan, unsigned char from,
+                           unsigned char to) {
   unsigned char* bytes = p.bytes;
   const std::size_t end = visible_end(p, 0);
   // The first match: the first `from` at a character start.
@@ -265,25 +260,27 @@ bool replace_byte_in_place(const SearchPlan& plan, unsigned char from, unsigned 
 }
 
 // The end of a substitution that changed the pattern space: e, then the w and p output.
-void finish_substitution(const SubstArgs& s) {
-  LineBuffer& p = pattern_space;
+void finish_substitution(Editor& ed, const SubstArgs& s) {
+  LineBuffer& p = ed.pattern_space;
   // e: the new text is run as a command line and its output takes its place, before w and p.
   if (s.evaluate) replace_with_command_output(p);
   if (s.write_stream != nullptr) emit_line(p, s.write_stream);
-  if (s.print) emit_line(p, edit_output);
-  subst_done = true;
+  if (s.print) edit_line(ed, p);
+  ed.subst_done = true;
 }
 
 }  // namespace
 
-void substitute(const SubstArgs& s) {
-  LineBuffer& p = pattern_space;
+void substitute(Editor& ed, const SubstArgs& s) {
+  LineBuffer& p = ed.pattern_space;
+  LineBuffer& subst_output = ed.subst_output;
+  regmatch_t* registers = ed.registers;
   unsigned char one_from = 0;
   unsigned char one_to = 0;
   const SearchPlan* one_plan = nullptr;
   if (replaces_one_byte(s, &one_from, &one_to, &one_plan)) {
-    if (!replace_byte_in_place(*one_plan, one_from, one_to)) return;
-    finish_substitution(s);
+    if (!replace_byte_in_place(p, *one_plan, one_from, one_to)) return;
+    finish_substitution(ed, s);
     return;
   }
   if (subst_output.bytes == nullptr) line_setup(subst_output, 50);
@@ -305,18 +302,18 @@ void substitute(const SubstArgs& s) {
     count += 1;
     std::size_t m = static_cast<std::size_t>(registers[0].rm_so);
     std::size_t e = static_cast<std::size_t>(registers[0].rm_eo);
-    copy_out(p.bytes + start, m - start);
+    copy_out(ed, p.bytes + start, m - start);
     flags = REG_NOTBOL;
     if (s.occurrence > count) {
       // Not yet the wanted match: keep it as it is. An empty match keeps the
       // character after it, so the next search starts beyond it. An empty match
       // at the very end would only be found again: there is no further match.
       if (e > m) {
-        copy_out(p.bytes + m, e - m);
+        copy_out(ed, p.bytes + m, e - m);
         start = e;
       } else if (m < p.used) {
         std::size_t length = char_bytes_at(p.bytes, m, p.used);
-        copy_out(p.bytes + m, length);
+        copy_out(ed, p.bytes + m, length);
         start = m + length;
       } else {
         start = m;
@@ -325,9 +322,9 @@ void substitute(const SubstArgs& s) {
       continue;
     }
     if (s.case_conversion) {
-      expand_replacement_cased(s, p.bytes);
+      expand_replacement_cased(ed, s, p.bytes);
     } else {
-      expand_replacement(s, p.bytes);
+      expand_replacement(ed, s, p.bytes);
     }
     done = true;
     start = e;
@@ -336,15 +333,15 @@ void substitute(const SubstArgs& s) {
       // An empty match: the character after it is copied and the next search
       // starts beyond it, so no match is found twice and no character is split.
       std::size_t length = char_bytes_at(p.bytes, m, p.used);
-      copy_out(p.bytes + m, length);
+      copy_out(ed, p.bytes + m, length);
       start += length;
     }
   }
   if (!done) return;
-  copy_out(p.bytes + start, p.used - start);
+  copy_out(ed, p.bytes + start, p.used - start);
   subst_output.has_newline = p.has_newline;
   swap_lines(subst_output, p);
-  finish_substitution(s);
+  finish_substitution(ed, s);
 }
 
 }  // namespace varn

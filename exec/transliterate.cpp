@@ -6,22 +6,21 @@
 
 #include <cstdint>
 
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "exec/low_byte_runs.h"
-#include "exec/workspace.h"
 #include "script/program_model.h"
 #include "support/checked_memory.h"
 
 namespace varn {
 namespace {
 
-// The new text of a multi-byte `y`: set up with capacity 50 at the first such `y` that needs it,
-// emptied at the start of each, then exchanged with the pattern space; owned here and kept for the
-// run.
-LineBuffer y_output{};
+// The new text of a multi-byte `y` is built in the editor's y_output: set up with capacity 50 at
+// the first such `y` that needs it, emptied at the start of each, then exchanged with the pattern
+// space.
 
 // Appends the encoding of `code` to y_output.
-void append_code(CharCode code) {
+void append_code(LineBuffer& y_output, CharCode code) {
   if (y_output.capacity - y_output.used < MB_MAX_CHAR_BYTES)
     line_reserve(y_output, MB_MAX_CHAR_BYTES);
   unsigned char* end = mb_store(y_output.bytes + y_output.used, code);
@@ -99,10 +98,11 @@ void build_byte_map(TransTable& table) {
 // as unchanged text (blocks of bytes below 0x80 16 at a time when the map lists them); only the
 // rest is decoded. While nothing else is met the pattern space is rewritten in place and the
 // scratch buffer is not touched.
-void transliterate_mapped(const TransTable& table) {
+void transliterate_mapped(Editor& editor, const TransTable& table) {
+  LineBuffer& y_output = editor.y_output;
   const std::uint16_t* map = table.byte_map;
   const bool low_runs = table.in_place_count != NO_LOW_RUNS;
-  LineBuffer& p = pattern_space;
+  LineBuffer& p = editor.pattern_space;
   unsigned char* bytes = p.bytes;
   const std::size_t used = p.used;
   std::size_t pos = 0;
@@ -138,7 +138,7 @@ void transliterate_mapped(const TransTable& table) {
           copying = true;
         }
         line_add_bytes(y_output, bytes + run, pos - run);
-        append_code(target);
+        append_code(y_output, target);
         run = pos + length;
       }
       pos += length;
@@ -152,17 +152,21 @@ void transliterate_mapped(const TransTable& table) {
 
 }  // namespace
 
-void transliterate(TransTable& table) {
+void prepare_transliteration(TransTable& table) {
   if (!table.map_ready || table.map_ctype != current_ctype) build_byte_map(table);
-  transliterate_mapped(table);
 }
 
-void transliterate_codes(const CharCode* codes, std::size_t pair_count) {
+void transliterate(Editor& editor, TransTable& table) {
+  prepare_transliteration(table);
+  transliterate_mapped(editor, table);
+}
+
+void transliterate_codes(Editor& editor, const CharCode* codes, std::size_t pair_count) {
   TransTable table;
   table.codes = const_cast<CharCode*>(codes);  // read only
   table.pair_count = pair_count;
   table.map_ready = false;
-  transliterate(table);
+  transliterate(editor, table);
 }
 
 }  // namespace varn

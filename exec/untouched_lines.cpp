@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "exec/output.h"
-#include "exec/workspace.h"
 #include "regex/literal_scan.h"
 #include "regex/literal_search.h"
 #include "regex/regex_types.h"
@@ -60,9 +59,10 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key_starts_match = prefix;
 }
 
-void pass_untouched_lines(const UntouchedLineFilter& filter, InputState& input, bool write,
+void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out) {
-  LineBuffer& in = read_buffer;
+  const InputState& input = editor.input;
+  LineBuffer& in = editor.read_buffer;
   if (filter.plan == nullptr || in.used == 0 || input.stream == nullptr || input.interactive) {
     return;
   }

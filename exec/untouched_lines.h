@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "exec/input_stream.h"
+#include "exec/editor.h"
 
 namespace varn {
 
@@ -29,11 +29,11 @@ struct UntouchedLineFilter {
 // counted for the lines passed, which such a script never reads.
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 
-// Takes from the read buffer of `input` the complete lines before the first one that holds the
+// Takes from the read buffer of `editor` the complete lines before the first one that holds the
 // key (at a character start when the key begins every match), and writes them to `out` when
 // `write` is set. Does nothing when the filter is empty, no block is being read, or the stream is
 // a terminal.
-void pass_untouched_lines(const UntouchedLineFilter& filter, InputState& input, bool write,
+void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out);
 
 }  // namespace varn

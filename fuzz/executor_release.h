@@ -4,9 +4,9 @@
 
 namespace varn_fuzz {
 
-// Frees the pattern, hold and read texts (a new run sets up fresh ones), empties an append queue
-// left by an abandoned run, forgets the streams owing a newline and a file left half-edited in
-// place (its new copy is removed; its stream is closed by end_input), and clears subst_done.
+// Forgets the streams owing a newline and a file left half-edited in place (its new copy is
+// removed; its stream is closed by end_input). The run's editor, texts and queue, is released by
+// process_input itself, however the run ended.
 void release_executor_state();
 
 }  // namespace varn_fuzz

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/child_process.h"
-#include "exec/workspace.h"
+#include "exec/editor.h"
 #include "support/run_settings.h"
 #include "temp_files.h"
 
@@ -145,11 +145,13 @@ const InputCase input_cases[] = {
     {"last line of standard input", {}, {}, "1\n2\n", false, true, "[1:1:1:0][2:2:1:1]", "", 0},
 };
 
-std::string record(InputState& input, bool test_last) {
+std::string record(Editor& editor, bool test_last) {
+  const InputState& input = editor.input;
+  const LineBuffer& pattern_space = editor.pattern_space;
   std::string text(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used);
   std::string r = "[" + std::to_string(input.lines_read) + ":" + text + ":" +
                   (pattern_space.has_newline ? "1" : "0");
-  if (test_last) r += at_last_line(input) ? ":1" : ":0";
+  if (test_last) r += at_last_line(editor) ? ":1" : ":0";
   return r + "]";
 }
 
@@ -168,12 +170,13 @@ TEST(InputStream, ReadsLinesAcrossNames) {
           std::vector<const char*> names;
           for (const std::string& op : operands) names.push_back(op.c_str());
           names.push_back(nullptr);
-          InputState input;
-          input_begin(input, names.data());
+          Editor editor;
+          editor_setup(editor);
+          input_begin(editor, names.data());
           std::string out;
-          while (next_line(input, false)) out += record(input, c.test_last);
-          close_input(input);
-          out += "#" + std::to_string(input.unreadable);
+          while (next_line(editor, false)) out += record(editor, c.test_last);
+          close_input(editor);
+          out += "#" + std::to_string(editor.input.unreadable);
           std::fputs(out.c_str(), stdout);
         },
         c.stdin_text);
@@ -194,10 +197,13 @@ TEST(InputStream, AssemblesLinesAcrossBlocks) {
   std::string path = dir.write("long", l1 + "\n" + l2 + "\n" + l3 + "\nend");
   varn_test::ChildResult r = varn_test::run_in_child([&] {
     const char* names[] = {path.c_str(), nullptr};
-    InputState input;
-    input_begin(input, names);
+    Editor editor;
+    editor_setup(editor);
+    input_begin(editor, names);
+    const InputState& input = editor.input;
+    const LineBuffer& pattern_space = editor.pattern_space;
     std::string out;
-    while (next_line(input, false)) {
+    while (next_line(editor, false)) {
       std::string text(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used);
       const std::string* want = input.lines_read == 1   ? &l1
                                 : input.lines_read == 2 ? &l2
@@ -217,14 +223,16 @@ TEST(InputStream, AssemblesLinesAcrossBlocks) {
 TEST(InputStream, AppendKeepsThePatternSpace) {
   varn_test::ChildResult r = varn_test::run_in_child(
       [] {
-        InputState input;
-        input_begin(input, nullptr);
-        next_line(input, false);
-        next_line(input, true);
+        Editor editor;
+        editor_setup(editor);
+        input_begin(editor, nullptr);
+        const LineBuffer& pattern_space = editor.pattern_space;
+        next_line(editor, false);
+        next_line(editor, true);
         std::string text(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used);
-        bool more = next_line(input, true);
+        bool more = next_line(editor, true);
         std::printf("%s|%d|%d|%llu", text.c_str(), pattern_space.has_newline ? 1 : 0, more ? 1 : 0,
-                    static_cast<unsigned long long>(input.lines_read));
+                    static_cast<unsigned long long>(editor.input.lines_read));
       },
       "one\ntwo\n");
   EXPECT_EQ(r.status, 0);
@@ -269,14 +277,17 @@ TEST(InputStream, TerminalLinesAreProcessedAsTyped) {
     close(out[0]);
     int slave = open(slave_name.c_str(), O_RDWR);
     if (slave < 0 || dup2(slave, 0) < 0) _exit(3);
-    InputState input;
-    input_begin(input, nullptr);
-    while (next_line(input, false)) {
+    Editor editor;
+    editor_setup(editor);
+    input_begin(editor, nullptr);
+    const LineBuffer& pattern_space = editor.pattern_space;
+    while (next_line(editor, false)) {
       std::string r =
-          "[" + std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used) + "]";
+          "[" +
+          std::string(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used) + "]";
       if (write(out[1], r.data(), r.size()) < 0) _exit(3);
     }
-    _exit(input.interactive ? 0 : 5);
+    _exit(editor.input.interactive ? 0 : 5);
   }
   close(out[1]);
   ASSERT_EQ(write(master, "one\n", 4), 4);

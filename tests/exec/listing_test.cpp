@@ -1,6 +1,5 @@
 // Tests of the `l` listing (exec/listing.h): escapes, multi-byte characters per set, malformed
-// multi-byte text and the 69-character line limit. Run in a child because the listing goes to
-// standard output.
+// multi-byte text and the 69-character line limit, listed into an editor's memory output.
 #include "exec/listing.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,8 @@
 #include <string>
 
 #include "charset/ctype.h"
-#include "common/child_process.h"
+#include "exec/editor.h"
+#include "support/checked_memory.h"
 
 namespace varn {
 namespace {
@@ -54,16 +54,25 @@ const ListCase list_cases[] = {
      std::string(69, 'z') + "\\\n" + std::string(69, 'z') + "\\\n" + "zz$\n"},
 };
 
+// The listing of `text` under `ctype`, written to an editor's memory output.
+std::string listing_of(const std::string& text, CtypeKind ctype) {
+  ctype_select(ctype);
+  Editor editor{};
+  LineBuffer out{};
+  line_setup(out, 16);
+  editor.memory_output = &out;
+  list_pattern_space(editor, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 70);
+  std::string got(reinterpret_cast<const char*>(out.bytes), out.used);
+  free_checked(out.bytes);
+  editor_release(editor);
+  ctype_select(ASCII);
+  return got;
+}
+
 TEST(ListPatternSpace, WritesUnambiguousListing) {
   for (const ListCase& c : list_cases) {
     SCOPED_TRACE(c.name);
-    varn_test::ChildResult r = varn_test::run_in_child([&] {
-      ctype_select(c.ctype);
-      list_pattern_space(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size(), 70);
-    });
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, c.listing);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing_of(c.text, c.ctype), c.listing);
   }
 }
 
@@ -77,12 +86,7 @@ TEST(ListPatternSpace, ListsLongTextWhole) {
     left -= 69;
   }
   expected += std::string(left, 'k') + "$\n";
-  varn_test::ChildResult r = varn_test::run_in_child([&] {
-    ctype_select(ASCII);
-    list_pattern_space(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 70);
-  });
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(listing_of(text, ASCII), expected);
 }
 
 }  // namespace

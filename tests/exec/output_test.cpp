@@ -1,5 +1,6 @@
 // Tests of emit_text, the `=` number output and the append queue (exec/output.h,
-// exec/append_queue.h). Run in a child because they write standard output.
+// exec/append_queue.h). Those that write standard output run in a child; the queue writes to an
+// editor's memory output in-process.
 #include "exec/output.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 #include "common/child_process.h"
 #include "exec/append_queue.h"
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
+#include "support/checked_memory.h"
 #include "temp_files.h"
 
 namespace varn {
@@ -26,8 +29,10 @@ TEST(EmitText, WritesBytesAndOptionalNewline) {
     emit_text(bytes_of("de"), 2, false, stdout);
     emit_text(bytes_of(""), 0, true, stdout);
     emit_text(bytes_of("x\0y"), 3, false, stdout);
-    emit_line_number(0);
-    emit_line_number(18446744073709551615ull);
+    Editor editor{};
+    editor.output = stdout;
+    emit_line_number(editor, 0);
+    emit_line_number(editor, 18446744073709551615ull);
   });
   EXPECT_EQ(r.status, 0);
   // "de" and "x\0y" are lines without their newline, so the next write supplies it first.
@@ -98,24 +103,31 @@ TEST(AppendQueue, WritesTextsAndFilesInQueueOrderOnce) {
   big[8191] = 'X';
   big[8192] = 'Y';
   std::string big_file = dir.write("r4", big);
-  varn_test::ChildResult r = varn_test::run_in_child([&] {
-    queue_output(bytes_of("text a\n"), 7);
-    queue_output(with_newline.c_str());
-    queue_output(missing.c_str());
-    queue_output(without_newline.c_str());
-    queue_output(empty.c_str());
-    queue_output(bytes_of("text b\n"), 7);
-    queue_output(big_file.c_str());
-    flush_pending_output();
-    std::printf("|%zu|", pending_output_count());
-    flush_pending_output();  // the queue is empty: writes nothing
-    queue_output(bytes_of("dropped\n"), 8);
-    drop_pending_output();
-    flush_pending_output();
-  });
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "text a\nfile one\nno newlinetext b\n" + big + "|0|");
-  EXPECT_EQ(r.err, "");  // a file that cannot be opened is skipped silently
+  // In-process: the editor writes to memory.
+  Editor editor{};
+  LineBuffer out{};
+  line_setup(out, 16);
+  editor.memory_output = &out;
+  AppendQueue& q = editor.queue;
+  forget_unreadable_read_files();
+  queue_output(q, bytes_of("text a\n"), 7);
+  queue_output(q, with_newline.c_str());
+  queue_output(q, missing.c_str());
+  queue_output(q, without_newline.c_str());
+  queue_output(q, empty.c_str());
+  queue_output(q, bytes_of("text b\n"), 7);
+  queue_output(q, big_file.c_str());
+  flush_pending_output(editor);
+  EXPECT_EQ(q.count, 0u);
+  flush_pending_output(editor);  // the queue is empty: writes nothing
+  queue_output(q, bytes_of("dropped\n"), 8);
+  drop_pending_output(q);
+  flush_pending_output(editor);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.used),
+            "text a\nfile one\nno newlinetext b\n" + big);
+  EXPECT_EQ(unreadable_read_files(), 0u);  // a file that does not exist is skipped silently
+  free_checked(out.bytes);
+  editor_release(editor);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
         const varn::FaultKind kind =
             run.fail_write != 0 ? varn::FAULT_WRITE : varn::FAULT_ALLOCATION;
         const unsigned long before = varn::fault_count(kind);
-        std::uint32_t unreadable = varn::process_input(*program, names.data());
+        std::uint32_t unreadable = varn::process_input(*program, names.data()).unreadable;
         varn::close_output_files();
         varn::close_checked(stdout);
         std::FILE* counts = run.fail_write != 0 || run.fail_alloc != 0

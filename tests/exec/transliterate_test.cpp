@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "charset/ctype.h"
+#include "exec/editor.h"
 #include "exec/line_buffer.h"
-#include "exec/workspace.h"
 
 namespace varn {
 namespace {
@@ -110,13 +110,16 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
       codes[256 + 2 * i] = c.pairs[i].first;
       codes[256 + 2 * i + 1] = c.pairs[i].second;
     }
+    Editor editor{};
+    LineBuffer& pattern_space = editor.pattern_space;
     line_setup(pattern_space, 4);
     line_add_bytes(pattern_space, c.text.data(), c.text.size());
     pattern_space.has_newline = false;
-    transliterate_codes(codes.data(), c.pairs.size());
+    transliterate_codes(editor, codes.data(), c.pairs.size());
     EXPECT_EQ(std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used),
               c.expected);
     EXPECT_FALSE(pattern_space.has_newline);
+    editor_release(editor);
   }
   ctype_select(ASCII);
 }
@@ -211,15 +214,18 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
         codes.push_back(c);
         codes.push_back(targets[next(target_count)]);
       }
+      Editor editor{};
+      LineBuffer& pattern_space = editor.pattern_space;
       line_setup(pattern_space, 1 + next(8));
       line_add_bytes(pattern_space, text.data(), text.size());
       const bool has_newline = round % 2 == 0;
       pattern_space.has_newline = has_newline;
-      transliterate_codes(codes.data(), sources.size());
+      transliterate_codes(editor, codes.data(), sources.size());
       SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
       EXPECT_EQ(std::string(reinterpret_cast<char*>(pattern_space.bytes), pattern_space.used),
                 plain_transliteration(codes, sources.size(), text));
       EXPECT_EQ(pattern_space.has_newline, has_newline);
+      editor_release(editor);
       compared += 1;
     }
   }

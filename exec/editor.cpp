@@ -1,0 +1,39 @@
+// Setting up and releasing the editor record (exec/editor.h). Tests: tests/exec/.
+#include "exec/editor.h"
+
+#include <initializer_list>
+
+#include "support/checked_memory.h"
+
+namespace varn {
+
+namespace {
+
+// Starting capacity of the pattern and hold spaces, which grow by doubling.
+constexpr std::size_t SPACE_CAPACITY = 50;
+
+void release_line(LineBuffer& line) {
+  free_checked(line.bytes);
+  line = LineBuffer{};
+}
+
+}  // namespace
+
+void editor_setup(Editor& editor) {
+  editor = Editor{};
+  line_setup(editor.pattern_space, SPACE_CAPACITY);
+  line_setup(editor.hold_space, SPACE_CAPACITY);
+  line_setup(editor.read_buffer, READ_BLOCK_SIZE);
+  editor.quit_status = -1;
+  editor.output = stdout;
+}
+
+void editor_release(Editor& editor) {
+  for (LineBuffer* line : {&editor.pattern_space, &editor.hold_space, &editor.read_buffer,
+                           &editor.subst_output, &editor.y_output, &editor.listing}) {
+    release_line(*line);
+  }
+  queue_release(editor.queue);
+}
+
+}  // namespace varn

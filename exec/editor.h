@@ -1,0 +1,58 @@
+// The editor record: everything a run of the compiled program changes (the texts, the input, the
+// append queue, the output it writes to and the scratch space of s, y and l), so that several
+// editors can run at once on different threads over one program. Tests: tests/exec/.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "exec/append_queue.h"
+#include "exec/input_stream.h"
+#include "exec/line_buffer.h"
+#include "regex/regex_types.h"
+
+namespace varn {
+
+// Registers 0 (the whole match) to 9 (the groups a replacement can name).
+constexpr std::size_t SUBST_REGISTER_COUNT = 10;
+
+struct Editor {
+  // The current line being edited: refilled by next_line, rewritten by the commands.
+  LineBuffer pattern_space;
+  // The hold space of h, H, g, G and x. Starts empty with has_newline true.
+  LineBuffer hold_space;
+  // The block last read from the current input (READ_BLOCK_SIZE bytes); the unread bytes start at
+  // `cursor`. Used by the input reader only.
+  LineBuffer read_buffer;
+  InputState input;
+  // Set by a substitution, tested and cleared by `t` and `T`, cleared each time a line is read.
+  bool subst_done;
+  // The status of the q or Q that ended the run, -1 when none.
+  int quit_status;
+  // The stream that receives the edited text: the pattern space at the end of each cycle and what
+  // p, P, n, i, c, a, r, l, =, F and the p flag of s write. Standard output, except while a file
+  // is edited in place: then the new copy of that file (exec/in_place.h), so that `w /dev/stdout`
+  // still reaches the real standard output.
+  std::FILE* output;
+  // When set, the edited text goes here instead of `output` (a worker of a parallel run, which
+  // edits one block of lines); `memory_owes` tells that its last line lacks its line end.
+  LineBuffer* memory_output;
+  bool memory_owes;
+  // The queue of a, r and R texts written before the next line is read.
+  AppendQueue queue;
+  // Scratch texts of s and y (exchanged with the pattern space) and of the `l` listing.
+  LineBuffer subst_output;
+  LineBuffer y_output;
+  LineBuffer listing;
+  regmatch_t registers[SUBST_REGISTER_COUNT];
+};
+
+// Sets up `editor` for a run writing to standard output: pattern and hold space of capacity 50
+// (empty, has_newline true), a read buffer of READ_BLOCK_SIZE bytes, an empty queue; the scratch
+// texts are made at their first use.
+void editor_setup(Editor& editor);
+
+// Releases every storage `editor` owns; it may be set up again afterwards.
+void editor_release(Editor& editor);
+
+}  // namespace varn
