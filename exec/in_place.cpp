@@ -148,7 +148,6 @@ void in_place_commit() {
 #ifdef VARN_TEST_HOOKS
 void abandon_in_place_edit_for_test() {
   remove_unfinished_copy();
-  edit_output = stdout;
   keep_on_signal();
 }
 #endif

@@ -42,8 +42,8 @@ std::string backup_name(const char* path, const char* suffix);
 
 #ifdef VARN_TEST_HOOKS
 // Test-only: forgets a file left half-edited by a run that was abandoned in the same process (the
-// fuzz targets): its new copy is removed, edit_output is standard output again. The copy's stream
-// is not touched; the caller closes it.
+// fuzz targets): its new copy is removed (the run's editor, which wrote to it, is gone). The copy's
+// stream is not touched; the caller closes it.
 void abandon_in_place_edit_for_test();
 #endif
 

@@ -24,6 +24,7 @@
 
 #include "dos/cmdline_options.h"
 #include "driver/option_parser.h"
+#include "exec/execution_cycle.h"
 #include "fuzz/executor_release.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
@@ -128,9 +129,9 @@ void reset_run_settings() {
 
 // The compile phase ends where the executor starts: its buffers outlive an input.
 // The linker's --wrap of process_input (its mangled name; a reference is passed as a pointer).
-extern "C" std::uint32_t __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
+extern "C" varn::RunOutcome __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
     void* program, const char* const* names);
-extern "C" std::uint32_t __wrap__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
+extern "C" varn::RunOutcome __wrap__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
     void* program, const char* const* names) {
   varn_fuzz::track_compile_allocations(false);
   return __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(program, names);
