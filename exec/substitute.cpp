@@ -112,7 +112,7 @@ void copy_cased(Editor& ed, const unsigned char* p, std::size_t n, CaseState& st
     copy_out(ed, p, n);
     return;
   }
-  line_reserve(ed.subst_output, n);
+  if (ed.subst_output.capacity - ed.subst_output.used < n) line_reserve(ed.subst_output, n);
   std::size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];

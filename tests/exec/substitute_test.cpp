@@ -111,6 +111,9 @@ TEST(Substitute, CaseConversion) {
       {"\\u taken up by a multi-byte character", "s/.*/\\u&/", "\x83\x61z\n", "\x83\x61z\n", SJIS},
       {"a 0x5C trailing byte is no escape", "s/\\(.*\\)/\\U\\1/", "abc\x95\x5c\n", "ABC\x95\x5c\n",
        SJIS},
+      // Former bug: every cased copy grew the buffer, doubling it at each match.
+      {"\\U at every match of a long line", "s/./\\U&/g", std::string(300, 'a') + "\n",
+       std::string(300, 'A') + "\n"},
       {"UTF8 letters outside ASCII stay", "s/.*/\\U&/",
        "stra\xc3\x9f"
        "e\n",
