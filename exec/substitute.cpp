@@ -242,7 +242,8 @@ bool replace_byte_in_place(LineBuffer& p, const SearchPlan& plan, unsigned char 
   // From there on, blocks of bytes below 0x80 are whole characters (no lead byte is below 0x80)
   // and are rewritten 16 at a time; the other bytes one character at a time.
   while (pos < end) {
-    pos = replace_in_low_runs(bytes, pos, end, &from, &to, 1);
+    if (bytes[pos] < 0x80 && end - pos >= 16)
+      pos = replace_in_low_runs(bytes, pos, end, &from, &to, 1);
     const std::size_t stop = pos + 16 < end ? pos + 16 : end;
     while (pos < stop) {
       const std::size_t trail = mb_trail_table[bytes[pos]];

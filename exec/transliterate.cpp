@@ -5,6 +5,7 @@
 #include "exec/transliterate.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
@@ -36,6 +37,13 @@ constexpr std::uint16_t NOT_IN_PLACE = 256;
 
 // TransTable::in_place_count when the low bytes cannot be rewritten by replace_in_low_runs.
 constexpr std::uint8_t NO_LOW_RUNS = LOW_RUN_MAX_PAIRS + 1;
+
+// Whether the 8 bytes at `p` are all below 0x80: the cheap test before the block test.
+bool eight_low_bytes(const unsigned char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return (w & 0x8080808080808080ULL) == 0;
+}
 
 CharCode mapped_code(const CharCode* codes, std::size_t pair_count, CharCode c) {
   if (c < SINGLE_BYTE_CODES) return codes[c];
@@ -108,41 +116,46 @@ void transliterate_mapped(Editor& editor, const TransTable& table) {
   std::size_t pos = 0;
   std::size_t run = 0;   // start of the bytes not yet copied, already in their final form
   bool copying = false;  // y_output holds the text before `run`
-  while (pos < used) {
-    if (low_runs) {
+  // Up to the first character that is not rewritten in place (often the whole line): blocks of
+  // bytes below 0x80 16 at a time where the map lists them, the other bytes one at a time. Past
+  // that character, text with several-byte characters mixed in would pay for block tests that
+  // fail, so the rest goes byte by byte.
+  for (;;) {
+    if (low_runs && used - pos >= 16 && eight_low_bytes(bytes + pos)) {
       pos = replace_in_low_runs(bytes, pos, used, table.in_place_from, table.in_place_to,
                                 table.in_place_count);
-      if (pos == used) break;
     }
-    // Up to 16 bytes one at a time, then the block test again.
-    const std::size_t stop = pos + 16 < used ? pos + 16 : used;
-    while (pos < stop) {
-      const std::uint16_t to = map[bytes[pos]];
-      if (to != NOT_IN_PLACE) {
-        bytes[pos++] = static_cast<unsigned char>(to);
-        continue;
-      }
-      const std::size_t length = mb_char_length(bytes[pos]);
-      // A last character cut off by the end of the text is left as it is; nothing beyond the
-      // pattern space is read.
-      if (length > used - pos) {
-        pos = used;
-        break;
-      }
-      const CharCode c = mb_fetch(bytes + pos, nullptr);
-      const CharCode target = mapped_code(table.codes, table.pair_count, c);
-      if (target != c) {
-        if (!copying) {
-          if (y_output.bytes == nullptr) line_setup(y_output, 50);
-          y_output.used = 0;
-          copying = true;
-        }
-        line_add_bytes(y_output, bytes + run, pos - run);
-        append_code(y_output, target);
-        run = pos + length;
-      }
-      pos += length;
+    const std::size_t stop = used - pos > 16 ? pos + 16 : used;
+    std::uint16_t to = 0;
+    while (pos < stop && (to = map[bytes[pos]]) != NOT_IN_PLACE) {
+      bytes[pos++] = static_cast<unsigned char>(to);
     }
+    if (pos == used) return;
+    if (pos < stop) break;
+  }
+  while (pos < used) {
+    const std::uint16_t to = map[bytes[pos]];
+    if (to != NOT_IN_PLACE) {
+      bytes[pos++] = static_cast<unsigned char>(to);
+      continue;
+    }
+    const std::size_t length = mb_char_length(bytes[pos]);
+    // A last character cut off by the end of the text is left as it is; nothing beyond the
+    // pattern space is read.
+    if (length > used - pos) break;
+    const CharCode c = mb_fetch(bytes + pos, nullptr);
+    const CharCode target = mapped_code(table.codes, table.pair_count, c);
+    if (target != c) {
+      if (!copying) {
+        if (y_output.bytes == nullptr) line_setup(y_output, 50);
+        y_output.used = 0;
+        copying = true;
+      }
+      line_add_bytes(y_output, bytes + run, pos - run);
+      append_code(y_output, target);
+      run = pos + length;
+    }
+    pos += length;
   }
   if (!copying) return;  // every change was made in place
   line_add_bytes(y_output, bytes + run, used - run);
