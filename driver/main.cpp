@@ -19,6 +19,7 @@
 #include "script/input_files.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
+#include "support/checked_memory.h"
 #include "support/fatal_error.h"
 #include "support/fault_injection.h"
 #include "support/run_settings.h"
@@ -166,6 +167,7 @@ CommandBlock* read_options(int argc, char** argv) {
 int main(int argc, char** argv) {
   reserve_standard_descriptors();
   arm_faults_from_environment();
+  install_new_handler();
   buffer_standard_output();
   ctype_select(system_ctype_kind());
   cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);

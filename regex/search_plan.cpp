@@ -18,27 +18,6 @@ namespace varn {
 
 namespace {
 
-// The standard allocator with the fault point in front, so a test can fail any of the analysis's
-// allocations; a failure throws std::bad_alloc, which search_plan_for catches.
-template <typename T>
-struct PlanAllocator {
-  using value_type = T;
-  PlanAllocator() = default;
-  template <typename U>
-  PlanAllocator(const PlanAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    if (fault_due(FAULT_ALLOCATION)) throw std::bad_alloc();
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
-  template <typename U>
-  bool operator==(const PlanAllocator<U>&) const {
-    return true;
-  }
-};
-template <typename T>
-using PlanVector = std::vector<T, PlanAllocator<T>>;
-
 // The graph: one node per instruction, in program order, plus the end of the program. An edge
 // leads from an instruction to every instruction that the matcher may execute next on the
 // path of one match: the next instruction, a jump target, the resume target of every failure
@@ -47,9 +26,9 @@ using PlanVector = std::vector<T, PlanAllocator<T>>;
 // failure points it resumed are edges from the instruction that pushed them), and every
 // instruction on that path executed successfully.
 struct ProgramGraph {
-  PlanVector<std::size_t> address;            // address of node i; node count() is the end
-  PlanVector<PlanVector<std::size_t>> edges;  // successors of each instruction node
-  bool ok = true;                             // false: the program could not be walked
+  std::vector<std::size_t> address;             // address of node i; node count() is the end
+  std::vector<std::vector<std::size_t>> edges;  // successors of each instruction node
+  bool ok = true;                               // false: the program could not be walked
 
   std::size_t count() const { return address.size(); }
 };
@@ -90,7 +69,7 @@ ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
     const std::size_t at = g.address[i];
     const unsigned char op = prog[at];
     const std::size_t next = at + instruction_length(prog, end, at);
-    PlanVector<std::size_t> to;
+    std::vector<std::size_t> to;
     auto add_target = [&](std::size_t from) {
       const std::ptrdiff_t t = jump_target(prog, from);
       if (t < 0 || static_cast<std::size_t>(t) > end) {
@@ -142,11 +121,11 @@ ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
 
 // Whether the end is reachable from the first instruction on paths that avoid every node
 // marked in `blocked`.
-bool end_reachable(const ProgramGraph& g, const PlanVector<char>& blocked) {
+bool end_reachable(const ProgramGraph& g, const std::vector<char>& blocked) {
   const std::size_t end_node = g.count();
   if (end_node == 0) return true;  // an empty program matches the empty string
-  PlanVector<char> seen(end_node + 1, 0);
-  PlanVector<std::size_t> work;
+  std::vector<char> seen(end_node + 1, 0);
+  std::vector<std::size_t> work;
   if (blocked[0] != 0) return false;
   seen[0] = 1;
   work.push_back(0);
@@ -265,10 +244,10 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   // First bytes: the consuming instructions reachable from the start without consuming.
   std::memset(plan->first_byte, 0, sizeof plan->first_byte);
   bool empty = n == 0;
-  PlanVector<std::size_t> firsts;  // addresses of those instructions
+  std::vector<std::size_t> firsts;  // addresses of those instructions
   {
-    PlanVector<char> seen(n + 1, 0);
-    PlanVector<std::size_t> work{0};
+    std::vector<char> seen(n + 1, 0);
+    std::vector<std::size_t> work{0};
     seen[0] = 1;
     while (!work.empty()) {
       const std::size_t i = work.back();
@@ -298,7 +277,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
 
   // Anchoring: every path passes "\`", or "^" where it cannot follow a newline; both fail
   // anywhere but at offset 0, and a match never begins after its own later positions.
-  PlanVector<char> blocked(n, 0);
+  std::vector<char> blocked(n, 0);
   const bool newline_edge = (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char op = prog[g.address[i]];
@@ -399,8 +378,9 @@ const SearchPlan* search_plan_for(const PatternBuffer& pattern) {
                      ? nullptr
                      : static_cast<SearchPlan*>(std::malloc(sizeof(SearchPlan)));
     if (plan == nullptr) return nullptr;  // the plain search needs no plan
-    // The analysis allocates as it walks; memory it cannot get means no plan, never an exception
-    // out of regexec. The next search tries again.
+    // The analysis allocates as it walks (through `new`, so the fault point and the new handler
+    // see it); memory it cannot get means no plan, never an exception out of regexec. The next
+    // search tries again.
     try {
       build_search_plan(pattern, plan);
     } catch (const std::bad_alloc&) {

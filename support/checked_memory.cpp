@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "support/fatal_error.h"
 #include "support/fault_injection.h"
@@ -44,6 +45,10 @@ void* memdup_checked(const void* p, std::size_t n) {
 
 void free_checked(void* block) {
   if (block != nullptr) std::free(block);
+}
+
+void install_new_handler() {
+  std::set_new_handler([] { fatal_error("Couldn't allocate memory"); });
 }
 
 }  // namespace varn

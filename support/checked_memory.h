@@ -17,4 +17,9 @@ void* memdup_checked(const void* p, std::size_t n);
 // Returns `block` (may be null) to the heap.
 void free_checked(void* block);
 
+// Makes an exhausted heap under `new` (the standard containers of the driver, the in-place
+// editor and the platform layer) end the run as alloc_checked does, "Couldn't allocate memory",
+// instead of an uncaught std::bad_alloc. The entry point calls it first.
+void install_new_handler();
+
 }  // namespace varn

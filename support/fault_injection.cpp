@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace varn {
 
@@ -62,5 +63,27 @@ unsigned long fault_count(FaultKind kind) {
 }
 
 }  // namespace varn
+
+// In hook builds every `new` of the program (the standard containers included) passes the fault
+// point too. A failure behaves as an exhausted heap: the new handler runs (the program's ends the
+// run), or std::bad_alloc is thrown when there is none. The array and sized forms come to these.
+void* operator new(std::size_t size) {
+  for (;;) {
+    void* block =
+        varn::fault_due(varn::FAULT_ALLOCATION) ? nullptr : std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) return block;
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
 
 #endif

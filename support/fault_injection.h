@@ -1,6 +1,7 @@
-// The one fault point: every allocation and every checked write asks fault_due first, so a test
-// can make the Nth one fail. Release builds (without VARN_TEST_HOOKS) contain none of it: there
-// fault_due is a constant false. Tests: tests/support/fault_injection_test.cpp and the
+// The one fault point: every allocation (the checked ones, the regex engine's, the command-line
+// rebuilding's, and in hook builds every `new`) and every checked write and read asks fault_due
+// first, so a test can make the Nth one fail. Release builds (without VARN_TEST_HOOKS) contain none
+// of it: there fault_due is a constant false. Tests: tests/support/fault_injection_test.cpp and the
 // allocation loop of tests/e2e/fault_loop.py.
 #pragma once
 

@@ -108,6 +108,16 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
          realloc_checked(block, 64);
        },
        REALLOC_MESSAGE},
+      // A `new` that fails (a standard container's) ends the run the same way, not as an
+      // uncaught std::bad_alloc.
+      {"new with the program's handler",
+       [] {
+         install_new_handler();
+         fault_arm(FAULT_ALLOCATION, 1);
+         int* volatile block = new int(1);  // volatile: the allocation may not be left out
+         delete block;
+       },
+       ALLOC_MESSAGE},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
