@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "regex/matcher_memo.h"
 #include "regex/program_format.h"
 #include "support/fault_injection.h"
 
@@ -58,7 +59,7 @@ bool fail_stack_begin(FailureStack* stack) {
 
 bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t active_first,
                std::uint32_t active_last, std::ptrdiff_t resume_program,
-               std::ptrdiff_t resume_subject) {
+               std::ptrdiff_t resume_subject, std::ptrdiff_t span_floor) {
   FailureStack* stack = &ws->stack;
   const std::size_t needed = failure_point_size(saved_groups);
   if (needed > stack->capacity - stack->used && !grow_for(stack, needed)) return false;
@@ -73,6 +74,7 @@ bool fail_push(MatchWorkspace* ws, std::size_t saved_groups, std::uint32_t activ
   *top++ = static_cast<std::ptrdiff_t>(active_first);
   *top++ = static_cast<std::ptrdiff_t>(active_last);
   *top++ = static_cast<std::ptrdiff_t>(ws->trail.used);
+  *top++ = span_floor;
   *top++ = resume_program;
   *top++ = resume_subject;
   stack->used += needed;
@@ -101,6 +103,7 @@ bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   const std::ptrdiff_t* top = stack->entries + stack->used;
   out->resume_subject = *--top;
   out->resume_program = *--top;
+  out->span_floor = *--top;
   out->trail_height = static_cast<std::size_t>(*--top);
   out->active_last = static_cast<std::uint32_t>(*--top);
   out->active_first = static_cast<std::uint32_t>(*--top);
@@ -113,6 +116,11 @@ bool fail_pop(MatchWorkspace* ws, std::size_t saved_groups, PoppedPoint* out) {
   }
   stack->used = static_cast<std::size_t>(top - stack->entries);
   return true;
+}
+
+void fail_repush(FailureStack* stack, std::size_t saved_groups, std::ptrdiff_t resume_subject) {
+  stack->used += failure_point_size(saved_groups);
+  stack->entries[stack->used - 1] = resume_subject;
 }
 
 bool trail_record(FailureStack* trail, std::size_t pos, int old_value) {
@@ -163,6 +171,7 @@ void workspace_release(MatchWorkspace* ws) {
   std::free(ws->register_starts);
   std::free(ws->register_ends);
   std::free(ws->trail.entries);
+  delete ws->memo;
   *ws = empty_workspace();
 }
 

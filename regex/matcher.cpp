@@ -9,12 +9,17 @@
 #include "regex/failure_stack.h"
 #include "regex/group_analysis.h"
 #include "regex/literal_search.h"
+#include "regex/matcher_memo.h"
 #include "regex/pattern_compiler.h"
 #include "regex/program_format.h"
 #include "regex/search.h"
 #include "support/fatal_error.h"
 
 namespace varn {
+
+#ifdef VARN_TEST_HOOKS
+std::size_t match_step_limit_for_test = 0;
+#endif
 
 namespace {
 
@@ -40,6 +45,25 @@ bool ranges_overlap(const unsigned char* a, std::size_t na, const unsigned char*
   return false;
 }
 
+// Instructions that consume exactly one character on every pass, pushing nothing.
+bool single_character_op(unsigned char op) {
+  switch (op) {
+    case OP_EXACT_N:
+    case OP_ANY_CHAR:
+    case OP_CHARSET:
+    case OP_CHARSET_NOT:
+    case OP_WORD_CHAR:
+    case OP_NOT_WORD_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An interval count that is never used up: the value the compiler stores for an omitted upper
+// bound (at the OP_JUMP_N, one less than the bound).
+constexpr int UNBOUNDED_COUNT = REPEAT_MAX - 1;
+
 enum class Outcome { RESUME, SUCCESS, NO_MATCH };
 
 // The state of one match_at call.
@@ -56,6 +80,7 @@ struct Run {
   const unsigned char* fold;
   bool newline_edge;
   bool skip_dead_points;  // leave out failure points that must fail at once
+  MemoSet* memo;          // the visited set of the search, or null (the plain backtracker)
 
   std::ptrdiff_t d = 0;  // subject position
   std::size_t p = 0;     // program position
@@ -72,8 +97,10 @@ struct Run {
     return static_cast<std::size_t>(jump_target(prog, at));
   }
 
-  bool push(std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject) {
-    return fail_push(ws, saved_groups, active_first, active_last, resume_program, resume_subject);
+  bool push(std::ptrdiff_t resume_program, std::ptrdiff_t resume_subject,
+            std::ptrdiff_t span_floor = NO_POSITION) {
+    return fail_push(ws, saved_groups, active_first, active_last, resume_program, resume_subject,
+                     span_floor);
   }
 
   // Writes an interval count of the program. While failure points are pending the old value
@@ -123,14 +150,19 @@ struct Run {
       progress_marked = false;
       if (point.resume_program == NO_POSITION) continue;
       const auto q = static_cast<std::size_t>(point.resume_program);
-      if (q + 3 <= end) {
-        const unsigned char op = prog[q];
-        if (op == OP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_MAYBE_POP_JUMP || op == OP_JUMP_N) {
-          // Resuming here would only re-enter a repetition whose pass was abandoned.
-          const std::size_t t = target(q);
-          if (t < end && prog[t] == (op == OP_JUMP_N ? OP_SUCCEED_N : OP_ON_FAIL_JUMP)) continue;
+      if (point.span_floor != NO_POSITION) {
+        // One exit of a loop over single characters; the next lower one stays pending. Above
+        // the floor the loop has consumed, as the point of that pass would have recorded.
+        std::ptrdiff_t next = d - 1;
+        while (next >= point.span_floor && exit_fails_at(q, next)) --next;
+        if (next >= point.span_floor) fail_repush(&ws->stack, saved_groups, next);
+        if (d > point.span_floor) {
+          mark_progress();
+          progress_marked = false;
         }
       }
+      // A resume at a loop's closing jump starts the loop's next pass from here; a pass that
+      // consumed nothing is ended by the jump's empty-pass test, so this terminates.
       p = q;
       return Outcome::RESUME;
     }
@@ -270,7 +302,14 @@ struct Run {
     }
     const std::size_t j = body + n;
     if (j + 3 > end || prog[j] != OP_JUMP || target(j) != at || target(at) != j + 3) return false;
-    std::size_t f = j + 3;
+    return exit_fails_at(j + 3, d);
+  }
+
+  // Whether resuming at the loop exit `after` at position `pos` must fail at once: past group
+  // ends that no loop jump follows, an OP_EXACT_N whose first character is not the one at `pos`,
+  // or an OP_LINE_END that fails there.
+  bool exit_fails_at(std::size_t after, std::ptrdiff_t pos) const {
+    std::size_t f = after;
     while (f + 3 <= end && prog[f] == OP_GROUP_END) {
       f += 3;
       if (f < end) {
@@ -283,16 +322,101 @@ struct Run {
     }
     if (f >= end) return false;
     if (prog[f] == OP_EXACT_N) {
-      if (d == len) return true;
-      const unsigned char c = s[d];
+      if (pos == len) return true;
+      const unsigned char c = s[pos];
       const unsigned char first = prog[f + 2];
       return (fold == nullptr || mb_trail_table[c] != 0) ? c != first : fold[c] != first;
     }
     if (prog[f] == OP_LINE_END) {
-      if (d == len) return (pattern.pattern_flags & PF_NOT_AT_LINE_END) != 0;
-      return !(newline_edge && s[d] == '\n');
+      if (pos == len) return (pattern.pattern_flags & PF_NOT_AT_LINE_END) != 0;
+      return !(newline_edge && s[pos] == '\n');
     }
     return false;
+  }
+
+  // A loop over one single-character instruction, run without a failure point per pass (the
+  // ON_FAIL_JUMP at `at`, its operand read): the run is consumed in one go. A committed loop then
+  // continues at its exit; otherwise one span point holds every exit of the run, tried from the
+  // last backwards as the points of the passes would be. A multi-byte character ends the span
+  // (positions before it step back one byte each) and is matched as an ordinary pass. Returns -1
+  // when the loop has another shape, else whether matching continues.
+  int single_character_loop(std::size_t at, bool* no_memory) {
+    const std::size_t body = at + 3;
+    const std::size_t n = instruction_length(prog, end, body);
+    if (n == 0 || !single_character_op(prog[body])) return -1;
+    if (prog[body] == OP_EXACT_N && n != std::size_t{3} + mb_trail_table[prog[body + 2]]) return -1;
+    const std::size_t j = body + n;
+    if (j + 3 > end || target(j) != at || target(at) != j + 3) return -1;
+    if (prog[j] == OP_MAYBE_POP_JUMP) prog[j] = loop_may_commit(j) ? OP_POP_FAIL_JUMP : OP_JUMP;
+    const bool committed = prog[j] == OP_POP_FAIL_JUMP;
+    if (!committed && prog[j] != OP_JUMP) return -1;
+    const std::size_t after = j + 3;
+    const std::ptrdiff_t d0 = d;
+    if (!committed) {
+      // Pushed first, so that it saves the group state of the loop's entry.
+      if (!push(static_cast<std::ptrdiff_t>(after), d0, d0)) {
+        *no_memory = true;
+        return 1;
+      }
+    }
+    bool ended = true;  // the body failed (false: a multi-byte character stopped the run)
+    for (;;) {
+      if (!committed && d < len && mb_trail_table[s[d]] != 0) {
+        ended = false;
+        break;
+      }
+      p = body;
+      bool unused_memory = false;
+      bool unused_succeed = false;
+      if (!step(&unused_memory, &unused_succeed)) break;
+    }
+    if (committed) {
+      progress_marked = false;
+      p = after;
+      return 1;
+    }
+    std::ptrdiff_t top = d;
+    while (top >= d0 && exit_fails_at(after, top)) --top;
+    if (top < d0) {
+      fail_discard(&ws->stack, saved_groups);
+    } else {
+      ws->stack.entries[ws->stack.used - 1] = top;
+    }
+    if (ended) return 0;
+    p = body;  // the multi-byte character: an ordinary pass
+    return 1;
+  }
+
+  // Whether the state at `p` and `d` was explored before in this search; records it when not.
+  // Its key holds what the rest of the match depends on besides the two positions.
+  bool seen_before() {
+    const MemoLayout& l = *memo->layout;
+    const std::int32_t base = l.slot[p];
+    if (base < 0) return false;
+    std::size_t extra = 0;
+    for (std::uint32_t i = l.part_begin[p]; i < l.part_begin[p + 1]; ++i) {
+      const MemoPart& part = l.parts[i];
+      std::size_t v = 0;
+      switch (part.kind) {
+        case PART_COUNT: {
+          const int c = read_offset16(prog + part.where);
+          if (c < 0 || static_cast<std::uint32_t>(c) >= part.radix) return false;
+          v = static_cast<std::size_t>(c);
+          break;
+        }
+        case PART_GROUP:
+          v = ws->group_state[part.where].matched_since_start ? 1 : 0;
+          break;
+        case PART_LOOP: {
+          std::size_t exit = 0;
+          bool on_top = false;
+          v = empty_pass(part.where, part.opener, &exit, &on_top) ? 1 : 0;
+          break;
+        }
+      }
+      extra = extra * part.radix + v;
+    }
+    return !memo_visit(memo, static_cast<std::size_t>(base) + extra, static_cast<std::size_t>(d));
   }
 
   // OP_ON_FAIL_JUMP whose offset operand is at `p` (and the zero-count case of OP_SUCCEED_N):
@@ -325,17 +449,31 @@ struct Run {
     const std::ptrdiff_t t = jump_target(prog, j);
     if (t < 0 || static_cast<std::size_t>(t) + 5 > end) return false;
     const auto tu = static_cast<std::size_t>(t);
-    if (prog[tu] != OP_ON_FAIL_JUMP || prog[tu + 3] != OP_GROUP_START || prog[tu + 4] != r) {
+    // The loop's opener: OP_ON_FAIL_JUMP of a "*" or "+" loop, OP_SUCCEED_N of an interval.
+    // An interval's pass beyond the least number began at the point its OP_SUCCEED_N pushed
+    // here, and ends the interval like a "*" pass; an empty pass that is still required only
+    // gives the groups back and the interval goes on.
+    std::size_t body = tu + 3;
+    bool required = false;
+    if (op == OP_JUMP_N && prog[tu] == OP_SUCCEED_N) {
+      std::size_t exit = 0;
+      bool on_top = false;
+      required = !empty_pass(j, OP_SUCCEED_N, &exit, &on_top);
+      body = tu + 5;
+    } else if (prog[tu] != OP_ON_FAIL_JUMP) {
       return false;
     }
+    if (body + 2 > end || prog[body] != OP_GROUP_START || prog[body + 1] != r) return false;
     if (ws->group_state[r].ever_matched) {
-      ws->group_state[r].ever_matched = false;
+      // An empty pass never replaces what the group matched in an earlier pass.
+      if (!required) ws->group_state[r].ever_matched = false;
       const std::size_t last = r + k <= nsub ? r + k : nsub;
       for (std::size_t g = r; g <= last; ++g) {
         ws->group_start[g] = ws->saved_group_start[g];
         if (ws->saved_group_end[g] >= ws->group_start[g]) ws->group_end[g] = ws->saved_group_end[g];
       }
     }
+    if (required) return false;
     if (!push(static_cast<std::ptrdiff_t>(target(tu)), d)) *no_memory = true;
     return true;
   }
@@ -505,6 +643,10 @@ struct Run {
         return true;
       case OP_ON_FAIL_JUMP:
         p += 2;
+        if (memo != nullptr) {
+          const int r = single_character_loop(at, no_memory);
+          if (r >= 0) return r != 0;
+        }
         // The body that follows is no group start, so the active range would not change.
         if (skip_dead_points && loop_exit_fails_here(at)) return true;
         if (!on_fail_jump(at)) *no_memory = true;
@@ -524,8 +666,8 @@ struct Run {
       }
       case OP_MAYBE_POP_JUMP:
         prog[at] = loop_may_commit(at) ? OP_POP_FAIL_JUMP : OP_JUMP;
-        p = at;  // execute it as what it has become
-        return true;
+        p = at;
+        return step(no_memory, succeed);  // execute it as what it has become
       case OP_DUMMY_FAIL_JUMP:
         if (!push(NO_POSITION, NO_POSITION)) *no_memory = true;
         p = target(at);
@@ -553,6 +695,8 @@ struct Run {
           // Another pass would begin where this one began and match the same nothing.
           if (on_top) fail_discard(&ws->stack, saved_groups);
           p = exit;
+        } else if (count == UNBOUNDED_COUNT) {
+          p = target(at);  // no upper bound: the count is never used up
         } else if (count != 0) {
           if (!set_count(at + 3, count, count - 1)) *no_memory = true;
           p = target(at);
@@ -613,7 +757,16 @@ struct Run {
   }
 
   std::ptrdiff_t run(MatchRegisters* registers) {
+#ifdef VARN_TEST_HOOKS
+    std::size_t steps = 0;
+#endif
     for (;;) {
+#ifdef VARN_TEST_HOOKS
+      if (memo == nullptr && match_step_limit_for_test != 0 &&
+          ++steps > match_step_limit_for_test) {
+        return MATCH_NO_MEMORY;
+      }
+#endif
       Outcome outcome = Outcome::RESUME;
       if (p >= end) {
         // End of the pattern: keep the longest match, looking for a longer one while failure
@@ -632,6 +785,8 @@ struct Run {
           }
         }
         outcome = backtrack();
+      } else if (memo != nullptr && seen_before()) {
+        outcome = backtrack();  // everything reachable from here has been tried
       } else {
         bool no_memory = false;
         bool done = false;
@@ -717,11 +872,11 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
           pattern.case_fold_table,
           (pattern.pattern_flags & PF_NEWLINE_IS_LINE_EDGE) != 0,
 #ifdef VARN_TEST_HOOKS
-          !regex_plain_search
+          !regex_plain_search,
 #else
-          true
+          true,
 #endif
-  };
+          ws->memo != nullptr && ws->memo->layout != nullptr ? ws->memo : nullptr};
   run.d = static_cast<std::ptrdiff_t>(start);
   return run.run(registers);
 }

@@ -30,6 +30,12 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
 // operand bytes start at `operand`. Codes below the bitmap limit are looked up in the bitmap;
 // others in the range list, and outside UTF8 a multi-byte code whose low byte is a newline or NUL
 // is never a member (before the negation of OP_CHARSET_NOT).
+#ifdef VARN_TEST_HOOKS
+// Test-only: when not 0, a match_at call without a visited set that executes more instructions
+// than this gives up with MATCH_NO_MEMORY, so that tests can bound the plain backtracker.
+extern std::size_t match_step_limit_for_test;
+#endif
+
 bool charset_contains(CharCode code, unsigned opcode, const unsigned char* operand);
 
 // Whether the `n` bytes at `a` equal those at `b` under the 256-byte case-fold `table`: single

@@ -8,6 +8,8 @@
 
 namespace varn {
 
+struct MemoSet;
+
 // A position that equals no real subject position (registers of groups not yet set).
 constexpr std::ptrdiff_t UNSET_POSITION = -1;
 
@@ -77,13 +79,16 @@ struct MatchWorkspace {
   // The count trail: pairs (program position of a count operand, its value before a write),
   // recorded while failure points are pending so that backtracking restores interval counts.
   FailureStack trail;
+  // The visited set of the search in progress (regex/matcher_memo.h); null until a search needs
+  // one. The matcher uses it while a search has a layout in force.
+  MemoSet* memo;
 };
 
 // A workspace that owns nothing yet.
 constexpr MatchWorkspace empty_workspace() {
-  return MatchWorkspace{{nullptr, 0, 0}, 0,       nullptr,        nullptr, nullptr,
-                        nullptr,         nullptr, nullptr,        nullptr, 0,
-                        nullptr,         nullptr, {nullptr, 0, 0}};
+  return MatchWorkspace{{nullptr, 0, 0}, 0,       nullptr,         nullptr, nullptr,
+                        nullptr,         nullptr, nullptr,         nullptr, 0,
+                        nullptr,         nullptr, {nullptr, 0, 0}, nullptr};
 }
 
 // Makes room for groups 0..nsub in every group array. Returns false, with the workspace still

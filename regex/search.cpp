@@ -4,6 +4,7 @@
 
 #include "regex/literal_search.h"
 #include "regex/matcher.h"
+#include "regex/matcher_memo.h"
 #include "regex/program_format.h"
 
 namespace varn {
@@ -25,6 +26,25 @@ void literal_registers(MatchRegisters* registers, std::size_t pos, std::size_t n
     registers->ends[r] = UNSET_POSITION;
   }
 }
+
+// Keeps the visited set of one search in force while it lives: every state a start position
+// explored without a match leads to no match from a later start either, so the set is shared
+// by all the start positions of the search.
+struct SearchMemo {
+  MatchWorkspace* ws;
+  SearchMemo(const PatternBuffer& pattern, std::size_t len, MatchWorkspace* w) : ws(w) {
+#ifdef VARN_TEST_HOOKS
+    if (regex_plain_search) return;
+#endif
+    if (ws->memo == nullptr) ws->memo = new MemoSet;
+    memo_begin_search(ws->memo, pattern.program, pattern.program_length, len);
+  }
+  SearchMemo(const SearchMemo&) = delete;
+  SearchMemo& operator=(const SearchMemo&) = delete;
+  ~SearchMemo() {
+    if (ws->memo != nullptr) memo_end_search(ws->memo);
+  }
+};
 
 // Releases the thread's workspace when the thread ends.
 struct WorkspaceHolder {
@@ -51,6 +71,7 @@ std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char*
     if (start > 0) return -1;
     range = 1;  // only position 0 can match; the attempt at 1 that may follow fails
   }
+  const SearchMemo memo(pattern, len, ws);
   for (;;) {
     const std::ptrdiff_t r = match_at(pattern, subject, len, start, registers, ws);
     if (r >= 0) return static_cast<std::ptrdiff_t>(start);
@@ -78,6 +99,7 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
     return -1;
   }
   std::size_t pos = start;  // always a character start reached by stepping from `start`
+  const SearchMemo memo(pattern, len, ws);
   for (;;) {
     if (!plan.can_match_empty) {
       const std::size_t q =

@@ -216,7 +216,8 @@ TEST(Substitute, TenMegabyteLine) {
 // The address space is limited to what the run already uses plus 40 MB, while "a*a" over 8 MB of
 // 'a' keeps one failure-stack entry per byte.
 TEST(Substitute, MatcherOutOfMemoryEndsTheRun) {
-  const char* const scripts[] = {"s/a*a/X/", "/a*a/d"};  // substitution and address
+  // A loop over a group keeps one failure point per pass: gigabytes for 8 MiB of a's.
+  const char* const scripts[] = {"s/\\(a\\)*a/X/", "/\\(a\\)*a/d"};  // substitution, address
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
     varn_test::EditRun run;

@@ -30,22 +30,22 @@ struct Fixture {
   ~Fixture() { workspace_release(&ws); }
 };
 
-TEST(FailureStack, FailurePointSizeIsFivePerSavedGroupPlusFive) {
-  EXPECT_EQ(failure_point_size(0), 5u);
-  EXPECT_EQ(failure_point_size(1), 10u);
-  EXPECT_EQ(failure_point_size(5), 30u);
+TEST(FailureStack, FailurePointSizeIsFivePerSavedGroupPlusSix) {
+  EXPECT_EQ(failure_point_size(0), 6u);
+  EXPECT_EQ(failure_point_size(1), 11u);
+  EXPECT_EQ(failure_point_size(5), 31u);
 }
 
 TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
   struct GrowthCase {
-    std::size_t pushes;    // failure points of 5 entries each
+    std::size_t pushes;    // failure points of 6 entries each
     std::size_t capacity;  // expected capacity afterwards
   };
-  // 1 point fits in 5; 2 need 10; 3 need 15 -> 20; 5 need 25 -> 40. 4096 points fill 20480
-  // entries (the old 16-bit ceiling) exactly; 4097 need 20485 -> 40960; 100000 need 500000.
-  const GrowthCase cases[] = {{0, 5},        {1, 5},        {2, 10},
-                              {3, 20},       {4, 20},       {5, 40},
-                              {4096, 20480}, {4097, 40960}, {100000, 5 * 131072}};
+  // 1 point needs 6 -> 10; 2 need 12 -> 20; 3 need 18 -> 20; 4 need 24 -> 40. 3413 points fit
+  // in 20480 entries (the old 16-bit ceiling); 3414 need 20484 -> 40960; 100000 need 600000.
+  const GrowthCase cases[] = {{0, 5},        {1, 10},       {2, 20},
+                              {3, 20},       {4, 40},       {5, 40},
+                              {3413, 20480}, {3414, 40960}, {100000, 5 * 131072}};
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.pushes);
     Fixture f;
@@ -53,7 +53,7 @@ TEST(FailureStack, GrowsByDoublingFromFiveWithoutLimit) {
       ASSERT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 0, 0));
     }
     EXPECT_EQ(f.ws.stack.capacity, c.capacity);
-    EXPECT_EQ(f.ws.stack.used, 5 * c.pushes);
+    EXPECT_EQ(f.ws.stack.used, 6 * c.pushes);
   }
 }
 
@@ -70,7 +70,7 @@ TEST(FailureStack, PopRestoresSavedGroupsAndResumePositions) {
   ASSERT_TRUE(fail_push(&ws, 2, 1, 2, 42, 7));
   ws.group_start[1] = 11;
   ASSERT_TRUE(fail_push(&ws, 2, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, NO_POSITION, NO_POSITION));
-  EXPECT_EQ(ws.stack.used, 15u + 15u);
+  EXPECT_EQ(ws.stack.used, 16u + 16u);
   for (std::size_t g = 1; g <= 3; ++g) {
     ws.group_start[g] = 99;
     ws.saved_group_start[g] = 97;
@@ -123,7 +123,7 @@ TEST(FailureStack, DiscardDropsTopPointWithoutRestoring) {
   ASSERT_TRUE(fail_push(&ws, 3, 1, 3, 8, 2));
   ws.group_start[1] = 5;
   fail_discard(&ws.stack, 3);
-  EXPECT_EQ(ws.stack.used, 20u);
+  EXPECT_EQ(ws.stack.used, 21u);
   EXPECT_EQ(ws.group_start[1], 5);
   PoppedPoint point{};
   ASSERT_TRUE(fail_pop(&ws, 3, &point));
@@ -185,19 +185,39 @@ TEST(FailureStack, BeginEmptiesAReusedStackAndKeepsItsStorage) {
   EXPECT_EQ(f.ws.stack.capacity, capacity);
 }
 
+// A span point comes back after a pop with the next exit as its resume position, and restores
+// the same groups each time.
+TEST(FailureStack, RepushedSpanPointKeepsItsGroupsWithTheNextExit) {
+  Fixture f;
+  f.ws.group_start[1] = 4;
+  ASSERT_TRUE(fail_push(&f.ws, 1, 1, 1, 30, 9, 4));
+  PoppedPoint point{};
+  ASSERT_TRUE(fail_pop(&f.ws, 1, &point));
+  EXPECT_EQ(point.span_floor, 4);
+  EXPECT_EQ(point.resume_subject, 9);
+  f.ws.group_start[1] = 8;
+  fail_repush(&f.ws.stack, 1, 7);
+  ASSERT_TRUE(fail_pop(&f.ws, 1, &point));
+  EXPECT_EQ(point.resume_subject, 7);
+  EXPECT_EQ(point.resume_program, 30);
+  EXPECT_EQ(f.ws.group_start[1], 4);
+  EXPECT_TRUE(fail_stack_empty(&f.ws.stack));
+}
+
 #ifdef VARN_TEST_HOOKS
 TEST(FailureStack, RefusedGrowthFailsThePushAndKeepsTheStack) {
   Fixture f;
-  fail_stack_limit_for_test(10);
+  fail_stack_limit_for_test(20);
   EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 1, 1));
   EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 2, 2));
-  EXPECT_FALSE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));  // needs 15
+  EXPECT_TRUE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 3, 3));
+  EXPECT_FALSE(fail_push(&f.ws, 0, ACTIVE_EMPTY_FIRST, ACTIVE_EMPTY_LAST, 4, 4));  // needs 24
   fail_stack_limit_for_test(0);
-  EXPECT_EQ(f.ws.stack.used, 10u);
-  EXPECT_EQ(f.ws.stack.capacity, 10u);
+  EXPECT_EQ(f.ws.stack.used, 18u);
+  EXPECT_EQ(f.ws.stack.capacity, 20u);
   PoppedPoint point{};
   ASSERT_TRUE(fail_pop(&f.ws, 0, &point));
-  EXPECT_EQ(point.resume_program, 2);
+  EXPECT_EQ(point.resume_program, 3);
 }
 #endif
 

@@ -74,6 +74,43 @@ const MatchCase match_cases[] = {
     {"starred group of a star, no a", "\\(a*\\)*", B, ASCII, "b", 0, 0, {{0, 0}, {0, 0}}},
     // The loop exit restores the group itself: group 1 is the pass that took "aa".
     {"starred group of a star, two a", "\\(a*\\)*", B, ASCII, "aa", 0, 0, {{0, 2}, {0, 2}}},
+    // The longest match wherever a failure point resumes at a loop's jump, and empty passes of
+    // intervals, which never replace what the group matched before.
+    {"optional before a zero interval, then a star", "c?a{0}b*", E, ASCII, "x", 0, 0, {{0, 0}}},
+    {"interval of a star", "a*\\{2\\}", B, ASCII, "aa", 0, 0, {{0, 2}}},
+    {"star of an interval starts leftmost", "a{1,2}*b", E, ASCII, "aaab", 0, 0, {{0, 4}}},
+    {"optional last pass of an interval is empty",
+     "\\(a*\\)\\{1,2\\}",
+     B,
+     ASCII,
+     "aa",
+     0,
+     0,
+     {{0, 2}, {0, 2}}},
+    {"required last pass of an interval is empty",
+     "\\(a*\\)\\{2\\}",
+     B,
+     ASCII,
+     "aa",
+     0,
+     0,
+     {{0, 2}, {0, 2}}},
+    {"empty interval passes of a group that never matched",
+     "(a*){2,3}",
+     E,
+     ASCII,
+     "b",
+     0,
+     0,
+     {{0, 0}, {0, 0}}},
+    {"star of a group of alternatives, shorter first",
+     "(a|aa)*bc",
+     E,
+     ASCII,
+     "aaabc",
+     0,
+     0,
+     {{0, 5}, {2, 3}}},
     {"back reference", "\\(a\\)\\1", B, ASCII, "xaa", 0, 0, {{1, 3}, {1, 2}}},
     {"back reference differs", "\\(a\\)\\1", B, ASCII, "ab", 0, NOMATCH, {}},
     {"back reference to an empty group", "\\(b*\\)a\\1", B, ASCII, "a", 0, 0, {{0, 1}, {0, 0}}},
@@ -357,6 +394,35 @@ const MatchCase match_cases[] = {
      0,
      {{0, 4}}},
 };
+
+// A loop in a group numbered above 255 (no group instructions) and an interval without an upper
+// bound over a run longer than any written bound.
+TEST(MatchTable, LoopsWithoutGroupInstructionsAndUnboundedIntervals) {
+  std::string high;
+  for (int i = 0; i < 255; ++i) high += "\\(\\)";
+  high += "\\(a*\\)*b";
+  Compiled re(high, B);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  regmatch_t pmatch[2];
+  ASSERT_EQ(regexec(&re.buf, "aab", 2, pmatch, 0), REG_SUCCESS);
+  EXPECT_EQ(pmatch[0].rm_so, 0);
+  EXPECT_EQ(pmatch[0].rm_eo, 3);
+  EXPECT_EQ(pmatch[1].rm_so, 0);  // group 1, an empty group at the start
+  EXPECT_EQ(pmatch[1].rm_eo, 0);
+
+  const std::string run(40000, 'a');
+  for (const char* pattern : {"a\\{1,\\}", "\\(a\\)\\{1,\\}", "a\\{0,\\}"}) {
+    SCOPED_TRACE(pattern);
+    Compiled open(pattern, B);
+    ASSERT_EQ(open.code, REG_SUCCESS);
+    regmatch_t m[1];
+    ASSERT_EQ(regexec_at(&open.buf, run.data(), run.size(), 0, 1, m, 0), REG_SUCCESS);
+    EXPECT_EQ(m[0].rm_so, 0);
+    EXPECT_EQ(m[0].rm_eo, 40000);
+  }
+  Compiled written("a\\{1,32768\\}", B);
+  EXPECT_EQ(written.code, REG_BADBR);
+}
 
 TEST(MatchTable, ResultsAndRegistersFollowTheMatchingRules) {
   for (const MatchCase& c : match_cases) {

@@ -151,7 +151,8 @@ TEST(SearchAt, RestartedSearchesFindTheRealOccurrences) {
 // Storage that cannot be had is reported, never taken for "no match"; once storage is back the
 // same call matches.
 TEST(SearchStorage, ExhaustedFailureStackIsRegEspace) {
-  Compiled re("a*a", 0);
+  // One failure point of 11 entries per pass of the group loop: 20480 entries hold 1861.
+  Compiled re("\\(a\\)*a", 0);
   ASSERT_EQ(re.code, REG_SUCCESS);
   const std::string subject(5120, 'a');
   workspace_release(search_workspace());  // start from a stack that has not grown yet

@@ -1,0 +1,209 @@
+// The layout of the matcher's visited set: one walk over the program finds the instructions
+// where two paths can meet (jump targets) and, for each, what its key must hold besides the
+// position: the counts of the intervals around it, and for the loops around it whether their
+// current pass has consumed anything. Tests: tests/regex/memo_differential_test.cpp.
+#include "regex/matcher_memo.h"
+
+#include <cstring>
+
+#include "regex/program_format.h"
+
+namespace varn {
+
+namespace {
+
+// Most states kept per instruction: beyond it the instruction is not checked (correct, only
+// slower).
+constexpr std::uint64_t MEMO_MAX_PER_PC = 4096;
+
+// A region of the program and the part that keys states inside it.
+struct Region {
+  std::size_t first;
+  std::size_t last;  // inclusive
+  MemoPart part;
+};
+
+bool single_character_op(unsigned char op) {
+  switch (op) {
+    case OP_EXACT_N:
+    case OP_ANY_CHAR:
+    case OP_CHARSET:
+    case OP_CHARSET_NOT:
+    case OP_WORD_CHAR:
+    case OP_NOT_WORD_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether byte `i` of a program may change while matching: an interval count, or the opcode of a
+// loop jump that the matcher decides once.
+void mark_volatile(const unsigned char* prog, std::size_t at, std::vector<unsigned char>* vol) {
+  const unsigned char op = prog[at];
+  if (op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_JUMP) (*vol)[at] = 1;
+  if (op == OP_SUCCEED_N || op == OP_JUMP_N) {
+    (*vol)[at + 3] = 1;
+    (*vol)[at + 4] = 1;
+  }
+}
+
+// The regions that key the body [body, close) of a loop whose pass may end empty, appended to
+// `out`. A body of one consuming instruction never passes empty and needs none. A body that is
+// one group leaves a "*" or "+" loop from its OP_GROUP_END when it consumed nothing, which
+// consumption since the group's start decides; an interval's group leaves that way only in a
+// pass beyond the least number, so there the pass's start is part of the key too.
+void body_parts(const unsigned char* prog, std::size_t length, std::size_t body, std::size_t close,
+                unsigned char opener, std::vector<Region>* out) {
+  const std::size_t n = instruction_length(prog, length, body);
+  if (n != 0 && body + n == close && single_character_op(prog[body])) return;
+  const bool group = n != 0 && prog[body] == OP_GROUP_START && close >= body + 6 &&
+                     prog[close - 3] == OP_GROUP_END && prog[close - 2] == prog[body + 1];
+  if (group) out->push_back(Region{body + 3, close, MemoPart{PART_GROUP, 0, prog[body + 1], 2}});
+  if (!group || opener == OP_SUCCEED_N) {
+    out->push_back(
+        Region{body, close, MemoPart{PART_LOOP, opener, static_cast<std::uint16_t>(close), 2}});
+  }
+}
+
+// Whether `program` is the one `layout` was built from, up to the bytes matching changes.
+bool same_program(const MemoLayout& layout, const unsigned char* program) {
+  const std::size_t n = layout.bytes.size();
+  if (n == 0 || std::memcmp(layout.bytes.data(), program, n) == 0) return true;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (layout.bytes[i] != program[i] && layout.volatile_byte[i] == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void memo_build_layout(const unsigned char* program, std::size_t length, MemoLayout* layout) {
+  layout->program = program;
+  layout->bytes.assign(program, program + length);
+  layout->volatile_byte.assign(length, 0);
+  layout->usable = false;
+  layout->slot.assign(length + 1, -1);
+  layout->part_begin.assign(length + 2, 0);
+  layout->parts.clear();
+  layout->slots = 0;
+  if (length > MAX_PROGRAM_SIZE) return;
+  const unsigned char* prog = program;
+
+  // The values the OP_SET_NUMBER_AT instructions store, by count position.
+  std::vector<int> set_value(length + 2, -1);
+  for (std::size_t at = 0; at < length;) {
+    const std::size_t n = instruction_length(prog, length, at);
+    if (n == 0) return;
+    mark_volatile(prog, at, &layout->volatile_byte);
+    if (prog[at] == OP_SET_NUMBER_AT) {
+      const std::ptrdiff_t t = jump_target(prog, at);
+      if (t < 0 || static_cast<std::size_t>(t) + 2 > length) return;
+      set_value[static_cast<std::size_t>(t)] = read_count16(prog, at);
+    }
+    at += n;
+  }
+
+  std::vector<bool> join(length + 1, false);
+  std::vector<Region> regions;
+  for (std::size_t at = 0; at < length;) {
+    const std::size_t n = instruction_length(prog, length, at);
+    if (n == 0) return;
+    const unsigned char op = prog[at];
+    if (op == OP_BACKREF) return;  // the future of a state would depend on the registers
+    const OpcodeInfo* info = opcode_info(op);
+    if ((info->shape == SHAPE_JUMP || info->shape == SHAPE_JUMP_COUNT)) {
+      const std::ptrdiff_t t = jump_target(prog, at);
+      if (t < 0 || static_cast<std::size_t>(t) > length) return;
+      const auto tu = static_cast<std::size_t>(t);
+      join[tu] = true;
+      const bool backward = tu < at;
+      if (backward && (op == OP_JUMP || op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP)) {
+        if (prog[tu] == OP_ON_FAIL_JUMP) {
+          body_parts(prog, length, tu + 3, at, OP_ON_FAIL_JUMP, &regions);
+        } else if (!(op == OP_JUMP && tu >= 3 && prog[tu - 3] == OP_ON_FAIL_KEEP_JUMP)) {
+          return;  // a loop of unknown shape
+        }
+      } else if (backward && op == OP_JUMP_N) {
+        if (prog[tu] != OP_SUCCEED_N) return;
+        const int limit = set_value[at + 3];
+        const int least = set_value[tu + 3];
+        if (limit < 0 || least < 0) return;
+        MemoPart count{};
+        if (limit == REPEAT_MAX - 1) {
+          // No upper bound: the passes are told apart only until the least number is reached.
+          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(tu + 3),
+                           static_cast<std::uint32_t>(least) + 1};
+        } else {
+          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(at + 3),
+                           static_cast<std::uint32_t>(limit) + 1};
+        }
+        regions.push_back(Region{tu, at, count});
+        body_parts(prog, length, tu + 5, at, OP_SUCCEED_N, &regions);
+      } else if (backward) {
+        return;
+      }
+      if (op == OP_SUCCEED_N) {
+        // An interval with upper bound 1 has no OP_JUMP_N: its count is keyed over its body.
+        const std::size_t after = tu;
+        const std::size_t before_after = after >= 5 ? after - 5 : 0;
+        const bool has_jump_n = after >= 5 && prog[before_after] == OP_JUMP_N &&
+                                jump_target(prog, before_after) == static_cast<std::ptrdiff_t>(at);
+        if (!has_jump_n) {
+          const int least = set_value[at + 3];
+          if (least < 0) return;
+          regions.push_back(Region{at, after,
+                                   MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(at + 3),
+                                            static_cast<std::uint32_t>(least) + 1}});
+        }
+      }
+    }
+    at += n;
+  }
+
+  // Every instruction that is a jump target gets the parts of the regions around it.
+  for (std::size_t pc = 0; pc < length; ++pc) {
+    layout->part_begin[pc] = static_cast<std::uint32_t>(layout->parts.size());
+    if (!join[pc]) continue;
+    std::uint64_t states = 1;
+    const std::size_t first_part = layout->parts.size();
+    for (const Region& r : regions) {
+      if (pc < r.first || pc > r.last) continue;
+      layout->parts.push_back(r.part);
+      states *= r.part.radix;
+      if (states > MEMO_MAX_PER_PC) break;
+    }
+    if (states > MEMO_MAX_PER_PC) {
+      layout->parts.resize(first_part);
+      continue;
+    }
+    layout->slot[pc] = static_cast<std::int32_t>(layout->slots);
+    layout->slots += states;
+  }
+  layout->part_begin[length] = static_cast<std::uint32_t>(layout->parts.size());
+  layout->part_begin[length + 1] = static_cast<std::uint32_t>(layout->parts.size());
+  layout->usable = true;
+}
+
+const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length) {
+  for (MemoLayout& l : set->layouts) {
+    if (l.program == program && l.bytes.size() == length && same_program(l, program)) return &l;
+  }
+  MemoLayout& l = set->layouts[set->next_victim];
+  set->next_victim = (set->next_victim + 1) % (sizeof set->layouts / sizeof set->layouts[0]);
+  memo_build_layout(program, length, &l);
+  return &l;
+}
+
+void memo_begin_search(MemoSet* set, const unsigned char* program, std::size_t length,
+                       std::size_t len) {
+  set->layout = nullptr;
+  const MemoLayout* layout = memo_layout_for(set, program, length);
+  if (!layout->usable || layout->slots == 0) return;
+  if (len + 1 > MEMO_MAX_BITS / layout->slots) return;
+  set->layout = layout;
+  set->stride = len + 1;
+  set->fresh = true;
+}
+
+}  // namespace varn

@@ -1,0 +1,88 @@
+// The visited set of the matcher: which (instruction, key, position) states a search has already
+// explored, so that no state is explored twice and matching stays polynomial. The layout (which
+// instructions are checked and what besides the position their key holds) comes from one walk
+// over the program. Tests: tests/regex/memo_differential_test.cpp, tests/regex/match_*.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace varn {
+
+// Part of a state's key besides the instruction and the subject position: something the rest
+// of the match depends on and that two paths may hold differently at the same place.
+enum MemoPartKind : std::uint8_t {
+  PART_COUNT,  // an interval count in the program (at `where`), values 0..radix-1
+  PART_GROUP,  // whether group `where` has consumed input since it started (2 values)
+  PART_LOOP,   // whether the pass of the loop closed at `where` began here (2 values)
+};
+
+struct MemoPart {
+  MemoPartKind kind;
+  std::uint8_t opener;  // PART_LOOP: the loop's opening opcode
+  std::uint16_t where;  // program position of the count, group number, or closing jump
+  std::uint32_t radix;  // number of values
+};
+
+// What the walk found for one program. The program bytes it was built from are kept, so that a
+// later search of another program at the same address is recognised.
+struct MemoLayout {
+  const unsigned char* program = nullptr;
+  std::vector<unsigned char> bytes;          // the program as it was when the layout was built
+  std::vector<unsigned char> volatile_byte;  // 1: a byte that matching rewrites (counts, jumps)
+  bool usable = false;                       // no back references and every loop has a known shape
+  // Per program position: the first slot of its states, or -1 when states there are not kept.
+  std::vector<std::int32_t> slot;
+  // Per program position: its parts, parts[part_begin[pc]] .. parts[part_begin[pc + 1]).
+  std::vector<std::uint32_t> part_begin;
+  std::vector<MemoPart> parts;
+  std::size_t slots = 0;  // total: the bit set has slots x (subject length + 1) bits
+};
+
+// The visited set of the current search: the layout in force and one bit per state.
+struct MemoSet {
+  MemoLayout layouts[4];
+  std::size_t next_victim = 0;
+  const MemoLayout* layout = nullptr;  // null: states are not kept (the plain backtracker)
+  std::vector<std::uint64_t> bits;
+  std::size_t stride = 0;  // subject length + 1
+  bool fresh = false;      // the bits still hold the previous search: clear before use
+};
+
+// Most bits the visited set may take (32 MiB); a longer subject is matched without it.
+constexpr std::size_t MEMO_MAX_BITS = std::size_t{1} << 28;
+
+// The layout of `program` (`length` bytes) under the cache in `set`, built when not cached.
+const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length);
+
+// Builds the layout of `program` into `layout`.
+void memo_build_layout(const unsigned char* program, std::size_t length, MemoLayout* layout);
+
+// Prepares `set` for a search of a `len`-byte subject with the program: the bits are cleared
+// lazily, at the first state the search records. Leaves set->layout null (no visited set) when
+// the program cannot use one or the subject is too long for the bit budget.
+void memo_begin_search(MemoSet* set, const unsigned char* program, std::size_t length,
+                       std::size_t len);
+
+// Ends the visited set of the search (later calls of the matcher outside a search use none).
+inline void memo_end_search(MemoSet* set) {
+  set->layout = nullptr;
+}
+
+// Marks the state (slot, position) visited; returns false when it already was.
+inline bool memo_visit(MemoSet* set, std::size_t slot, std::size_t d) {
+  if (set->fresh) {
+    const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
+    set->bits.assign(words, 0);
+    set->fresh = false;
+  }
+  const std::size_t bit = slot * set->stride + d;
+  std::uint64_t& word = set->bits[bit >> 6];
+  const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+  if ((word & mask) != 0) return false;
+  word |= mask;
+  return true;
+}
+
+}  // namespace varn
