@@ -13,9 +13,13 @@ CHECK    := $(BUILD)/check
 SANITIZE := $(BUILD)/sanitize
 FUZZ     := $(BUILD)/fuzz
 BENCH    := $(BUILD)/bench
+WINDOWS  := $(BUILD)/windows
+WINDOWS_CHECK := $(BUILD)/windows-check
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 FUZZ_SECONDS ?= 60
 
-.PHONY: all release demo check check-sanitize fuzz fuzz-run fuzz-long bench install clean
+.PHONY: all release demo check check-sanitize fuzz fuzz-run fuzz-long bench install clean \
+  windows check-windows
 
 all: release
 
@@ -66,6 +70,20 @@ bench:
 	test -f $(BENCH_CORPUS)/corpus.json || python3 bench/make_corpus.py $(if $(SCALE),--scale $(SCALE)) $(BENCH_CORPUS)
 	python3 bench/run_bench.py --varn $(BENCH)/varn --floor $(BENCH)/bench/floor_copy \
 	  --corpus $(BENCH_CORPUS) $(BENCH_ARGS)
+
+# The Windows console program, cross-built with mingw-w64: $(WINDOWS)/varn.exe.
+windows:
+	$(CMAKE) -S . -B $(WINDOWS) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DVARN_TESTS=OFF
+	$(CMAKE) --build $(WINDOWS) -j $(JOBS) --target varn
+
+# The Windows build with its tests, run under wine: the unit tests that need no fork and the
+# end-to-end tables through the launcher.
+check-windows:
+	$(CMAKE) -S . -B $(WINDOWS_CHECK) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_WERROR=ON -DVARN_TEST_HOOKS=ON
+	$(CMAKE) --build $(WINDOWS_CHECK) -j $(JOBS)
+	cmake/with-wine $(WINDOWS_CHECK) $(CTEST) --test-dir $(WINDOWS_CHECK) -j $(JOBS) --output-on-failure
 
 install: release
 	$(CMAKE) --install $(RELEASE) --prefix $(PREFIX)

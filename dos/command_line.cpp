@@ -2,11 +2,10 @@
 // Tests: tests/dos/command_line_test.cpp.
 #include "dos/command_line.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dos/char_source.h"
 #include "dos/cmdline_memory.h"
@@ -15,6 +14,8 @@
 #include "dos/lead_bytes.h"
 #include "dos/wildcard_expansion.h"
 #include "dos/word_list.h"
+#include "platform/raw_command_line.h"
+#include "platform/stream_checks.h"
 
 namespace varn {
 
@@ -33,8 +34,7 @@ bool is_blank(int c) {
 std::FILE* open_response_file(const char* name) {
   std::FILE* stream = std::fopen(name, "r");
   if (stream == nullptr) return nullptr;
-  struct stat info;
-  if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (stream_is_directory(stream)) {
     std::fclose(stream);
     return nullptr;
   }
@@ -177,6 +177,18 @@ void build_arguments(int* count, char*** vector) {
     return;
   }
   WordList list = word_list_new();
+  std::string program_path;
+  std::string tail;
+  if (raw_command_line(program_path, tail)) {
+    // The system hands over the raw command line: the program path is one word (a Windows path
+    // may hold blanks), and the tail is split, with response files and wildcards, as a DOS
+    // command tail is.
+    word_list_append(list, program_path_from(program_path.c_str()));
+    push_source_text(tail.c_str());
+    collect_words(list);
+    deliver(list, count, vector);
+    return;
+  }
   char** given = *vector;
   int given_count = *count;
   // A process may be started without even its own name; "varn" stands in for it then.

@@ -18,8 +18,10 @@ void split_command_line(const char* text, int* count, char*** vector);
 // system delivers is already split and expanded by the shell, so only two rules apply: element 0
 // goes through the program-path rules (program_path_from), and an element beginning with '@' whose
 // rest names a readable file is replaced by that file's words as split_command_line reads them.
-// Every other element is kept as delivered. With OPT_CMDLINE_VAR set, CMDLINE present and
-// NOCMDLINE absent, the value of CMDLINE is split as the whole command line instead.
+// Every other element is kept as delivered. On Windows the vector is ignored: the program's full
+// path (through program_path_from) is the first word, and the raw command tail is split as
+// split_command_line splits a text. With OPT_CMDLINE_VAR set, CMDLINE present and NOCMDLINE
+// absent, the value of CMDLINE is split as the whole command line instead.
 void build_arguments(int* count, char*** vector);
 
 // The program path after the path rules of the option word: ASCII capitals to small letters

@@ -35,14 +35,18 @@ bool start(const char* text, std::uint32_t attributes) {
   return dos_context.search != nullptr;
 }
 
-// Walks the active listing, passing over what `pass_over` rejects; closes it at the end.
+// Walks the active listing, passing over entries whose attributes the search did not ask for and
+// what `pass_over` rejects; returns the long or the short name of the entry it accepts, and
+// closes the listing at the end.
 template <typename Rule>
-const char* next_accepted(Rule pass_over) {
+const char* next_accepted(bool short_names, Rule pass_over) {
   if (dos_context.search == nullptr) return nullptr;
   DirectoryEntry entry;
   while (read_directory_entry(dos_context.search, &entry)) {
     if (entry.is_directory && (dos_context.search_attributes & ATTR_DIRECTORY) == 0) continue;
-    if (!pass_over(entry)) return entry.name;
+    if (entry.is_hidden && (dos_context.search_attributes & ATTR_HIDDEN) == 0) continue;
+    if (entry.is_system && (dos_context.search_attributes & ATTR_SYSTEM) == 0) continue;
+    if (!pass_over(entry)) return short_names ? entry.short_name : entry.name;
   }
   close_directory_listing(dos_context.search);
   dos_context.search = nullptr;
@@ -58,7 +62,7 @@ bool dot_name_hidden(const DirectoryEntry& entry) {
 
 const char* search_dos_names(const char* text, std::uint32_t attributes) {
   if (text != nullptr && !start(text, attributes)) return nullptr;
-  return next_accepted([](const DirectoryEntry& entry) {
+  return next_accepted(true, [](const DirectoryEntry& entry) {
     if ((dos_context.search_attributes & ATTR_DIRECTORIES_ONLY) != 0 &&
         (!entry.is_directory || begins_with_dot(entry.name))) {
       return true;
@@ -69,7 +73,7 @@ const char* search_dos_names(const char* text, std::uint32_t attributes) {
 
 const char* search_long_names(const char* text, std::uint32_t attributes) {
   if (text != nullptr && !start(text, attributes)) return nullptr;
-  return next_accepted([](const DirectoryEntry& entry) {
+  return next_accepted(false, [](const DirectoryEntry& entry) {
     if (is_dot_or_dot_dot(entry.name)) return true;
     if ((dos_context.search_attributes & ATTR_DIRECTORIES_ONLY) != 0 && !entry.is_directory)
       return true;

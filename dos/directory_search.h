@@ -9,6 +9,7 @@ namespace varn {
 
 // DOS attribute bits of a search, and the expansion's own directories-only flag.
 constexpr std::uint32_t ATTR_HIDDEN = 0x02;
+constexpr std::uint32_t ATTR_SYSTEM = 0x04;
 constexpr std::uint32_t ATTR_DIRECTORY = 0x10;
 constexpr std::uint32_t ATTR_DIRECTORIES_ONLY = 0x100;
 // The attributes of a directory part: directories only; read-only, hidden, system, directory.
@@ -19,14 +20,17 @@ constexpr std::uint32_t ATTR_DIRECTORY_PART = 0x117;
 // the search has already been closed.
 using DirectorySearch = const char* (*)(const char* text, std::uint32_t attributes);
 
-// Classic search: passes over non-directories and names beginning with '.' when the attributes
-// hold ATTR_DIRECTORIES_ONLY, directories when they lack ATTR_DIRECTORY, and names beginning with
-// '.' when OPT_DOT_NAMES_HIDDEN is set and the attributes lack ATTR_HIDDEN.
+// Both searches pass over entries whose hidden, system or directory attribute is not among the
+// search attributes (as the DOS searches do; only Windows files carry the first two).
+
+// Classic search: returns short (8.3) names; passes over non-directories and names beginning
+// with '.' when the attributes hold ATTR_DIRECTORIES_ONLY, and names beginning with '.' when
+// OPT_DOT_NAMES_HIDDEN is set and the attributes lack ATTR_HIDDEN.
 const char* search_dos_names(const char* text, std::uint32_t attributes);
 
-// Long-name search: passes over "." and "..", non-directories under ATTR_DIRECTORIES_ONLY,
-// directories when the attributes lack ATTR_DIRECTORY, and names beginning with '.' when
-// OPT_DOT_NAMES_HIDDEN is set and the attributes lack ATTR_HIDDEN.
+// Long-name search: returns long names; passes over "." and "..", non-directories under
+// ATTR_DIRECTORIES_ONLY, and names beginning with '.' when OPT_DOT_NAMES_HIDDEN is set and the
+// attributes lack ATTR_HIDDEN.
 const char* search_long_names(const char* text, std::uint32_t attributes);
 
 // The search for `directory`: search_long_names when the long-name switch (LFN/XARGS) is on,

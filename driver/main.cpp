@@ -15,6 +15,7 @@
 #include "exec/output.h"
 #include "platform/directory_listing.h"
 #include "platform/standard_descriptors.h"
+#include "platform/stream_modes.h"
 #include "platform/system_ctype.h"
 #include "script/input_files.h"
 #include "script/script_compiler.h"
@@ -53,7 +54,7 @@ void select_ctype(const char* keyword) {
   ctype_select(static_cast<unsigned>(kind));
 }
 
-// --sandbox, --posix and -E hold for every chunk of the script, also those given before them, and
+// --sandbox, --posix, -E and -b hold for every chunk of the script, also those given before them, and
 // chunks are compiled as their options are met (a w file is created then): so the options are first
 // scanned once on a copy of the vector, compiling nothing and reporting nothing, for the options
 // that govern the whole script.
@@ -68,6 +69,7 @@ void read_whole_script_options(int argc, char** argv) {
     if (option == LONG_SANDBOX) sandbox_mode = true;
     if (option == LONG_POSIX) posix_mode = true;
     if (option == 'E') extended_regex = true;
+    if (option == 'b') use_binary_streams();
   }
 }
 
@@ -146,6 +148,8 @@ CommandBlock* read_options(int argc, char** argv) {
         }
         break;
       case LONG_POSIX:
+        break;  // taken by read_whole_script_options
+      case 'b':
         break;  // taken by read_whole_script_options
       case 'V':
         show_version();

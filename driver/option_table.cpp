@@ -10,7 +10,7 @@
 
 namespace varn {
 
-const char* const SHORT_OPTIONS = "hnrVe:f:W:i::sEzul:";
+const char* const SHORT_OPTIONS = "hnrVe:f:W:i::sEzul:b";
 
 const LongOptionSpec long_option_table[] = {
     {"rxtest", ARG_NONE, nullptr, 'r'},          // same as -r
@@ -31,6 +31,7 @@ const LongOptionSpec long_option_table[] = {
     {"regexp-extended", ARG_NONE, nullptr, 'E', true},   // same as -E
     {"line-length", ARG_REQUIRED, nullptr, 'l', true},   // same as -l
     {"posix", ARG_NONE, nullptr, LONG_POSIX, true},      // no short form
+    {"binary", ARG_NONE, nullptr, 'b', true},            // same as -b
     {nullptr, ARG_NONE, nullptr, 0},
 };
 
@@ -69,7 +70,9 @@ const char* const USAGE_FORMAT =
     "                 wrap the lines of the `l' listing at N characters (0: never)\n"
     "      --posix    turn off the extensions of the script language\n"
     "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
-    "      --debug    show the program, then each command as it runs\n\n"
+    "      --debug    show the program, then each command as it runs\n"
+    "  -b, --binary   open files and standard streams in binary mode (Windows;\n"
+    "                 no effect elsewhere)\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"
     "non-option argument is taken as the varn script to interpret.  All\n"
     "remaining arguments are names of input files; if no input files are\n"

@@ -3,8 +3,6 @@
 // tests/exec/input_stream_test.cpp.
 #include "exec/input_stream.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +12,7 @@
 #include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
+#include "platform/stream_checks.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
@@ -27,11 +26,6 @@ const char* const STANDARD_INPUT_ONLY[] = {"-", nullptr};
 
 bool read_nothing(Editor&) {
   return false;
-}
-
-bool is_character_device(std::FILE* stream) {
-  struct stat info;
-  return fstat(fileno(stream), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 // Reads single bytes until `size` are stored, the end of the file, or the end of a line was
@@ -112,7 +106,7 @@ void start_input_file(const char* name, Editor& editor) {
     if (in_place) editor.output = in_place_begin(name, input.stream);
   }
   input.reader = read_line;
-  input.interactive = unbuffered || is_character_device(input.stream);
+  input.interactive = unbuffered || stream_is_interactive(input.stream);
 }
 
 // True when `stream` has at least one more byte; the byte is pushed back. A read error ends the

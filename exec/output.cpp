@@ -2,13 +2,12 @@
 // with the record of streams that owe a newline. Tests: tests/exec/output_test.cpp.
 #include "exec/output.h"
 
-#include <sys/stat.h>
-
 #include <cinttypes>
 
 #include "exec/editor.h"
 #include "exec/in_place.h"
 #include "platform/standard_descriptors.h"
+#include "platform/stream_checks.h"
 #include "support/checked_io.h"
 
 namespace varn {
@@ -48,14 +47,13 @@ char stdout_buffer[STDOUT_BUFFER_SIZE];
 }  // namespace
 
 void buffer_standard_output() {
-  struct stat info;
   int fd = fileno(stdout);
-  if (fd < 0 || fstat(fd, &info) != 0) return;
-  if (S_ISCHR(info.st_mode)) {
+  if (fd < 0) return;
+  if (stream_is_character_device(stdout)) {
     // A terminal keeps its line buffering; the null device that start-up put on a closed standard
     // output keeps the default, so that the first write fails where it is made.
     if (descriptor_is_terminal(fd) || standard_descriptor_reserved(fd)) return;
-  } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) {
+  } else if (!stream_is_file_or_pipe(stdout)) {
     return;
   }
   // A refusal leaves the default buffering, which is correct, only slower.

@@ -1,4 +1,6 @@
-// Directory listings over opendir/readdir for the wildcard expansion. Tests: tests/dos/.
+// Directory listings over opendir/readdir for the wildcard expansion (the Windows twin is
+// directory_listing_windows.cpp). Tests: tests/dos/.
+#ifndef _WIN32
 #include "platform/directory_listing.h"
 
 #include <dirent.h>
@@ -29,7 +31,9 @@ bool read_directory_entry(DirectoryListing* listing, DirectoryEntry* entry) {
   dirent* found = readdir(listing->dir);
   if (found == nullptr) return false;
   entry->name = found->d_name;
+  entry->short_name = found->d_name;
   entry->is_hidden = false;
+  entry->is_system = false;
   if (found->d_type == DT_DIR) {
     entry->is_directory = true;
   } else if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
@@ -54,3 +58,4 @@ bool found_names_keep_case() {
 }
 
 }  // namespace varn
+#endif

@@ -1,14 +1,18 @@
-// Stand-in for the DOS directory searches (4Eh/4Fh and 714Eh/714Fh/71A1h): the entries of one
-// directory with their directory flag, read with opendir/readdir. Tests: tests/dos/.
+// The DOS directory searches (4Eh/4Fh and 714Eh/714Fh/71A1h): the entries of one directory with
+// their attributes and short names, read with opendir/readdir (directory_listing.cpp) or with
+// FindFirstFileA/FindNextFileA (directory_listing_windows.cpp). Tests: tests/dos/.
 #pragma once
 
 namespace varn {
 
-// One entry. `name` points into the listing and lives until the next read or the close.
+// One entry. `name` and `short_name` point into the listing and live until the next read or the
+// close.
 struct DirectoryEntry {
-  const char* name;
+  const char* name;        // the long name, as the directory stores it
+  const char* short_name;  // the 8.3 alias; the name itself where it has none (always on POSIX)
   bool is_directory;
-  bool is_hidden;  // no POSIX file carries the DOS hidden attribute: always false
+  bool is_hidden;  // the DOS hidden attribute; no POSIX file carries it
+  bool is_system;  // the DOS system attribute; no POSIX file carries it
 };
 
 struct DirectoryListing;
@@ -18,8 +22,9 @@ struct DirectoryListing;
 DirectoryListing* open_directory_listing(const char* path);
 
 // Reads the next entry (".", ".." included, in the system's order) into `entry`; false at the end.
-// The directory flag comes from the entry's type, or from stat when the type is unknown; a
-// symbolic link counts as what it points to.
+// On POSIX the directory flag comes from the entry's type, or from stat when the type is unknown
+// (a symbolic link counts as what it points to); on Windows every flag comes from the entry's
+// attributes.
 bool read_directory_entry(DirectoryListing* listing, DirectoryEntry* entry);
 
 // Closes a listing (null is ignored).

@@ -1,5 +1,5 @@
-// POSIX stand-ins for the DOS services the program uses: current drive, volume query, short-name
-// translation and the system lead-byte table. Each is replaceable in tests.
+// The DOS services the program uses: current drive, volume query and short-name translation, from
+// Windows itself or from POSIX stand-ins. Each is replaceable in tests.
 // Tests: tests/support/ and tests/dos/.
 #pragma once
 
@@ -8,15 +8,16 @@
 
 namespace varn {
 
-// Current drive, 0 for A. Always drive C (2) here.
+// Current drive, 0 for A: that of the working directory on Windows, always C (2) on POSIX.
 int current_drive();
 
-// Volume query on a root such as "C:\\": true when the drive offers long names. Always true here.
+// Volume query on a root such as "C:\\": true when the drive offers long names, that is when
+// GetVolumeInformationA answers on Windows; always true on POSIX.
 bool volume_has_long_names(const char* root);
 
-// Short (8.3) form of `path`; false when there is none. Here the identity: the path itself when
-// it exists, and false for a path that does not exist (as the service fails for a file not yet
-// created).
+// Short (8.3) form of `path`; false when there is none, as for a path that does not exist (a
+// file not yet created). GetShortPathNameA on Windows; on POSIX the identity for a path that
+// exists.
 bool short_path_name(const char* path, std::string& out);
 
 // Counters of the calls above, so tests can see whether the long-name services were consulted.

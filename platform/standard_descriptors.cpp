@@ -1,5 +1,7 @@
 // reserve_standard_descriptors: the null device on any closed standard descriptor; the queries
-// on what the standard descriptors are.
+// on what the standard descriptors are (POSIX; the Windows twin is
+// standard_descriptors_windows.cpp).
+#ifndef _WIN32
 #include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
@@ -39,3 +41,4 @@ bool descriptor_is_terminal(int fd) {
 }
 
 }  // namespace varn
+#endif

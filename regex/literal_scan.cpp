@@ -1,11 +1,13 @@
 // scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
 // has it) compares the first byte at 16 positions and the last byte n - 1 further on, and only
 // where both agree compares the bytes between. Elsewhere, and for the last bytes of a block, the
-// C library's memmem. scan_for_byte_range likewise, by a subtraction and an unsigned minimum.
+// C library's memmem (find_bytes). scan_for_byte_range likewise, by a subtraction and an unsigned minimum.
 // Tests: tests/regex/literal_scan_test.cpp.
 #include "regex/literal_scan.h"
 
 #include <cstring>
+
+#include "platform/memory_search.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,8 +37,7 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
     pos += 16;
   }
 #endif
-  const void* hit = memmem(s + pos, len - pos, lit, n);
-  return static_cast<const unsigned char*>(hit);
+  return find_bytes(s + pos, len - pos, lit, n);
 }
 
 const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,

@@ -1,5 +1,5 @@
 // Byte scans of the planned search: candidate positions by first byte or literal (memchr,
-// memmem, or a folded comparison), the OP_EXACT_N test without the interpreter, and the walk
+// find_bytes, or a folded comparison), the OP_EXACT_N test without the interpreter, and the walk
 // along character starts. Implemented in regex/literal_search.cpp; tests:
 // tests/regex/differential_search_test.cpp.
 #pragma once

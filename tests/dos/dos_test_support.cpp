@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "dos/cmdline_memory.h"
 
@@ -15,10 +16,21 @@ namespace varn_test {
 const unsigned char SJIS_LEAD_RANGES[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
 
 TempTree::TempTree() {
-  char pattern[] = "/tmp/varn-dos-XXXXXX";
-  char* made = mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  root_ = made != nullptr ? made : "/tmp";
+  // A fresh directory in the system's temporary folder (std::filesystem, so the tests also run
+  // in the Windows build): the process id and a counter keep parallel runs apart.
+  static unsigned serial = 0;
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::filesystem::path made;
+  for (;;) {
+    made = base / ("varn-dos-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    std::error_code error;
+    if (std::filesystem::create_directory(made, error)) break;
+    if (error) {
+      ADD_FAILURE() << made.string() << ": " << error.message();
+      break;
+    }
+  }
+  root_ = made.string();
   former_ = std::filesystem::current_path().string();
   std::filesystem::current_path(root_);
 }

@@ -96,7 +96,9 @@ CASES = [
     # The w command fails before the end of the first cycle, so nothing reaches standard output.
     dict(name="w file on a full device", args=["w /dev/full"], stdin=b"a\n", status=4,
          stderr=b"varn: Couldn't flush /dev/full\n"),
-    dict(name="standard output on a full device", args=["p"], stdin=b"a\n", status=4,
+    dict(name="standard output on a full device",
+         not_on_windows="/dev/full is a POSIX device that wine writes unbuffered",
+         args=["p"], stdin=b"a\n", status=4,
          stdout_path="/dev/full", stderr=b"varn: Couldn't close {standard output}\n"),
     # 10000 bytes do not fit the stream's buffer, so the write itself fails and names its count.
     dict(name="long line on a full device", args=["-n", "p"], stdin=b"x" * 70000 + b"\n",
@@ -104,7 +106,9 @@ CASES = [
          stderr=b"varn: couldn't write 70001 items to {standard output}: No space left on device\n"),
     dict(name="directory as input", args=["p", "sub"], files={"sub/f": b""}, status=2,
          stderr=b"varn: can't read sub: Is a directory\n"),
-    dict(name="help text on a full device", args=["--help"], status=4, stdout_path="/dev/full",
+    dict(name="help text on a full device",
+         not_on_windows="/dev/full is a POSIX device that wine writes unbuffered",
+         args=["--help"], status=4, stdout_path="/dev/full",
          stderr=b"varn: Couldn't flush {standard output}\n"),
 
     # Inputs.

@@ -132,9 +132,13 @@ CASES = [
     # The program name: path rules, then the text after the last '/' or ':'.
     dict(name="upper-case DOS path with extension", argv0="C:\\BIN\\VARN.EXE", args=["-x"],
          stderr=b"varn: invalid option -- x\n" + USAGE, status=4),
-    dict(name="directory and extension dropped", argv0="/opt/tools/Edit.exe", args=[],
+    dict(name="directory and extension dropped",
+         not_on_windows="the program path comes from the system; argv[0] cannot be set",
+         argv0="/opt/tools/Edit.exe", args=[],
          stderr=usage("edit"), status=4),
-    dict(name="drive prefix dropped", argv0="a:prog", args=["-e"],
+    dict(name="drive prefix dropped",
+         not_on_windows="the program path comes from the system; argv[0] cannot be set",
+         argv0="a:prog", args=["-e"],
          stderr=b"prog: option requires an argument -- e\n" + usage("prog"), status=4),
 
     # Response files: inserted words, nesting, wildcards inside them; argv words stay as given.
@@ -148,7 +152,9 @@ CASES = [
     dict(name="wildcards in a response file are expanded", args=["-n", "p", "@list"],
          files={"list": b"*.txt\n", "b.txt": b"B\n", "a.txt": b"A\n", "c.dat": b"C\n"},
          stdout=b"A\nB\n"),
-    dict(name="a wildcard argument is not expanded again", args=["-n", "p", "*.txt"],
+    dict(name="a wildcard argument is not expanded again",
+         not_on_windows="Windows refuses '*' in a file name as invalid, not missing",
+         args=["-n", "p", "*.txt"],
          files={"a.txt": b"A\n"},
          stderr=b"varn: can't read *.txt: " + NO_FILE + b"\n", status=2),
     dict(name="script with a star stays a script", args=["s/a*/b/"], stdin=b"aac\n",

@@ -19,7 +19,9 @@ ROOT = "permission bits do not stop root"
 
 CASES = [
     # Standard output on /dev/full.
-    dict(name="line numbers to a full device", args=["-n", "=", "in"], files={"in": b"a\nb\n"},
+    dict(name="line numbers to a full device",
+         not_on_windows="/dev/full is a POSIX device that wine writes unbuffered",
+         args=["-n", "=", "in"], files={"in": b"a\nb\n"},
          stdout_path="/dev/full", status=4, stderr=b"varn: Couldn't close {standard output}\n"),
     dict(name="long line to a full device with w file kept", args=["w out", "in"],
          files={"in": LONG + b"\n"}, stdout_path="/dev/full", status=4,
@@ -29,14 +31,20 @@ CASES = [
          files={"in": b"a\nb\n"}, stdout_path="/dev/full"),
 
     # Standard output closed before the program starts.
-    dict(name="closed output, short text", args=["p"], stdin=b"a\n", stdout_closed=True,
+    dict(name="closed output, short text",
+         not_on_windows="wine gives a program started without descriptor 1 an output",
+         args=["p"], stdin=b"a\n", stdout_closed=True,
          status=4, stderr=b"varn: Couldn't close {standard output}\n"),
-    dict(name="closed output, long line", args=["-n", "p"], stdin=LONG + b"\n",
+    dict(name="closed output, long line",
+         not_on_windows="wine gives a program started without descriptor 1 an output",
+         args=["-n", "p"], stdin=LONG + b"\n",
          stdout_closed=True, status=4,
          stderr=b"varn: couldn't write 70001 items to {standard output}: " + BAD_FD + b"\n"),
     # The w file must not receive the text meant for standard output, which is what happens when
     # the file is given the free descriptor 1.
-    dict(name="closed output does not leak into a w file", args=["w out"],
+    dict(name="closed output does not leak into a w file",
+         not_on_windows="wine gives a program started without descriptor 1 an output",
+         args=["w out"],
          stdin=LONG + b"\nb\n", stdout_closed=True, status=4,
          stderr=b"varn: couldn't write 70001 items to {standard output}: " + BAD_FD + b"\n",
          expect_files={"out": LONG + b"\n"}),
@@ -67,7 +75,9 @@ CASES = [
     # Script files.
     dict(name="script file that does not exist", args=["-f", "nofile"], stdin=b"a\n", status=4,
          stderr=b"varn: Couldn't open file nofile\n"),
-    dict(name="script file that is a directory", args=["-f", "d"], dirs=["d"], stdin=b"a\n",
+    dict(name="script file that is a directory",
+         not_on_windows="Windows cannot open a directory: the open fails, not the read",
+         args=["-f", "d"], dirs=["d"], stdin=b"a\n",
          status=4, stderr=b"varn: read error on d: Is a directory\n"),
     dict(name="unreadable script file", args=["-f", "s"], files={"s": b"p\n"},
          modes={"s": 0o000}, skip_if_root=ROOT, stdin=b"a\n", status=4,

@@ -5,10 +5,13 @@ Each row runs in a fresh temporary directory with its own files, arguments, stan
 environment; standard output, standard error, the exit status and the named output files are
 compared byte for byte. The row format is described in tests/e2e/README.md.
 
-Usage: run_e2e.py VARN [CASES_FILE...] [-k SUBSTRING] [--test-hooks]
+Usage: run_e2e.py [--windows-launcher LAUNCHER] VARN [CASES_FILE...] [-k SUBSTRING] [--test-hooks]
 
 --test-hooks says that VARN was built with the fault-injection hooks; rows that need them are
 skipped without it.
+
+With --windows-launcher, VARN is varn.exe and every row runs under wine through LAUNCHER, which
+hands the program an exact command line (see tests/e2e/README.md, "The Windows build").
 """
 
 import difflib
@@ -23,7 +26,7 @@ import tempfile
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
             "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root",
             "stdout_append", "open_files_limit", "test_hooks", "expect_listing",
-            "expect_modes"}
+            "expect_modes", "not_on_windows", "windows_only", "command_tail"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
 # LANG choose the default character set, so without them every row starts in SJIS whatever the
@@ -37,6 +40,84 @@ BASE_ENV.update({k: v for k, v in os.environ.items()
 
 def as_bytes(value):
     return value.encode("utf-8") if isinstance(value, str) else value
+
+
+# The Windows build, when the runner drives it: the launcher and the program, both run by wine.
+WINDOWS = None
+# What wine needs from the caller's environment; everything else stays as BASE_ENV says.
+WINE_ENV_KEYS = ("WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER", "HOME", "USER")
+# Lead bytes of code page 932, the system code page under a Japanese locale.
+CP932_LEAD = set(range(0x81, 0xA0)) | set(range(0xE0, 0xFD))
+
+
+def dos_word(word, lead_bytes=()):
+    """The text that the program's DOS command-line splitting reads back as exactly `word`: quoted
+    with double quotes when it holds blanks, quotes, backslashes or wildcard characters, a leading
+    '@' left outside the quotes so the response-file rule still applies. Double-byte characters
+    of the code page (`lead_bytes`) are copied as they are: the splitting gives them no meaning."""
+    special = b" \t\r\n'\"\\*?[{"
+    prefix = b""
+    if word.startswith(b"@"):
+        prefix, word = b"@", word[1:]
+    units = []  # (bytes, is_double_byte)
+    i = 0
+    while i < len(word):
+        if word[i] in lead_bytes and i + 1 < len(word):
+            units.append((word[i:i + 2], True))
+            i += 2
+        else:
+            units.append((word[i:i + 1], False))
+            i += 1
+    if word and not any(not dbcs and u[0] in special for u, dbcs in units):
+        return prefix + word
+    # A run of backslashes at the end goes after the closing quote: inside the quotes, a
+    # backslash right before the closing quote would turn it into a quote character.
+    trailing = 0
+    while trailing < len(units) and units[-1 - trailing] == (b"\\", False):
+        trailing += 1
+    body, tail = units[:len(units) - trailing], units[len(units) - trailing:]
+    out = bytearray(prefix + b'"')
+    for k, (unit, dbcs) in enumerate(body):
+        following = body[k + 1][0] if k + 1 < len(body) and not body[k + 1][1] else b""
+        if dbcs:
+            out += unit
+        elif unit == b'"':
+            out += b'\\"'            # a backslash before a quote stores the quote
+        elif unit == b"\\" and following == b"'":
+            out += b"\\\\"         # then the second backslash stores the apostrophe
+        else:
+            out += unit               # a backslash before anything else is stored as it is
+    out += b'"'
+    for unit, _ in tail:
+        out += unit
+    return bytes(out)
+
+
+def map_wine_drive():
+    """A fresh directory mapped to a free drive letter of the wine prefix, for the rows' working
+    directories: on the Z: drive (the root of the file system) every volume query makes wine warn
+    on standard error that it cannot read the device. Returns the directory and the link."""
+    prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+    devices = os.path.join(prefix, "dosdevices")
+    base = tempfile.mkdtemp(prefix="varn-e2e-drive-")
+    for letter in "defghijklmnopqrstuvwxy":
+        link = os.path.join(devices, letter + ":")
+        if os.path.islink(link) and not os.path.exists(link):
+            try:
+                os.unlink(link)  # left behind by a run that was killed
+            except OSError:
+                pass
+        try:
+            os.symlink(base, link)  # atomic: parallel runners each get their own letter
+            return base, link
+        except FileExistsError:
+            continue
+    raise SystemExit(f"no free drive letter in {devices}")
+
+
+def windows_text(value):
+    """What text mode makes of output on Windows: each LF written as CR LF."""
+    return as_bytes(value).replace(b"\n", b"\r\n")
 
 
 def load_rows(path):
@@ -68,7 +149,8 @@ def show_diff(label, want, got):
 def run_row(varn, row):
     """Runs one row; returns a list of failure descriptions (empty when it passed)."""
     failures = []
-    with tempfile.TemporaryDirectory(prefix="varn-e2e-") as work:
+    row_root = WINDOWS[2] if WINDOWS else None
+    with tempfile.TemporaryDirectory(prefix="varn-e2e-", dir=row_root) as work:
         for rel, content in row.get("files", {}).items():
             path = os.path.join(work, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -86,6 +168,23 @@ def run_row(varn, row):
             else:
                 env[key] = value
         argv = [as_bytes(row.get("argv0", "varn"))] + [as_bytes(a) for a in row["args"]]
+        executable = varn
+        expect = as_bytes
+        if WINDOWS:
+            # Rows of the shared tables give what the POSIX build writes; text mode on Windows
+            # writes each LF as CR LF. Windows rows give the exact bytes.
+            if not row.get("windows_only"):
+                expect = windows_text
+            for key in WINE_ENV_KEYS:
+                if key in os.environ:
+                    env.setdefault(key, os.environ[key])
+            lead = CP932_LEAD if env.get("LC_ALL", "").startswith("ja_JP") else ()
+            tail = row.get("command_tail")
+            if tail is None:
+                tail = b" ".join(dos_word(as_bytes(a), lead) for a in row["args"])
+            launcher, program, _ = WINDOWS
+            argv = [b"wine", launcher.encode(), program.encode(), as_bytes(tail).hex().encode()]
+            executable = None
         # Standard output goes to a pipe, or to the named file (such as /dev/full) when given.
         out_target = subprocess.PIPE
         if "stdout_path" in row:
@@ -105,7 +204,7 @@ def run_row(varn, row):
             if limit is not None:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))
         try:
-            proc = subprocess.run(argv, executable=varn, cwd=work, env=env,
+            proc = subprocess.run(argv, executable=executable, cwd=work, env=env,
                                   input=as_bytes(row.get("stdin", b"")), stdout=out_target,
                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS,
                                   preexec_fn=before_exec)
@@ -121,8 +220,8 @@ def run_row(varn, row):
         for label, want, got in (("stdout", row.get("stdout", b""), proc.stdout),
                                  ("stderr", row.get("stderr", b""), proc.stderr)):
             got = got if got is not None else b""
-            if as_bytes(want) != got:
-                failures.append(show_diff(label, as_bytes(want), got))
+            if expect(want) != got:
+                failures.append(show_diff(label, expect(want), got))
         for rel, want in row.get("expect_files", {}).items():
             path = os.path.join(work, rel)
             if want is None:
@@ -134,8 +233,8 @@ def run_row(varn, row):
                 continue
             with open(path, "rb") as f:
                 got = f.read()
-            if got != as_bytes(want):
-                failures.append(show_diff(f"file {rel}", as_bytes(want), got))
+            if got != expect(want):
+                failures.append(show_diff(f"file {rel}", expect(want), got))
         for rel, want in row.get("expect_modes", {}).items():
             path = os.path.join(work, rel)
             got = os.stat(path).st_mode & 0o7777 if os.path.exists(path) else None
@@ -155,8 +254,16 @@ def run_row(varn, row):
 def main(argv):
     # Tables may import shared helpers (such as usage_texts.py) from this folder.
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    global WINDOWS
     args = argv[1:]
     pattern = None
+    if "--windows-launcher" in args:
+        i = args.index("--windows-launcher")
+        launcher = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+        # The program path as Windows sees it: wine maps the root of the file system to Z:.
+        drive_root, drive_link = map_wine_drive()
+        WINDOWS = (launcher, "Z:" + os.path.abspath(args[0]).replace("/", "\\"), drive_root)
     if "-k" in args:
         i = args.index("-k")
         pattern = args[i + 1]
@@ -184,6 +291,12 @@ def main(argv):
                 skipped += 1
                 print(f"SKIP {area}: {row['name']}: needs the fault-injection hooks")
                 continue
+            # Each build runs only the rows that can hold for it; the row says why.
+            reason = row.get("not_on_windows") if WINDOWS else row.get("windows_only")
+            if reason:
+                skipped += 1
+                print(f"SKIP {area}: {row['name']}: {reason}")
+                continue
             failures = run_row(varn, row)
             if failures:
                 failed += 1
@@ -191,6 +304,9 @@ def main(argv):
                 print("\n".join(failures))
             else:
                 passed += 1
+    if WINDOWS:
+        os.unlink(drive_link)
+        os.rmdir(drive_root)
     print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 

@@ -1,35 +1,72 @@
-// Tests of platform/dos_services.cpp: the POSIX answers of the DOS stand-ins, the call counters,
-// and the test overrides.
+// Tests of platform/dos_services.cpp: the answers of the DOS services on POSIX and on Windows (the
+// Windows build runs these under wine), the call counters, and the test overrides.
 #include "platform/dos_services.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "platform/system_kind.h"
 
 namespace varn {
 namespace {
 
-TEST(DosServices, StandInsAnswerForAPosixSystem) {
-  EXPECT_EQ(current_drive(), 2);  // C:
-  DosServiceCounts before = dos_service_counts;
-  EXPECT_TRUE(volume_has_long_names("C:\\"));
-  EXPECT_TRUE(volume_has_long_names("\\\\server\\share"));
-  EXPECT_EQ(dos_service_counts.volume_queries - before.volume_queries, 2u);
+// A fresh directory under the system's temporary folder, removed with what it holds.
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    static unsigned serial = 0;
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      path = base / ("varn-platform-" + std::to_string(serial++));
+    } while (!std::filesystem::create_directory(path));
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
-  // The short name of an existing path is the path itself; a missing path has none.
-  char dir_pattern[] = "/tmp/varn-platform-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_pattern), nullptr);
-  std::string dir = dir_pattern;
+TEST(DosServices, ShortNamesExistOnlyForExistingPaths) {
+  ScratchDir dir;
+  std::string file = (dir.path / "a long file name.text").string();
+  std::ofstream(file) << "x";
+  DosServiceCounts before = dos_service_counts;
   std::string out = "untouched";
-  EXPECT_TRUE(short_path_name(dir.c_str(), out));
-  EXPECT_EQ(out, dir);
+  ASSERT_TRUE(short_path_name(file.c_str(), out));
+  if (BUILT_FOR_WINDOWS) {
+    // The alias names the same file in 8.3 form: no blank, at most 8 + 3 characters at the end.
+    std::string leaf = std::filesystem::path(out).filename().string();
+    EXPECT_EQ(leaf.find(' '), std::string::npos) << out;
+    EXPECT_LE(leaf.size(), 12u) << out;
+    EXPECT_TRUE(std::filesystem::equivalent(out, file)) << out;
+  } else {
+    EXPECT_EQ(out, file);  // no aliases on POSIX: the identity
+  }
   out = "untouched";
-  EXPECT_FALSE(short_path_name((dir + "/missing.txt").c_str(), out));
+  EXPECT_FALSE(short_path_name((dir.path / "missing.txt").string().c_str(), out));
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(dos_service_counts.short_name_queries - before.short_name_queries, 2u);
-  rmdir(dir.c_str());
+}
+
+TEST(DosServices, DriveAndVolumeAnswers) {
+  DosServiceCounts before = dos_service_counts;
+  EXPECT_TRUE(volume_has_long_names("C:\\"));
+  if (BUILT_FOR_WINDOWS) {
+    // The drive of the working directory; a root that names no volume does not answer.
+    std::string cwd = std::filesystem::current_path().string();
+    ASSERT_GE(cwd.size(), 2u);
+    ASSERT_EQ(cwd[1], ':');
+    EXPECT_EQ(current_drive(), std::toupper(static_cast<unsigned char>(cwd[0])) - 'A');
+    EXPECT_FALSE(volume_has_long_names("\\\\no-such-server\\share\\"));
+  } else {
+    EXPECT_EQ(current_drive(), 2);  // C:
+    EXPECT_TRUE(volume_has_long_names("\\\\server\\share"));
+  }
+  EXPECT_EQ(dos_service_counts.volume_queries - before.volume_queries, 2u);
 }
 
 #ifdef VARN_TEST_HOOKS
@@ -45,6 +82,7 @@ bool upper_alias(const char*, std::string& out) {
 }
 
 TEST(DosServices, OverridesReplaceTheStandInsAndAreStillCounted) {
+  int own_drive = current_drive();
   dos_service_overrides = {drive_b, no_volume, upper_alias};
   DosServiceCounts before = dos_service_counts;
   std::string out;
@@ -55,7 +93,7 @@ TEST(DosServices, OverridesReplaceTheStandInsAndAreStillCounted) {
   EXPECT_EQ(dos_service_counts.volume_queries - before.volume_queries, 1u);
   EXPECT_EQ(dos_service_counts.short_name_queries - before.short_name_queries, 1u);
   dos_service_overrides = {nullptr, nullptr, nullptr};
-  EXPECT_EQ(current_drive(), 2);
+  EXPECT_EQ(current_drive(), own_drive);
 }
 #endif
 
