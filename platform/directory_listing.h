@@ -30,9 +30,10 @@ bool read_directory_entry(DirectoryListing* listing, DirectoryEntry* entry);
 // Closes a listing (null is ignored).
 void close_directory_listing(DirectoryListing* listing);
 
-// Whether names found in listings must be given back as the directory stores them: true here,
+// Whether names found in listings must be given back as the directory stores them: true on POSIX,
 // since a POSIX file system may tell case apart, so a lowered name may not open or may name
-// another file. (DOS file systems ignore case, and the DOS program lowered every found name.)
+// another file; false on Windows, whose file systems ignore case as DOS did, so found names are
+// lowered as the DOS program lowered them.
 bool found_names_keep_case();
 
 }  // namespace varn

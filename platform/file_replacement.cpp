@@ -1,5 +1,7 @@
 // The POSIX side of the file-replacement services (platform/file_replacement.h): stat, mkstemp,
 // fchown/fchmod, fsync, rename, unlink and the signal handlers that remove a half-written file.
+// The Windows side is file_replacement_windows.cpp.
+#ifndef _WIN32
 #include "platform/file_replacement.h"
 
 #include <signal.h>
@@ -135,3 +137,4 @@ void remove_file(const char* path) {
 }
 
 }  // namespace varn
+#endif

@@ -1,7 +1,13 @@
-// start_shell_command and finish_shell_command over popen and pclose, which run "/bin/sh -c".
+// start_shell_command and finish_shell_command over popen and pclose, which run "/bin/sh -c" (on
+// Windows _popen and _pclose, which run the command interpreter, "cmd.exe /c").
 #include "platform/shell_command.h"
 
 #include <stdio.h>
+
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
 
 namespace varn {
 

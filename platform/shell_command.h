@@ -6,8 +6,9 @@
 
 namespace varn {
 
-// Starts `command` through "/bin/sh -c" with its standard output connected to the returned stream;
-// its standard input and standard error are the program's own. Returns null (errno set) when no
+// Starts `command` through "/bin/sh -c" (on Windows the command interpreter) with its standard
+// output connected to the returned stream; its standard input and standard error are the
+// program's own. Returns null (errno set) when no
 // process could be started.
 std::FILE* start_shell_command(const char* command);
 

@@ -59,6 +59,21 @@ CtypeKind locale_ctype_kind(const char* locale) {
   return SJIS;
 }
 
+CtypeKind code_page_ctype_kind(unsigned code_page, unsigned max_char_size) {
+  switch (code_page) {
+    case 932:
+      return SJIS;
+    case 65001:
+      return UTF8;
+    case 20932:
+    case 51932:
+      return EUC;
+    default:
+      return max_char_size == 1 ? ASCII : SJIS;
+  }
+}
+
+#ifndef _WIN32
 CtypeKind system_ctype_kind() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
@@ -66,5 +81,6 @@ CtypeKind system_ctype_kind() {
   }
   return SJIS;
 }
+#endif
 
 }  // namespace varn

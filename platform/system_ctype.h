@@ -1,6 +1,7 @@
 // The character set the system asks for when the command line names none: on POSIX the locale's
-// codeset. Defined in platform/system_ctype.cpp; tests: tests/platform/system_ctype_test.cpp and
-// tests/e2e/cases_escapes.py.
+// codeset, on Windows the ANSI code page. Defined in platform/system_ctype.cpp (and, for Windows,
+// system_ctype_windows.cpp); tests: tests/platform/system_ctype_test.cpp,
+// tests/platform/code_page_ctype_test.cpp, tests/e2e/cases_escapes.py, tests/e2e/cases_windows.py.
 #pragma once
 
 #include "charset/ctype.h"
@@ -14,8 +15,13 @@ namespace varn {
 // other name, one without a codeset (C, POSIX), or null gives SJIS.
 CtypeKind locale_ctype_kind(const char* locale);
 
-// The set of the first non-empty of LC_ALL, LC_CTYPE and LANG, as locale_ctype_kind reads it;
-// SJIS when none is set.
+// The set that a Windows code page asks for: 932 gives SJIS, 65001 UTF8, 20932 and 51932 EUC; any
+// other single-byte code page (`max_char_size` 1) ASCII, and any other SJIS.
+CtypeKind code_page_ctype_kind(unsigned code_page, unsigned max_char_size);
+
+// On POSIX the set of the first non-empty of LC_ALL, LC_CTYPE and LANG, as locale_ctype_kind
+// reads it, SJIS when none is set; on Windows the set of the ANSI code page (GetACP), as
+// code_page_ctype_kind reads it.
 CtypeKind system_ctype_kind();
 
 }  // namespace varn

@@ -1,29 +1,20 @@
-// The device and inode of each named input (script/input_files.h), in an array kept for the run.
+// The identity of each named input (script/input_files.h), in an array kept for the run.
 #include "script/input_files.h"
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstring>
 
+#include "platform/file_identity.h"
 #include "support/checked_memory.h"
 
 namespace varn {
 namespace {
 
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-};
-
+// The identities of the named inputs that are regular files with one (platform/file_identity.h:
+// a file system that reports no inode numbers gives none, and the check is then passed over
+// rather than refusing every name).
 FileIdentity* identities = nullptr;  // owned; `identity_count` entries
 std::size_t identity_count = 0;
-
-// A regular file with a known identity. A file system that reports no inode numbers (0, as on
-// some ports) gives no identity, and the check is then passed over rather than refusing every name.
-bool regular_file(const char* name, struct stat& info) {
-  return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino != 0;
-}
 
 }  // namespace
 
@@ -37,18 +28,17 @@ void note_input_files(const char* const* names) {
   if (count == 0) return;
   identities = static_cast<FileIdentity*>(alloc_checked(count * sizeof(FileIdentity)));
   for (std::size_t i = 0; i < count; ++i) {
-    struct stat info;
-    if (std::strcmp(names[i], "-") == 0 || !regular_file(names[i], info)) continue;
-    identities[identity_count++] = FileIdentity{info.st_dev, info.st_ino};
+    if (std::strcmp(names[i], "-") == 0) continue;
+    if (regular_file_identity(names[i], identities[identity_count])) ++identity_count;
   }
 }
 
 bool is_input_file(const char* name) {
   if (identity_count == 0) return false;
-  struct stat info;
-  if (!regular_file(name, info)) return false;
+  FileIdentity file;
+  if (!regular_file_identity(name, file)) return false;
   for (std::size_t i = 0; i < identity_count; ++i) {
-    if (identities[i].device == info.st_dev && identities[i].inode == info.st_ino) return true;
+    if (identities[i].volume == file.volume && identities[i].file == file.file) return true;
   }
   return false;
 }

@@ -27,6 +27,9 @@ struct ScriptSource {
   const unsigned char* text_next;   // next byte to read
   const unsigned char* text_end;    // one past the last byte
   std::FILE* stream;                // the script file (standard input for "-")
+  // Bytes taken from the stream so far, less those given back. Counted rather than asked of
+  // ftell, which in the Windows text mode counts each LF of an LF-only file as two bytes.
+  long stream_bytes;
 };
 
 ScriptSource source = {};
@@ -77,10 +80,14 @@ void check_read_error() {
 // other CR is a byte like the rest.
 int read_script_byte() {
   int b = std::getc(source.stream);
+  if (b == EOF) return b;
+  source.stream_bytes += 1;
   if (b != '\r') return b;
   int next = std::getc(source.stream);
+  if (next == EOF) return b;
+  source.stream_bytes += 1;
   if (next == '\n') return next;
-  if (next != EOF) std::ungetc(next, source.stream);
+  if (std::ungetc(next, source.stream) != EOF) source.stream_bytes -= 1;
   return b;
 }
 
@@ -129,6 +136,7 @@ void begin_text_chunk(const char* text) {
 void begin_file_chunk(const char* name) {
   source.text_start = source.text_next = source.text_end = nullptr;
   source.stream = std::strcmp(name, "-") == 0 ? stdin : open_checked(name, "r");
+  source.stream_bytes = 0;
   source.position.line = 1;
   // Block positions keep pointing at the name after the chunk, so it is kept for the run.
   source.position.file_name = strdup_checked(name);
@@ -180,7 +188,10 @@ void savchar(ScriptChar c) {
     }
     bad_pushback(c);
   }
-  if (source.stream != nullptr && std::ungetc(c, source.stream) != EOF) return;
+  if (source.stream != nullptr && std::ungetc(c, source.stream) != EOF) {
+    source.stream_bytes -= 1;
+    return;
+  }
   bad_pushback(c);
 }
 
@@ -271,7 +282,9 @@ ScriptPosition script_position() {
 bool at_quiet_marker() {
   if (!first_chunk || source.position.line >= 2) return false;
   if (source.text_start != nullptr) return source.text_next - source.text_start == 2;
-  if (source.stream != nullptr) return std::ftell(source.stream) == 2;
+  // A pipe cannot tell its position (ftell fails), so the rule does not apply there; elsewhere the
+  // count decides, since ftell is not exact in the Windows text mode.
+  if (source.stream != nullptr) return std::ftell(source.stream) >= 0 && source.stream_bytes == 2;
   return false;
 }
 

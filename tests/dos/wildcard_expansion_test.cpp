@@ -137,11 +137,14 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
       {"*/*.c", {"./-dir/x.c"}},
       {"-nomatch*", {"-nomatch*"}},
   };
+  // Long names: on Windows the classic search gives the 8.3 alias of "-ew victim.txt".
+  set_environment("LFN", "y");
   for (const DashCase& c : cases) {
     SCOPED_TRACE(c.pattern);
     WordList result = expand_pattern(c.pattern);
     EXPECT_EQ(take_words(result), c.want);
   }
+  set_environment("LFN", nullptr);
 }
 
 TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {

@@ -75,7 +75,9 @@ CASES = [
          stdout=b"bad regexp: (a\n"),
 
     # Multi-byte characters cut by the end of the script (SJIS, the default).
-    dict(name="text chunk ends inside an SJIS character", args=["-e", b"p;\x82"], status=1,
+    dict(name="text chunk ends inside an SJIS character",
+         not_on_windows="a lone lead byte does not survive the code page of the command line",
+         args=["-e", b"p;\x82"], status=1,
          stderr=expr_error(1, 2, b"Multi-byte character incomplete")),
     dict(name="newline inside an SJIS character of a file", args=["-f", "s.vn"],
          files={"s.vn": b"p\n\x82\np\n"}, status=1,

@@ -18,6 +18,8 @@ CASES = [
          stderr=expr_error(1, 13, b"Invalid content of \\{\\}")),
     dict(name="range whose end is before its start", args=["-e", "s/[b-a]/x/"], status=1,
          stderr=expr_error(1, 10, b"Invalid range end")),
-    dict(name="pattern too big for a compiled program", args=["-e", "s/" + HUGE + "/x/"],
+    dict(name="pattern too big for a compiled program",
+         not_on_windows="a Windows command line holds at most 32767 characters",
+         args=["-e", "s/" + HUGE + "/x/"],
          status=1, stderr=expr_error(1, 66005, b"Regular expression too big")),
 ]

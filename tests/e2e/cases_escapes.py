@@ -9,6 +9,9 @@ by hand from the documented rules."""
 WORLD_UTF8 = "世界".encode() + b"\xa1\xa2\xa3\xa4\n"
 STARS = {"UTF8": b"******\n", "SJIS": b"*******\n", "EUC": b"*****\n", "ASCII": b"**********\n"}
 
+# On Windows the default set comes from the code page (GetACP), not from these variables.
+CODE_PAGE = "the default character set comes from the Windows code page"
+
 # Locale values and the set their codeset asks for.
 LOCALES = [
     ("ja_JP.UTF-8", "UTF8"), ("en_US.utf8", "UTF8"),
@@ -23,28 +26,33 @@ LOCALES = [
 
 CASES = [
     dict(name=f"locale: LANG={value} gives {kind}", args=["s/./*/g"], env={"LANG": value},
-         stdin=WORLD_UTF8, stdout=STARS[kind])
+         stdin=WORLD_UTF8, stdout=STARS[kind], not_on_windows=CODE_PAGE)
     for value, kind in LOCALES
 ] + [
     # Which variable decides: the first non-empty of LC_ALL, LC_CTYPE, LANG.
     dict(name="locale: nothing set keeps SJIS", args=["s/./*/g"], stdin=WORLD_UTF8,
          stdout=STARS["SJIS"]),
-    dict(name="locale: LC_ALL before LC_CTYPE and LANG", args=["s/./*/g"],
+    dict(name="locale: LC_ALL before LC_CTYPE and LANG", not_on_windows=CODE_PAGE,
+         args=["s/./*/g"],
          env={"LC_ALL": "en_US.ISO-8859-1", "LC_CTYPE": "ja_JP.eucJP", "LANG": "ja_JP.UTF-8"},
          stdin=WORLD_UTF8, stdout=STARS["ASCII"]),
-    dict(name="locale: LC_CTYPE before LANG", args=["s/./*/g"],
+    dict(name="locale: LC_CTYPE before LANG", not_on_windows=CODE_PAGE,
+         args=["s/./*/g"],
          env={"LC_CTYPE": "ja_JP.eucJP", "LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8,
          stdout=STARS["EUC"]),
-    dict(name="locale: an empty LC_ALL is passed over", args=["s/./*/g"],
+    dict(name="locale: an empty LC_ALL is passed over", not_on_windows=CODE_PAGE,
+         args=["s/./*/g"],
          env={"LC_ALL": "", "LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["UTF8"]),
-    dict(name="locale: LC_ALL=C decides even before a UTF-8 LANG", args=["s/./*/g"],
+    dict(name="locale: LC_ALL=C decides even before a UTF-8 LANG", not_on_windows=CODE_PAGE,
+         args=["s/./*/g"],
          env={"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["SJIS"]),
     # An option always wins over the locale.
     dict(name="locale: --ctype wins", args=["--ctype=ASCII", "s/./*/g"],
          env={"LC_ALL": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["ASCII"]),
     dict(name="locale: -W ctype= wins", args=["-W", "ctype=SJIS", "s/./*/g"],
          env={"LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["SJIS"]),
-    dict(name="locale: y over UTF-8 characters in a UTF-8 locale", args=["y/世界/AB/"],
+    dict(name="locale: y over UTF-8 characters in a UTF-8 locale", not_on_windows=CODE_PAGE,
+         args=["y/世界/AB/"],
          env={"LANG": "ja_JP.UTF-8"}, stdin="界世\n".encode(), stdout=b"BA\n"),
 ]
 
@@ -61,18 +69,24 @@ BYTE_ESCAPES = [
     (b"\\x5d", b"]"),
 ]
 
+# What text mode on Windows does to these input bytes.
+TEXT_CTRL_Z = "text mode ends the input at Ctrl-Z (1Ah)"
+TEXT_WINDOWS = {b"\r": "text mode reads CR LF as LF", b"\x1a": TEXT_CTRL_Z}
+
 CASES += [
     # In the pattern the escape matches its byte after the character; in the replacement it puts
     # the byte before it.
     dict(name=f"{ctype}: {esc.decode()} in pattern and replacement",
          args=[f"--ctype={ctype}", b"s/" + char + esc + b"/" + esc + char + b"/"],
-         stdin=b"<" + char + byte + b">\n", stdout=b"<" + byte + char + b">\n")
+         stdin=b"<" + char + byte + b">\n", stdout=b"<" + byte + char + b">\n",
+         **({"not_on_windows": TEXT_CTRL_Z} if byte == b"\x1a" else {}))
     for ctype, char in NEIGHBOURS.items() for esc, byte in BYTE_ESCAPES
 ] + [
     # In y both strings read the escapes: the character and the byte change places.
     dict(name=f"{ctype}: {esc.decode()} in y", args=[f"--ctype={ctype}",
                                                      b"y/" + char + esc + b"/" + esc + char + b"/"],
-         stdin=char + byte + b"\n", stdout=byte + char + b"\n")
+         stdin=char + byte + b"\n", stdout=byte + char + b"\n",
+         **({"not_on_windows": TEXT_WINDOWS[byte]} if byte in TEXT_WINDOWS else {}))
     for ctype, char in NEIGHBOURS.items() for esc, byte in BYTE_ESCAPES
 ] + [
     # The common idioms.
@@ -143,12 +157,16 @@ CASES += [
     dict(name="CRLF script file: a lone CR stays", args=["-f", "script.vn"],
          files={"script.vn": b"s/\r/R/\r\n"}, stdin=b"a\rb\n", stdout=b"aRb\n"),
     # Input data is never translated.
-    dict(name="CRLF input keeps its CR", args=["-f", "script.vn"],
+    dict(name="CRLF input keeps its CR",
+         not_on_windows="text mode reads CR LF as LF (-b keeps the CR)",
+         args=["-f", "script.vn"],
          files={"script.vn": b"s/$/!/\r\n"}, stdin=b"a\r\n", stdout=b"a\r!\n"),
 
     # Wildcards in response files match ignoring case and give the names as stored, sorted by
     # their bytes.
-    dict(name="wildcard names keep their case", args=["-n", "p", "@list.rsp"],
+    dict(name="wildcard names keep their case",
+         not_on_windows="Windows names ignore case: found names are lowered as on DOS",
+         args=["-n", "p", "@list.rsp"],
          files={"list.rsp": b"*.txt\n", "Upper.TXT": b"U\n", "lower.txt": b"l\n",
                 "MiXed.Txt": b"M\n", "other.dat": b"o\n"},
          stdout=b"M\nU\nl\n"),
@@ -178,7 +196,9 @@ CASES += [
          stdin=b"a\\\n", stdout=b"xz\n"),
     dict(name="--posix after the script still reads the letters", args=["s/a/\\t/", "--posix"],
          stdin=b"a\n", stdout=b"t\n"),
-    dict(name="--posix: the locale still gives the set", args=["--posix", "s/./*/g"],
+    dict(name="--posix: the locale still gives the set",
+         not_on_windows=CODE_PAGE,
+         args=["--posix", "s/./*/g"],
          env={"LANG": "ja_JP.UTF-8"}, stdin=WORLD_UTF8, stdout=STARS["UTF8"]),
     dict(name="--posix: a CRLF script file still runs", args=["--posix", "-f", "script.vn"],
          files={"script.vn": b"s/a/b/\r\np\r\n"}, stdin=b"a\n", stdout=b"b\nb\n"),

@@ -15,9 +15,11 @@ ALSO_INPUT = b": it is also an input file\n"
 CASES = [
     # w /dev/stdout and /dev/stderr write through the standard streams.
     dict(name="w dev stdout keeps the old lines of an appending redirect",
+         not_on_windows="the file mixes the row's LF lines with lines written in text mode",
          args=["w /dev/stdout", "in"], files={"app.log": b"old 1\nold 2\n", "in": b"a\nb\n"},
          stdout_append="app.log", expect_files={"app.log": b"old 1\nold 2\na\na\nb\nb\n"}),
     dict(name="s w flag to dev stdout keeps an appending redirect",
+         not_on_windows="the file mixes the row's LF lines with lines written in text mode",
          args=["-n", "s/a/X/w /dev/stdout", "in"], files={"app.log": b"old\n", "in": b"a\nb\na\n"},
          stdout_append="app.log", expect_files={"app.log": b"old\nX\nX\n"}),
     dict(name="w dev stdout to a pipe in order with p", args=["-n", "p;w /dev/stdout\ns/^/>/p"],
@@ -63,7 +65,9 @@ CASES = [
          args=["-e", "r d", "-e", "1r f"], dirs=["d"], files={"f": b"F\n"}, stdin=b"a\nb\nc\n",
          stdout=b"a\nF\nb\nc\n", status=2, stderr=b"varn: can't read d: Is a directory\n"),
     # Four descriptors: the standard three and the input, once the loader has closed its own.
-    dict(name="r file without a free descriptor", args=["1r f", "in"],
+    dict(name="r file without a free descriptor",
+         not_on_windows="open_files_limit is a POSIX resource limit",
+         args=["1r f", "in"],
          files={"f": b"F\n", "in": b"a\nb\n"}, open_files_limit=4, stdout=b"a\nb\n", status=2,
          stderr=b"varn: can't read f: Too many open files\n", expect_files={"f": b"F\n"}),
     dict(name="unreadable r file is reported", args=["1r secret"], files={"secret": b"s\n"},

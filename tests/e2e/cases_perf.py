@@ -5,7 +5,9 @@ cycle would write them)."""
 CASES = [
     # A character device that is not a terminal gets the 64 KiB buffer: a 10000-byte line to
     # /dev/full fails only when the output is closed, as it would on a full disk.
-    dict(name="line shorter than the buffer to a full device fails at close", args=["-n", "p"],
+    dict(name="line shorter than the buffer to a full device fails at close",
+         not_on_windows="/dev/full is a POSIX device that wine writes unbuffered",
+         args=["-n", "p"],
          stdin=b"x" * 10000 + b"\n", stdout_path="/dev/full", status=4,
          stderr=b"varn: Couldn't close {standard output}\n"),
 ]

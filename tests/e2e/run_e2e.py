@@ -178,6 +178,11 @@ def run_row(varn, row):
             for key in WINE_ENV_KEYS:
                 if key in os.environ:
                     env.setdefault(key, os.environ[key])
+            # The default character set comes from the code page, which wine takes from the
+            # locale: a Japanese one gives code page 932 and so SJIS, the default of the POSIX
+            # rows (which set no locale).
+            if not any(key in row.get("env", {}) for key in ("LC_ALL", "LC_CTYPE", "LANG")):
+                env["LC_ALL"] = "ja_JP.SJIS"
             lead = CP932_LEAD if env.get("LC_ALL", "").startswith("ja_JP") else ()
             tail = row.get("command_tail")
             if tail is None:
@@ -233,7 +238,11 @@ def run_row(varn, row):
                 continue
             with open(path, "rb") as f:
                 got = f.read()
-            if got != expect(want):
+            # On Windows a file the program wrote has CR LF line ends, while one it kept, renamed
+            # or copied (such as an input or its backup) has the row's own bytes: a file expected
+            # to hold the content of one of the row's files may have either.
+            kept = WINDOWS and as_bytes(want) in [as_bytes(c) for c in row.get("files", {}).values()]
+            if got != expect(want) and not (kept and got == as_bytes(want)):
                 failures.append(show_diff(f"file {rel}", expect(want), got))
         for rel, want in row.get("expect_modes", {}).items():
             path = os.path.join(work, rel)
