@@ -1,8 +1,8 @@
 // scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
 // has it) compares the first byte at 16 positions and the last byte n - 1 further on, and only
 // where both agree compares the bytes between. Elsewhere, and for the last bytes of a block, the
-// C library's memmem (find_bytes). scan_for_byte_range likewise, by a subtraction and an unsigned minimum.
-// Tests: tests/regex/literal_scan_test.cpp.
+// C library's memmem (through find_bytes). scan_for_byte_range likewise, by a subtraction and an
+// unsigned minimum. Tests: tests/regex/literal_scan_test.cpp.
 #include "regex/literal_scan.h"
 
 #include <cstring>
