@@ -44,10 +44,22 @@ int main(int argc, char** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  // Under a loaded machine wine now and then fails to start a process with an internal error; a
+  // second attempt starts it. Any other failure is reported at once.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (CreateProcessA(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      error = 0;
+      break;
+    }
+    error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+    Sleep(200);
+  }
+  if (error != 0) {
     std::fprintf(stderr, "windows_launcher: cannot start %s (error %lu)\n", argv[1],
-                 static_cast<unsigned long>(GetLastError()));
+                 static_cast<unsigned long>(error));
     return 125;
   }
   WaitForSingleObject(process.hProcess, INFINITE);
