@@ -46,6 +46,8 @@ def as_bytes(value):
 WINDOWS = None
 # What wine needs from the caller's environment; everything else stays as BASE_ENV says.
 WINE_ENV_KEYS = ("WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER", "HOME", "USER")
+# What wine, not the program, writes when it breaks down (see main).
+WINE_NOISE = ("Inconsistency detected by ld.so", "windows_launcher: cannot start")
 # Lead bytes of code page 932, the system code page under a Japanese locale.
 CP932_LEAD = set(range(0x81, 0xA0)) | set(range(0xE0, 0xFD))
 
@@ -307,6 +309,14 @@ def main(argv):
                 print(f"SKIP {area}: {row['name']}: {reason}")
                 continue
             failures = run_row(varn, row)
+            # Wine itself now and then breaks down under load (its loader's assertion at exit,
+            # a process it cannot start): such a row runs again, and says so.
+            for _ in range(2):
+                if not (WINDOWS and failures and any(noise in line for line in failures
+                                                     for noise in WINE_NOISE)):
+                    break
+                print(f"RETRY {area}: {row['name']}: wine failed")
+                failures = run_row(varn, row)
             if failures:
                 failed += 1
                 print(f"FAIL {area}: {row['name']}")
