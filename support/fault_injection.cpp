@@ -66,8 +66,16 @@ unsigned long fault_count(FaultKind kind) {
 
 // In hook builds every `new` of the program (the standard containers included) passes the fault
 // point too. A failure behaves as an exhausted heap: the new handler runs (the program's ends the
-// run), or std::bad_alloc is thrown when there is none. The array and sized forms come to these.
-void* operator new(std::size_t size) {
+// run), or std::bad_alloc is thrown when there is none. Every plain form is replaced, so that
+// each block is taken with malloc and given back with free whichever form made it (a sanitizer
+// would otherwise see one of its own allocations given to this free); the over-aligned forms are
+// left to the library, which pairs them itself.
+// The fuzz harness wraps malloc and keeps its records in containers of its own, whose `new` must
+// not come back to that malloc: its builds keep the library's `new`.
+#ifndef VARN_FUZZ_BUILD
+namespace {
+
+void* allocate_or_fail(std::size_t size) {
   for (;;) {
     void* block =
         varn::fault_due(varn::FAULT_ALLOCATION) ? nullptr : std::malloc(size == 0 ? 1 : size);
@@ -78,12 +86,46 @@ void* operator new(std::size_t size) {
   }
 }
 
+void* allocate_or_null(std::size_t size) noexcept {
+  try {
+    return allocate_or_fail(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return allocate_or_fail(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate_or_fail(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return allocate_or_null(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return allocate_or_null(size);
+}
 void operator delete(void* block) noexcept {
   std::free(block);
 }
-
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
 void operator delete(void* block, std::size_t) noexcept {
   std::free(block);
 }
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+#endif  // VARN_FUZZ_BUILD
 
 #endif
