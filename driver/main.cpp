@@ -13,6 +13,7 @@
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
 #include "exec/output.h"
+#include "exec/parallel_run.h"
 #include "platform/directory_listing.h"
 #include "platform/standard_descriptors.h"
 #include "platform/stream_modes.h"
@@ -73,7 +74,8 @@ void read_whole_script_options(int argc, char** argv) {
   }
 }
 
-// Reads the argument of -l: decimal digits only, without overflow. False when it is anything else.
+// Reads the argument of -l (and -j): decimal digits only, without overflow. False when it is
+// anything else.
 bool read_line_length(const char* text, std::size_t* length) {
   if (*text == '\0') return false;
   std::size_t value = 0;
@@ -145,6 +147,11 @@ CommandBlock* read_options(int argc, char** argv) {
       case 'l':
         if (!read_line_length(argument, &list_line_length)) {
           fatal_error("invalid line length: %s", argument);
+        }
+        break;
+      case 'j':
+        if (!read_line_length(argument, &job_count) || job_count > MAX_JOBS) {
+          fatal_error("invalid number of jobs: %s", argument);
         }
         break;
       case LONG_POSIX:

@@ -10,7 +10,7 @@
 
 namespace varn {
 
-const char* const SHORT_OPTIONS = "hnrVe:f:W:i::sEzul:b";
+const char* const SHORT_OPTIONS = "hnrVe:f:W:i::sEzul:bj:";
 
 const LongOptionSpec long_option_table[] = {
     {"rxtest", ARG_NONE, nullptr, 'r'},          // same as -r
@@ -32,6 +32,7 @@ const LongOptionSpec long_option_table[] = {
     {"line-length", ARG_REQUIRED, nullptr, 'l', true},   // same as -l
     {"posix", ARG_NONE, nullptr, LONG_POSIX, true},      // no short form
     {"binary", ARG_NONE, nullptr, 'b', true},            // same as -b
+    {"jobs", ARG_REQUIRED, nullptr, 'j', true},          // same as -j
     {nullptr, ARG_NONE, nullptr, 0},
 };
 
@@ -72,7 +73,9 @@ const char* const USAGE_FORMAT =
     "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
     "      --debug    show the program, then each command as it runs\n"
     "  -b, --binary   open files and standard streams in binary mode (Windows;\n"
-    "                 no effect elsewhere)\n\n"
+    "                 no effect elsewhere)\n"
+    "  -j N, --jobs=N\n"
+    "                 edit on N threads when each line is edited on its own (0: one per core)\n\n"
     "If no -e, --expression, -f, or --file option is given, then the first\n"
     "non-option argument is taken as the varn script to interpret.  All\n"
     "remaining arguments are names of input files; if no input files are\n"

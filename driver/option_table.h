@@ -12,7 +12,7 @@ constexpr int LONG_POSIX = 0x100;    // --posix
 constexpr int LONG_SANDBOX = 0x101;  // --sandbox
 constexpr int LONG_DEBUG = 0x102;    // --debug
 
-// Short options: -e, -f, -W and -l take an argument; -i takes an optional one, attached.
+// Short options: -e, -f, -W, -l and -j take an argument; -i takes an optional one, attached.
 extern const char* const SHORT_OPTIONS;
 
 // The long options, ended by an entry with a null name. `store_to` is null throughout, so the

@@ -11,6 +11,7 @@
 #include "exec/line_buffer.h"
 #include "exec/listing.h"
 #include "exec/output.h"
+#include "exec/parallel_run.h"
 #include "exec/shell_output.h"
 #include "exec/substitute.h"
 #include "exec/transliterate.h"
@@ -57,12 +58,15 @@ struct EditorRelease {
 }  // namespace
 
 RunOutcome process_input(CommandBlock& program, const char* const* names) {
+  forget_unreadable_read_files();
+  forget_missing_newlines();
+  const std::size_t jobs = jobs_for_run(program, names, job_count);
+  RunOutcome outcome;
+  if (jobs > 1 && process_input_in_parallel(program, names, jobs, &outcome)) return outcome;
   Editor editor;
   editor_setup(editor);
   EditorRelease release{editor};
   InputState& input = editor.input;
-  forget_unreadable_read_files();
-  forget_missing_newlines();
   input_begin(editor, names);
   if (debug_mode) trace_program(program);
   UntouchedLineFilter filter;

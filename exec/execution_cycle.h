@@ -21,6 +21,7 @@ struct RunOutcome {
 // Runs `program` (the finished top block) over the lines of `names` (a list ended by a null entry;
 // null or empty: standard input) with an editor of its own. After each cycle the pattern space is
 // written to standard output unless autoprint_off is set. Output and memory failures end the run.
+// With job_count other than 1 a line-local script runs on threads (exec/parallel_run.h).
 RunOutcome process_input(CommandBlock& program, const char* const* names);
 
 // Runs the program once over the line in the pattern space of `editor`. Returns true when

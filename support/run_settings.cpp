@@ -19,5 +19,6 @@ bool in_place = false;
 const char* in_place_suffix = nullptr;
 // 70: an `l` line holds at most 69 characters before its closing backslash.
 std::size_t list_line_length = 70;
+std::size_t job_count = 1;
 
 }  // namespace varn

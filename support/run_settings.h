@@ -22,5 +22,6 @@ extern bool unbuffered;              // -u, --unbuffered: each line is read and 
 extern bool in_place;                // -i, --in-place: each input file is replaced by its output
 extern const char* in_place_suffix;  // -iSUFFIX: the backup name rule, or null for no backup
 extern std::size_t list_line_length;  // -l N, --line-length=N: width of `l` lines; 0: no wrapping
+extern std::size_t job_count;  // -j N, --jobs=N: threads for a line-local script; 0: one per core
 
 }  // namespace varn

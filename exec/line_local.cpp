@@ -1,0 +1,48 @@
+// program_is_line_local (exec/line_local.h): a walk over the command tree.
+// Tests: tests/exec/line_local_test.cpp.
+#include "exec/line_local.h"
+
+#include "script/program_model.h"
+
+namespace varn {
+
+namespace {
+
+bool command_is_line_local(const ScriptCommand& command) {
+  if (command.to_addr.kind != AK_NONE) return false;
+  if (command.from_addr.kind != AK_NONE && command.from_addr.kind != AK_REGEX) return false;
+  switch (command.letter) {
+    case '{':
+      return program_is_line_local(*command.arg.block);
+    case '}':
+    case ':':
+    case 'b':
+    case 't':
+    case 'T':
+    case 'd':
+    case 'p':
+    case 'l':
+    case 'y':
+    case 'z':
+    case 'v':
+    case 'a':
+    case 'i':
+    case 'c':
+      return true;
+    case 's':
+      return command.arg.subst->write_stream == nullptr && !command.arg.subst->evaluate;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool program_is_line_local(const CommandBlock& top) {
+  for (std::size_t i = 0; i < top.count; ++i) {
+    if (!command_is_line_local(top.commands[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace varn

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The output of --jobs against one thread: every workload of bench/run_bench.py and a generated
+set of line-local scripts, run over the benchmark corpus (bench/make_corpus.py, small scale) with
+-j 1 and with several threads; output, standard error and exit status must be the same bytes.
+
+Usage: jobs_differential.py VARN [--scale S] [--scripts N]"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import run_bench  # noqa: E402  (the workload list)
+
+# Commands that each see only their own line; a script is a few of them, one -e each.
+PIECES = [
+    "s/a/X/", "s/[0-9][0-9]*/N/g", r"s/\(o\)\(n\)/\2\1/2", "s/error/E/Ig", "s/^/>/", "s/$/</",
+    "s/x*//g", "y/abc/xyz/", "p", "/WARN/d", "/timeout/!d", "l", "/ERROR/i\\\nI", "/ok/a\\\nA",
+    "/retry/c\\\nC", "/e/{s/e/E/;s/E/e/2;}", "s/in/IN/;t", "s/q/Q/;tz;s/^/-/;:z", "/x/z",
+    r"s/\(..*\)\1/<\1>/", r"s/[a-z]\{3,5\}/w/3", "s/e/\\n/g", "s/o/&&/gp", "/^$/d",
+    r"s/\<\(.\)/\u\1/g", "/db[0-9]/!s/ /_/g", "s/.*/\\U&/;s/ERROR/err/",
+]
+
+
+def run(varn, args, path):
+    r = subprocess.run([varn] + args + [path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"})
+    return r.returncode, r.stdout, r.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("varn")
+    parser.add_argument("--scale", type=float, default=0.1)
+    parser.add_argument("--scripts", type=int, default=60)
+    args = parser.parse_args()
+    varn = os.path.abspath(args.varn)
+    failures = 0
+    checked = 0
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
+                        str(args.scale), work], check=True, stdout=subprocess.DEVNULL)
+        corpus, _ = run_bench.load_corpus(work)
+        lines = corpus["log"]["lines"]
+        jobs = []
+        for w in run_bench.workloads(lines // 3, lines // 2):
+            encoding = run_bench.ENCODINGS[w.corpus]
+            jobs.append((w.key, [a.encode(encoding) for a in w.varn_args], corpus[w.corpus]["path"]))
+        rng = random.Random(16)
+        for i in range(args.scripts):
+            script = []
+            for piece in rng.sample(PIECES, rng.randint(1, 4)):
+                script += ["-e", piece]
+            if rng.random() < 0.25:
+                script = ["-n"] + script
+            jobs.append(("generated %d" % i, script, corpus["log"]["path"]))
+        for name, varn_args, path in jobs:
+            one = run(varn, ["-j", "1"] + varn_args, path)
+            for n in ("3", "8"):
+                many = run(varn, ["-j", n] + varn_args, path)
+                checked += 1
+                if many != one:
+                    failures += 1
+                    print("FAIL %s with -j %s: %r" % (name, n, varn_args))
+                    print("  status %d vs %d, %d vs %d output bytes, stderr %r vs %r"
+                          % (many[0], one[0], len(many[1]), len(one[1]), many[2][:200],
+                             one[2][:200]))
+    print("%d compared, %d differ" % (checked, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
