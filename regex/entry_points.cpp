@@ -2,6 +2,7 @@
 // Tests: tests/regex/api_*.cpp, tests/regex/match_*.cpp.
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "regex/error_codes.h"
 #include "regex/matcher.h"
@@ -39,13 +40,19 @@ int search_text(const PatternBuffer* preg, const unsigned char* text, std::size_
   }
   MatchRegisters* wanted = positions ? &registers : nullptr;
   const SearchPlan* plan = nullptr;
+  std::ptrdiff_t result = MATCH_NO_MEMORY;
+  // The search's own structures (the plan's graph, the matcher's memo) come from `new`: memory
+  // they cannot get is REG_ESPACE, never an exception out of regexec.
+  try {
 #ifdef VARN_TEST_HOOKS
-  if (!regex_plain_search)
+    if (!regex_plain_search)
 #endif
-    plan = search_plan_for(*preg);
-  const std::ptrdiff_t result = plan != nullptr
-                                    ? search_planned(*plan, copy, text, len, start, wanted, ws)
-                                    : search_pattern(copy, text, len, start, len, wanted, ws);
+      plan = search_plan_for(*preg);
+    result = plan != nullptr ? search_planned(*plan, copy, text, len, start, wanted, ws)
+                             : search_pattern(copy, text, len, start, len, wanted, ws);
+  } catch (const std::bad_alloc&) {
+    result = MATCH_NO_MEMORY;
+  }
   if (result == MATCH_NO_MEMORY) return REG_ESPACE;
   if (result < 0) return REG_NOMATCH;
   if (positions) {

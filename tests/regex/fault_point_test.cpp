@@ -1,0 +1,72 @@
+// The search under the fault point (support/fault_injection.h): failing the 1st, 2nd, ...
+// allocation of a regexec call gives the right answer or REG_ESPACE, never an exception out of
+// regexec and never a wrong answer, and the calls after a failure are right again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match_support.h"
+#include "regex/regex_api.h"
+#include "support/fault_injection.h"
+
+namespace varn {
+namespace {
+
+using varn_test::Compiled;
+
+struct FaultSearchCase {
+  const char* name;
+  const char* pattern;
+  int cflags;
+  std::string subject;
+  int result;  // REG_SUCCESS or REG_NOMATCH, worked out by hand
+  regoff_t so, eo;
+};
+
+TEST(SearchUnderFaults, FailedAllocationIsNoMemoryOrTheRightAnswer) {
+  const std::string run(40, 'a');
+  const FaultSearchCase cases[] = {
+      // A loop over a group, which the memo and the failure stack both serve.
+      {"group loop then b", "\\(a*\\)*b", 0, "xx" + run + "b", REG_SUCCESS, 2, 43},
+      {"group loop, no b", "\\(a*\\)*b", 0, run + "c", REG_NOMATCH, 0, 0},
+      // Alternatives through the search plan: the longest at the leftmost start.
+      {"alternatives", "(in|index)+", REG_EXTENDED, "an index", REG_SUCCESS, 3, 8},
+      {"folded set run", "[a-c][a-c]*", REG_ICASE, "xxABCabd", REG_SUCCESS, 2, 7},
+  };
+  for (const FaultSearchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsigned long reached = 0;  // calls in which the armed allocation came
+    bool completed = false;
+    for (unsigned long n = 1; n < 400 && !completed; ++n) {
+      SCOPED_TRACE(n);
+      // A fresh compile each time, so the plan and the memo are built again under the fault.
+      Compiled re(c.pattern, c.cflags);
+      ASSERT_EQ(re.code, REG_SUCCESS);
+      regmatch_t match[1] = {{-1, -1}};
+      const unsigned long before = fault_count(FAULT_ALLOCATION);
+      fault_arm(FAULT_ALLOCATION, n);
+      const int got = regexec(&re.buf, c.subject.c_str(), 1, match, 0);
+      fault_arm(FAULT_ALLOCATION, 0);
+      const unsigned long counted = fault_count(FAULT_ALLOCATION) - before;
+      if (counted >= n) reached += 1;
+      if (got == REG_ESPACE) {
+        // The next call, without a fault, is right.
+        regmatch_t again[1] = {{-1, -1}};
+        EXPECT_EQ(regexec(&re.buf, c.subject.c_str(), 1, again, 0), c.result);
+        continue;
+      }
+      EXPECT_EQ(got, c.result);
+      if (c.result == REG_SUCCESS) {
+        EXPECT_EQ(match[0].rm_so, c.so);
+        EXPECT_EQ(match[0].rm_eo, c.eo);
+      }
+      completed = counted < n;  // the call no longer reached the Nth allocation
+    }
+    EXPECT_TRUE(completed);
+    // A failure the search absorbs (it goes on without a plan) must still leave the right answer.
+    EXPECT_GT(reached, 0u) << "no allocation of the search was failed";
+  }
+}
+
+}  // namespace
+}  // namespace varn
