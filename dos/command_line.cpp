@@ -41,6 +41,21 @@ std::FILE* open_response_file(const char* name) {
   return stream;
 }
 
+// Response files read for one command line, and the most that are: far more than any real command
+// line uses, and few enough that a response file naming itself is given up within milliseconds. A
+// file that names itself at its end is finished (and closed) before it is opened again, so no
+// descriptor limit stops it: it used to be read until memory ran out. The word that would open one
+// more stays as it is.
+constexpr std::size_t MAX_RESPONSE_FILES = 1000;
+std::size_t response_files_read = 0;
+
+std::FILE* open_next_response_file(const char* name) {
+  if (response_files_read >= MAX_RESPONSE_FILES) return nullptr;
+  std::FILE* stream = open_response_file(name);
+  if (stream != nullptr) ++response_files_read;
+  return stream;
+}
+
 struct WordBuffer {
   char* data;
   std::size_t len;
@@ -108,7 +123,7 @@ void collect_words(WordList& list) {
     word.data[word.len] = '\0';
 
     if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && at_sign) {
-      if (std::FILE* stream = open_response_file(word.data + 1)) {
+      if (std::FILE* stream = open_next_response_file(word.data + 1)) {
         push_source_stream(stream);
         continue;
       }
@@ -135,6 +150,7 @@ void deliver(WordList& list, int* count, char*** vector) {
 void split_command_line(const char* text, int* count, char*** vector) {
   ensure_dos_lead_bytes();
   WordList list = word_list_new();
+  response_files_read = 0;
   push_source_text(text);
   collect_words(list);
   deliver(list, count, vector);
@@ -177,6 +193,7 @@ void build_arguments(int* count, char*** vector) {
     return;
   }
   WordList list = word_list_new();
+  response_files_read = 0;
   std::string program_path;
   std::string tail;
   if (raw_command_line(program_path, tail)) {
@@ -197,7 +214,7 @@ void build_arguments(int* count, char*** vector) {
   for (int i = 1; i < given_count; ++i) {
     const char* word = given[i];
     if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {
-      if (std::FILE* stream = open_response_file(word + 1)) {
+      if (std::FILE* stream = open_next_response_file(word + 1)) {
         push_source_stream(stream);
         collect_words(list);
         continue;

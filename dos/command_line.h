@@ -9,7 +9,8 @@ namespace varn {
 // quotes; an apostrophe or a double quote opens a quote that only the same character closes
 // (neither is kept); a backslash before either quote keeps that quote character; a double-byte
 // character of the system code page is kept as it is. A word beginning with '@' that names a file
-// that opens is replaced by the words of that file (read the same way, nested files included);
+// that opens is replaced by the words of that file (read the same way, nested files included; at
+// most 1000 response files for one command line, after which an "@" word stays as it is);
 // a word with an unquoted '*', '?', '[' or '{' is replaced by expand_pattern's names. Stores the
 // count and a new vector of owned texts ended by a null entry.
 void split_command_line(const char* text, int* count, char*** vector);

@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
   varn_fuzz::enter_scratch_directory();
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  // A response file that names itself nests once per free descriptor; 256 keep that short (it
-  // is a known limit, see docs/RELIABILITY.md) and bring the runs out of descriptors sooner.
+  // 256 descriptors bring the runs out of descriptors (nested response files, in-place copies,
+  // w files) sooner than the usual thousands.
   struct rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 256) {
     limit.rlim_cur = 256;

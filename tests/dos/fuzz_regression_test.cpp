@@ -1,15 +1,19 @@
-// Former findings of the command-line fuzz target (fuzz/cmdline_fuzz.cpp), one row each: patterns
-// on which the file-name matcher backtracked for minutes. Each match runs in a child process with
-// an alarm, so a row that still backtracks fails instead of hanging the suite.
+// Former findings of the command-line fuzz targets (fuzz/cmdline_fuzz.cpp, fuzz/files_fuzz.cpp),
+// one row each: patterns on which the file-name matcher backtracked for minutes, and response files
+// that named themselves. Each case runs in a child process with an alarm, so a row that still
+// backtracks or loops fails instead of hanging the suite.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "common/child_process.h"
+#include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
+#include "dos/command_line.h"
 #include "dos/lead_bytes.h"
 #include "dos/name_match.h"
+#include "dos_test_support.h"
 
 namespace varn {
 namespace {
@@ -51,6 +55,50 @@ TEST(FuzzFindings, NameMatchingEndsQuickly) {
     });
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.out, c.matches ? "match" : "no match");
+  }
+}
+
+struct SelfNamingCase {
+  const char* what;
+  const char* content;  // of the response file "self"
+  std::string words;    // the words of "@self", each followed by '|'
+};
+
+// At most 1000 response files are read for one command line; the word that would open one more
+// stays as it is. Worked out by hand from the reading rules: the end of a response file does not
+// end a word, and the blank that ends "@self" is consumed before the file is opened.
+std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+const SelfNamingCase self_naming_cases[] = {
+    // Named at its end, the file was popped before it was opened again, so the stack never grew
+    // and the words grew until memory ran out. Each of the 1000 reads gives "x".
+    {"names itself at its end", "x @self", repeated("x|", 1000) + "@self|"},
+    // Named first, it nests 1000 deep; the trailing x of each level runs on into the one below.
+    {"names itself first", "@self x", "@self|" + std::string(1000, 'x') + "|"},
+};
+
+TEST(FuzzFindings, SelfNamingResponseFileEnds) {
+  for (const SelfNamingCase& c : self_naming_cases) {
+    SCOPED_TRACE(c.what);
+    varn_test::ChildResult child = varn_test::run_in_child([&] {
+      alarm(5);
+      build_dos_lead_bytes(nullptr);
+      cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
+      varn_test::TempTree tree;
+      tree.add("self", c.content);
+      int count = 0;
+      char** vector = nullptr;
+      split_command_line("@self", &count, &vector);
+      for (const std::string& word : varn_test::take_words(vector, count)) {
+        std::fputs((word + "|").c_str(), stdout);
+      }
+    });
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.out, c.words);
   }
 }
 
