@@ -59,7 +59,7 @@ def workloads(range_from, range_to):
     """The workloads; the line range of the range workload is passed in (it shrinks with the
     corpus)."""
     range_script = "%d,%dp" % (range_from, range_to)
-    grep_ok = {"grep": {1}}
+    grep_ok = {"grep": {1}, "rg": {1}}
     return [
         # --- Pass-through: the output is the input. ----------------------------------------------
         Workload("empty", "log", [""], [
@@ -77,10 +77,12 @@ def workloads(range_from, range_to):
             ("perl", ["perl", "-pe", "s/x/y/g", "{in}"]),
             ("mawk", ["mawk", '{ gsub(/x/, "y") } 1', "{in}"]),
             ("tr", ["tr", "x", "y"]),
+            ("rg", ["rg", "--no-config", "-N", "--passthru", "x", "-r", "y", "{in}"]),
         ]),
         Workload("s-connection", "log", ["s/connection/conn/g"], [
             ("perl", ["perl", "-pe", "s/connection/conn/g", "{in}"]),
             ("mawk", ["mawk", '{ gsub(/connection/, "conn") } 1', "{in}"]),
+            ("rg", ["rg", "--no-config", "-N", "--passthru", "connection", "-r", "conn", "{in}"]),
         ]),
         Workload("s-digits", "log", ["s/[0-9][0-9]*/N/g"], [
             ("perl", ["perl", "-pe", "s/[0-9]+/N/g", "{in}"]),
@@ -91,6 +93,7 @@ def workloads(range_from, range_to):
             ("perl", ["perl", "-pe", "s/error/E/gi", "{in}"]),
             # mawk has no case-insensitive flag; in the C locale the brackets fold the same letters.
             ("mawk", ["mawk", '{ gsub(/[Ee][Rr][Rr][Oo][Rr]/, "E") } 1', "{in}"]),
+            ("rg", ["rg", "--no-config", "-N", "-i", "--passthru", "error", "-r", "E", "{in}"]),
         ]),
         Workload("s-swap-words", "log", [r"s/\([a-z]*\) \([a-z]*\)/\2 \1/"], [
             # At the leftmost start the first group can only take the letters up to the space and
@@ -117,11 +120,13 @@ def workloads(range_from, range_to):
         # --- Selecting lines. ---------------------------------------------------------------------
         Workload("grep-error-timeout", "log", ["-n", "/ERROR.*timeout/p"], [
             ("grep", ["grep", "ERROR.*timeout", "{in}"]),
+            ("rg", ["rg", "--no-config", "-N", "ERROR.*timeout", "{in}"]),
             ("perl", ["perl", "-ne", "print if /ERROR.*timeout/", "{in}"]),
             ("mawk", ["mawk", "/ERROR.*timeout/", "{in}"]),
         ], grep_ok),
         Workload("delete-warn", "log", ["/WARN/d"], [
             ("grep", ["grep", "-v", "WARN", "{in}"]),
+            ("rg", ["rg", "--no-config", "-N", "-v", "WARN", "{in}"]),
             ("perl", ["perl", "-ne", "print unless /WARN/", "{in}"]),
             ("mawk", ["mawk", "!/WARN/", "{in}"]),
         ], grep_ok),
@@ -184,6 +189,8 @@ def workloads(range_from, range_to):
             ("perl-CSD", ["perl", "-CSD", "-Mutf8", "-pe", "s/表/票/g", "{in}"]),
             ("perl-bytes", ["perl", "-pe", "s/表/票/g", "{in}"]),
             ("mawk-bytes", ["mawk", '{ gsub(/表/, "票") } 1', "{in}"]),
+            # ripgrep searches UTF-8 (its default) and is correct on a UTF-8 literal.
+            ("rg", ["rg", "--no-config", "-N", "--passthru", "表", "-r", "票", "{in}"]),
         ], kind="multibyte"),
         Workload("utf8-first-30", "utf8", ["--ctype=utf8", r"s/^\(%s\).*/\1/" % THIRTY_DOTS], [
             ("perl-CSD", ["perl", "-CSD", "-pe", "s/^(.{30}).*/$1/", "{in}"]),
