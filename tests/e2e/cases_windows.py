@@ -52,6 +52,15 @@ CASES = [
          command_tail=b"-n p *.text", env={"LFN": "y"}, files={"longname.text": b"L\n"},
          stdout=b"L\r\n"),
 
+    # The search attributes 0x15: read-only, system and directories, no hidden files; a directory
+    # part searches with 0x117, hidden directories included.
+    dict(name="hidden files are passed over, system files found", windows_only=WINDOWS, args=[],
+         command_tail=b"-n p *.txt", files={"hid.txt": b"H\n", "sys.txt": b"S\n", "a.txt": b"A\n"},
+         dos_attributes={"hid.txt": 0x02, "sys.txt": 0x04}, stdout=b"A\r\nS\r\n"),
+    dict(name="a hidden directory is found for a directory part", windows_only=WINDOWS, args=[],
+         command_tail=b"-n p */x.txt", files={"hd/x.txt": b"X\n"},
+         dos_attributes={"hd": 0x12}, stdout=b"X\r\n"),
+
     # Response files, read in text mode, with quotes and wildcards of their own.
     dict(name="a response file with CRLF lines and a wildcard", windows_only=WINDOWS, args=[],
          command_tail=b"@list", files={"list": b"-n\r\np\r\n*.txt\r\n", "a.txt": b"A\n"},

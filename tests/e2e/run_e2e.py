@@ -26,7 +26,7 @@ import tempfile
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
             "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root",
             "stdout_append", "open_files_limit", "test_hooks", "expect_listing",
-            "expect_modes", "not_on_windows", "windows_only", "command_tail"}
+            "expect_modes", "not_on_windows", "windows_only", "command_tail", "dos_attributes"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
 # LANG choose the default character set, so without them every row starts in SJIS whatever the
@@ -162,6 +162,9 @@ def run_row(varn, row):
             os.makedirs(os.path.join(work, rel), exist_ok=True)
         for rel, mode in row.get("modes", {}).items():
             os.chmod(os.path.join(work, rel), mode)
+        # Wine keeps the DOS attributes of a file in this extended attribute.
+        for rel, attributes in row.get("dos_attributes", {}).items():
+            os.setxattr(os.path.join(work, rel), "user.DOSATTRIB", b"0x%x" % attributes)
         env = dict(BASE_ENV)
         env.update(row.get("test_hooks", {}))
         for key, value in row.get("env", {}).items():
@@ -243,7 +246,8 @@ def run_row(varn, row):
             # On Windows a file the program wrote has CR LF line ends, while one it kept, renamed
             # or copied (such as an input or its backup) has the row's own bytes: a file expected
             # to hold the content of one of the row's files may have either.
-            kept = WINDOWS and as_bytes(want) in [as_bytes(c) for c in row.get("files", {}).values()]
+            row_files = [as_bytes(c) for c in row.get("files", {}).values()]
+            kept = WINDOWS and as_bytes(want) in row_files
             if got != expect(want) and not (kept and got == as_bytes(want)):
                 failures.append(show_diff(f"file {rel}", expect(want), got))
         for rel, want in row.get("expect_modes", {}).items():
