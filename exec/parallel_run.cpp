@@ -18,6 +18,7 @@
 #include "exec/open_input.h"
 #include "exec/output.h"
 #include "exec/program_copy.h"
+#include "exec/untouched_lines.h"
 #include "platform/standard_descriptors.h"
 #include "script/program_model.h"
 #include "support/checked_io.h"
@@ -112,7 +113,9 @@ bool fill_block(BlockReader& r, LineBuffer& in) {
 
 // Runs the cycle over every line of `in` with `editor`, whose memory output is `out`: the
 // script, the automatic print, then the queue of a, as next_line flushes it before the next read.
-void edit_block(Editor& editor, CommandBlock& program, const LineBuffer& in, LineBuffer& out) {
+// Lines the filter finds untouched are copied (or, under -n, dropped) without the cycle.
+void edit_block(Editor& editor, CommandBlock& program, const UntouchedLineFilter& filter,
+                const LineBuffer& in, LineBuffer& out) {
   out.used = 0;
   editor.memory_output = &out;
   editor.memory_owes = false;
@@ -120,6 +123,14 @@ void edit_block(Editor& editor, CommandBlock& program, const LineBuffer& in, Lin
   const unsigned char end = line_end_byte();
   std::size_t pos = 0;
   while (pos < in.used) {
+    if (!editor.memory_owes) {
+      const std::size_t skip = untouched_prefix(filter, in.bytes + pos, in.used - pos);
+      if (skip != 0) {
+        if (!autoprint_off) line_add_bytes(out, in.bytes + pos, skip);
+        pos += skip;
+        continue;
+      }
+    }
     const void* hit = std::memchr(in.bytes + pos, end, in.used - pos);
     const std::size_t stop =
         hit == nullptr
@@ -164,6 +175,10 @@ void worker(Ring& ring) {
     std::lock_guard<std::mutex> guard(ring.lock);
     program = copy_program(*ring.program);
   }
+  // The filter of the worker's own copy: its search plan is built on that copy.
+  UntouchedLineFilter filter;
+  untouched_filter_for(*program, &filter);
+  if (null_data) filter.plan = nullptr;  // the filter cuts lines at newlines
   Editor editor;
   editor_setup(editor);
   std::unique_lock<std::mutex> guard(ring.lock);
@@ -173,7 +188,7 @@ void worker(Ring& ring) {
     Slot& slot = ring.slots[ring.taken % ring.slot_count];
     ring.taken += 1;
     guard.unlock();
-    edit_block(editor, *program, slot.in, slot.out);
+    edit_block(editor, *program, filter, slot.in, slot.out);
     guard.lock();
     slot.edited = true;
     ring.edited.notify_all();

@@ -59,6 +59,29 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key_starts_match = prefix;
 }
 
+std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
+                             std::size_t len) {
+  if (filter.plan == nullptr || len == 0) return 0;
+  const unsigned char* begin = bytes;
+  const unsigned char* end = begin + len;
+  const unsigned char* from = begin;   // the search for the key goes on here
+  const unsigned char* floor = begin;  // start of the line that holds `from`
+  for (;;) {
+    const unsigned char* hit =
+        scan_for_literal(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
+    // Without a hit every complete line is untouched; a last line without its newline is left
+    // to the cycle.
+    if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
+    const unsigned char* line = line_start(floor, hit);
+    if (!filter.key_starts_match || at_character_start(*filter.plan, line, hit, end)) {
+      return static_cast<std::size_t>(line - begin);
+    }
+    // The bytes lie inside a character: no match begins there.
+    from = hit + 1;
+    floor = line;
+  }
+}
+
 void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out) {
   const InputState& input = editor.input;
@@ -66,32 +89,9 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
   if (filter.plan == nullptr || in.used == 0 || input.stream == nullptr || input.interactive) {
     return;
   }
-  const unsigned char* begin = in.cursor;
-  const unsigned char* end = begin + in.used;
-  const unsigned char* from = begin;   // the search for the key goes on here
-  const unsigned char* floor = begin;  // start of the line that holds `from`
-  const unsigned char* stop = begin;   // the untouched lines end here
-  for (;;) {
-    const unsigned char* hit =
-        scan_for_literal(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
-    if (hit == nullptr) {
-      // Every complete line is untouched; a last line without its newline is left to the cycle.
-      stop = line_start(floor, end);
-      break;
-    }
-    const unsigned char* line = line_start(floor, hit);
-    if (filter.key_starts_match && !at_character_start(*filter.plan, line, hit, end)) {
-      // The bytes lie inside a character: no match begins there.
-      from = hit + 1;
-      floor = line;
-      continue;
-    }
-    stop = line;
-    break;
-  }
-  const auto n = static_cast<std::size_t>(stop - begin);
+  const std::size_t n = untouched_prefix(filter, in.cursor, in.used);
   if (n == 0) return;
-  if (write) emit_text(begin, n, false, out);
+  if (write) emit_text(in.cursor, n, false, out);
   in.cursor += n;
   in.used -= n;
 }

@@ -29,6 +29,12 @@ struct UntouchedLineFilter {
 // counted for the lines passed, which such a script never reads.
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 
+// The length of the complete lines at the start of the `len` bytes at `bytes` (which begin a
+// line) before the first line that holds the key (at a character start when the key begins every
+// match); 0 when the filter is empty.
+std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
+                             std::size_t len);
+
 // Takes from the read buffer of `editor` the complete lines before the first one that holds the
 // key (at a character start when the key begins every match), and writes them to `out` when
 // `write` is set. Does nothing when the filter is empty, no block is being read, or the stream is

@@ -44,6 +44,11 @@ CASES += [
     # no match; in 82 61 61 62 the second 'a' begins one.
     dict(name="key inside a character is no match", args=["/ab/d"],
          stdin=b"1\n\x82ab\n2\n\x82aab\n3\n", stdout=b"1\n\x82ab\n2\n3\n"),
+    # The workers of --jobs pass untouched lines the same way, from the first line of a block on.
+    dict(name="key inside a character on 2 threads", args=["-j", "2", "/ab/d"],
+         stdin=b"1\n\x82ab\n2\n\x82aab\n3\n", stdout=b"1\n\x82ab\n2\n3\n"),
+    dict(name="select on 2 threads", args=["-j", "2", "-n", "/ab/p"], stdin=BIG,
+         stdout=lines_out(l for l in BIG_LINES if l.endswith(b" ab"))),
     dict(name="key inside a character, select", args=["-n", "/ab/p"],
          stdin=b"1\n\x82ab\n2\n\x82aab\n3\n", stdout=b"\x82aab\n"),
     dict(name="one-byte substitute skips second bytes", args=["s/a/Z/g"],
