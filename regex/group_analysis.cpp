@@ -11,8 +11,11 @@ namespace {
 
 // Signed offset operand of the jump instruction at `at`.
 std::ptrdiff_t offset_of(const unsigned char* program, std::size_t at) {
-  return read_offset16(program + at + 1);
+  return jump_offset_at(program, at);
 }
+
+// A jump's length as a signed offset, for offsets counted back from a jump's target.
+constexpr std::ptrdiff_t JUMP_BACK = static_cast<std::ptrdiff_t>(JUMP_LENGTH);
 
 // `from` + `delta` when that lies within 0..end, else end + 1 (a position the walks treat as out
 // of the program, so a corrupt offset ends the walk instead of reading outside).
@@ -30,34 +33,34 @@ bool group_can_match_empty(const unsigned char* program, std::size_t q, std::siz
   while (q < end) {
     const unsigned char op = program[q];
     if (op == OP_GROUP_END) {
-      if (after != nullptr) *after = q + 3;
+      if (after != nullptr) *after = q + JUMP_LENGTH;
       return true;
     }
     if (op == OP_ON_FAIL_JUMP) {
-      if (q + 3 > end) return false;
+      if (q + JUMP_LENGTH > end) return false;
       std::ptrdiff_t o = offset_of(program, q);
-      q += 3;
+      q += JUMP_LENGTH;
       if (o < 0) continue;
       // An alternation: every alternative but the last ends with an OP_JUMP_PAST_ALT just
       // before the start of the next one.
       for (;;) {
-        const std::size_t alt_end = shifted(q, o - 3, end);
+        const std::size_t alt_end = shifted(q, o - JUMP_BACK, end);
         if (alt_end >= end || program[alt_end] != OP_JUMP_PAST_ALT) break;
         if (!alternative_can_match_empty(program, q, alt_end, end, states)) return false;
         q = shifted(q, o, end);
         if (q >= end || program[q] != OP_ON_FAIL_JUMP) break;
-        if (q + 3 > end) return false;
+        if (q + JUMP_LENGTH > end) return false;
         o = offset_of(program, q);
-        q += 3;
-        const std::size_t next_end = shifted(q, o - 3, end);
+        q += JUMP_LENGTH;
+        const std::size_t next_end = shifted(q, o - JUMP_BACK, end);
         if (next_end >= end || program[next_end] != OP_JUMP_PAST_ALT) {
-          q -= 3;  // this OP_ON_FAIL_JUMP begins the last alternative
+          q -= JUMP_LENGTH;  // this OP_ON_FAIL_JUMP begins the last alternative
           break;
         }
       }
-      if (q > end || q < 2) return false;
-      // The last alternative runs as far as the offset stored just before it says.
-      o = read_offset16(program + q - 2);
+      if (q > end || q < JUMP_LENGTH) return false;
+      // The last alternative runs as far as the offset of the OP_ON_FAIL_JUMP before it says.
+      o = offset_of(program, q - JUMP_LENGTH);
       const std::size_t last_end = shifted(q, o, end);
       if (last_end > end) return false;
       if (!alternative_can_match_empty(program, q, last_end, end, states)) return false;
@@ -76,8 +79,8 @@ bool alternative_can_match_empty(const unsigned char* program, std::size_t from,
   std::size_t q = from;
   while (q < to) {
     if (program[q] == OP_ON_FAIL_JUMP) {
-      if (q + 3 > end) return false;
-      const std::size_t target = shifted(q + 3, offset_of(program, q), end);
+      if (q + JUMP_LENGTH > end) return false;
+      const std::size_t target = shifted(q + JUMP_LENGTH, offset_of(program, q), end);
       if (target <= q || target > end) return false;  // only forward jumps end the walk
       q = target;
       continue;
@@ -92,21 +95,15 @@ bool alternative_can_match_empty(const unsigned char* program, std::size_t from,
 bool instruction_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
                                  GroupState* states, std::size_t* next) {
   if (q >= end) return false;
+  // A zero-width test may pass without consuming; it is one byte long.
+  if (opcode_has(program[q], OPP_ZERO_WIDTH)) {
+    *next = q + 1;
+    return true;
+  }
   switch (program[q]) {
-    case OP_NO_OP:
-    case OP_LINE_BEGIN:
-    case OP_LINE_END:
-    case OP_BUF_BEGIN:
-    case OP_BUF_END:
-    case OP_WORD_BEGIN:
-    case OP_WORD_END:
-    case OP_WORD_BOUND:
-    case OP_NOT_WORD_BOUND:
-      *next = q + 1;
-      return true;
     case OP_GROUP_START: {
-      if (q + 3 > end) return false;
-      const unsigned g = program[q + 1];
+      if (q + JUMP_LENGTH > end) return false;
+      const unsigned g = group_number(program, q);
       const bool can = group_can_match_empty(program, q + 1, end, states, next);
       if (states[g].empty_state == EMPTY_UNKNOWN) {
         states[g].empty_state = can ? EMPTY_CAN : EMPTY_CANNOT;
@@ -114,20 +111,23 @@ bool instruction_can_match_empty(const unsigned char* program, std::size_t q, st
       return can;
     }
     case OP_JUMP: {
-      if (q + 3 > end) return false;
+      if (q + JUMP_LENGTH > end) return false;
       const std::ptrdiff_t o = offset_of(program, q);
       if (o < 0) return false;
-      *next = shifted(q + 3, o, end);
+      *next = shifted(q + JUMP_LENGTH, o, end);
       return *next <= end;
     }
     case OP_SUCCEED_N: {
-      if (q + 5 > end || read_count16(program, q) != 0) return false;
-      *next = shifted(q + 3, offset_of(program, q), end);
+      if (q + JUMP_COUNT_LENGTH > end || read_count16(program, q) != 0) return false;
+      *next = shifted(q + JUMP_LENGTH, offset_of(program, q), end);
       return *next <= end && *next > q;
     }
     case OP_BACKREF:
-      if (q + 2 > end || states[program[q + 1]].empty_state == EMPTY_CANNOT) return false;
-      *next = q + 2;
+      if (q + BACKREF_LENGTH > end ||
+          states[backref_group(program, q)].empty_state == EMPTY_CANNOT) {
+        return false;
+      }
+      *next = q + BACKREF_LENGTH;
       return true;
     default:
       return false;

@@ -47,17 +47,7 @@ bool ranges_overlap(const unsigned char* a, std::size_t na, const unsigned char*
 
 // Instructions that consume exactly one character on every pass, pushing nothing.
 bool single_character_op(unsigned char op) {
-  switch (op) {
-    case OP_EXACT_N:
-    case OP_ANY_CHAR:
-    case OP_CHARSET:
-    case OP_CHARSET_NOT:
-    case OP_WORD_CHAR:
-    case OP_NOT_WORD_CHAR:
-      return true;
-    default:
-      return false;
-  }
+  return opcode_has(op, OPP_CONSUMES);
 }
 
 // An interval count that is never used up: the value the compiler stores for an omitted upper
@@ -175,16 +165,7 @@ struct Run {
     for (std::size_t at = body; at < q;) {
       const std::size_t n = instruction_length(prog, end, at);
       if (n == 0) return true;
-      switch (prog[at]) {
-        case OP_ON_FAIL_JUMP:
-        case OP_ON_FAIL_KEEP_JUMP:
-        case OP_DUMMY_FAIL_JUMP:
-        case OP_PUSH_DUMMY_FAIL:
-        case OP_SUCCEED_N:
-          return true;
-        default:
-          break;
-      }
+      if (opcode_has(prog[at], OPP_PUSHES_FAILURE)) return true;
       at += n;
     }
     return false;
@@ -289,17 +270,7 @@ struct Run {
     const std::size_t body = at + 3;
     const std::size_t n = instruction_length(prog, end, body);
     if (n == 0) return false;
-    switch (prog[body]) {
-      case OP_EXACT_N:
-      case OP_ANY_CHAR:
-      case OP_CHARSET:
-      case OP_CHARSET_NOT:
-      case OP_WORD_CHAR:
-      case OP_NOT_WORD_CHAR:
-        break;
-      default:
-        return false;
-    }
+    if (!opcode_has(prog[body], OPP_CONSUMES)) return false;
     const std::size_t j = body + n;
     if (j + 3 > end || prog[j] != OP_JUMP || target(j) != at || target(at) != j + 3) return false;
     return exit_fails_at(j + 3, d);
@@ -511,14 +482,12 @@ struct Run {
       case OP_ANY_CHAR: {
         if (d == len) return false;
         const unsigned char c = s[d];
-        const unsigned t = mb_trail_table[c];
-        if (t != 0) {
-          if (d + 1 + static_cast<std::ptrdiff_t>(t) > len) return false;
-          for (unsigned k = 1; k <= t; ++k) {
-            if (s[d + k] == '\n' || s[d + k] == '\0') return false;
-          }
+        const std::size_t n =
+            mb_whole_char_at(s, static_cast<std::size_t>(d), static_cast<std::size_t>(len));
+        if (n == 0) return false;
+        if (n > 1) {
           mark_progress();
-          d += 1 + static_cast<std::ptrdiff_t>(t);
+          d += static_cast<std::ptrdiff_t>(n);
           return true;
         }
         const unsigned char f = folded(c);
@@ -531,23 +500,17 @@ struct Run {
       case OP_CHARSET:
       case OP_CHARSET_NOT: {
         if (d == len) return false;
-        const unsigned char c = s[d];
-        const unsigned t = mb_trail_table[c];
-        CharCode code = folded(c);
-        if (t != 0) {
-          if (d + 1 + static_cast<std::ptrdiff_t>(t) > len) return false;
-          // A lead byte whose trailing bytes hold a newline or NUL is no character: a negated
-          // set would otherwise take the newline inside it.
-          for (unsigned k = 1; k <= t; ++k) {
-            if (s[d + k] == '\n' || s[d + k] == '\0') return false;
-          }
-          code = mb_fetch(s + d, nullptr);
-        }
+        // A lead byte whose trailing bytes hold a newline or NUL is no character: a negated set
+        // would otherwise take the newline inside it.
+        const std::size_t n =
+            mb_whole_char_at(s, static_cast<std::size_t>(d), static_cast<std::size_t>(len));
+        if (n == 0) return false;
+        const CharCode code = n > 1 ? mb_fetch(s + d, nullptr) : folded(s[d]);
         const unsigned char* operand = prog + p;
         p += charset_operand_length(operand);
         if (!charset_contains(code, op, operand)) return false;
         mark_progress();
-        d += 1 + static_cast<std::ptrdiff_t>(t);
+        d += static_cast<std::ptrdiff_t>(n);
         return true;
       }
       case OP_GROUP_START: {

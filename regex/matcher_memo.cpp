@@ -24,17 +24,7 @@ struct Region {
 };
 
 bool single_character_op(unsigned char op) {
-  switch (op) {
-    case OP_EXACT_N:
-    case OP_ANY_CHAR:
-    case OP_CHARSET:
-    case OP_CHARSET_NOT:
-    case OP_WORD_CHAR:
-    case OP_NOT_WORD_CHAR:
-      return true;
-    default:
-      return false;
-  }
+  return opcode_has(op, OPP_CONSUMES);
 }
 
 // Whether byte `i` of a program may change while matching: an interval count, or the opcode of a

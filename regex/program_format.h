@@ -95,6 +95,7 @@ enum OpcodeProperty : std::uint8_t {
   OPP_CONSUMES = 1,    // takes one character or a text, or fails: "a", ".", "[...]", "\w", "\W"
   OPP_ZERO_WIDTH = 2,  // no operand, consumes nothing, goes on or fails: no-op, anchors, "\<" ...
   OPP_LOOP_JUMP = 4,   // the jump at the end of a loop's body, back to its OP_ON_FAIL_JUMP
+  OPP_PUSHES_FAILURE = 8,  // may push a failure point of its own when it runs
 };
 
 struct OpcodeInfo {
@@ -123,13 +124,13 @@ constexpr OpcodeInfo opcode_table[] = {
     {OP_BUF_END, "OP_BUF_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
     {OP_JUMP, "OP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
     {OP_JUMP_PAST_ALT, "OP_JUMP_PAST_ALT", SHAPE_JUMP, 3, STEP_JUMP, 0},
-    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, 0},
-    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, 0},
+    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, OPP_PUSHES_FAILURE},
+    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, OPP_PUSHES_FAILURE},
     {OP_POP_FAIL_JUMP, "OP_POP_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
     {OP_MAYBE_POP_JUMP, "OP_MAYBE_POP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
-    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, 0},
-    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, 1, STEP_NEXT, 0},
-    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, 0},
+    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_PUSHES_FAILURE},
+    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, 1, STEP_NEXT, OPP_PUSHES_FAILURE},
+    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, OPP_PUSHES_FAILURE},
     {OP_JUMP_N, "OP_JUMP_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, 0},
     {OP_SET_NUMBER_AT, "OP_SET_NUMBER_AT", SHAPE_SET_NUMBER, 5, STEP_NEXT, 0},
     {OP_WORD_CHAR, "OP_WORD_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
@@ -284,9 +285,10 @@ inline OpcodeStep opcode_step(unsigned op) {
   return op < OPCODE_COUNT ? opcode_table[op].step : STEP_END;
 }
 
-// Lengths of the fixed instruction shapes: a jump, a jump with a count, a set-number.
-constexpr std::size_t JUMP_LENGTH = 3;
-constexpr std::size_t JUMP_COUNT_LENGTH = 5;
+// Lengths of the fixed instruction shapes: a jump, a jump with a count, a back reference.
+constexpr std::size_t JUMP_LENGTH = opcode_table[OP_JUMP].length;
+constexpr std::size_t JUMP_COUNT_LENGTH = opcode_table[OP_JUMP_N].length;
+constexpr std::size_t BACKREF_LENGTH = opcode_table[OP_BACKREF].length;
 
 // The operands of OP_EXACT_N at `at`: the count of its text and the text.
 inline std::size_t exact_length(const unsigned char* program, std::size_t at) {
