@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Times varn side by side with the tools users would pick instead, on the corpus of make_corpus.py.
 
-Usage: bench/run_bench.py --varn PATH [--corpus DIR] [--runs N] [--only PATTERN] [--list]
+Usage: bench/run_bench.py --varn PATH [--corpus DIR] [--runs N] [--only PATTERN] [--jobs N] [--list]
 
 For each workload the runner first runs every tool once and compares the sha256 of its output with
 varn's; a peer whose bytes differ (or whose exit status is wrong) is reported and not timed. Then it
 runs the tools N times, alternating them (the order rotates each round), and prints the median and
 minimum wall time with the ratios to cat, to the C line-copy floor (bench/floor_copy.c) and to varn,
-plus varn's peak resident memory. Output goes to a regular file on tmpfs, truncated before each run,
-so no tool can tell that its output is thrown away. Every tool runs under LC_ALL=C.
+plus varn's peak resident memory, and varn -j N (the -j columns: its time, its speed-up over one
+thread and its peak memory per thread; a script that is not line-local runs on one thread there
+too). Output goes to a regular file on tmpfs, truncated before each run, so no tool can tell that
+its output is thrown away. Every tool runs under LC_ALL=C.
 """
 
 import argparse
@@ -328,8 +330,25 @@ def bench_workload(work, corpus, args, env, work_dir, floor_path):
     result["varn_sha256"] = varn_digest
     result["output_bytes"] = os.path.getsize(reference)
 
-    # The tools to time: varn, the peers whose output matches, and the two baselines.
+    # The tools to time: varn, varn on several threads, the peers whose output matches, and the
+    # two baselines. A script that is not line-local runs on one thread under -j too.
     tools = [{"name": "varn", "argv": varn_argv, "role": "varn"}]
+    if args.jobs > 1:
+        jobs_argv = varn_argv[:1] + ["-j", str(args.jobs)] + varn_argv[1:]
+        jobs_tool = {"name": "varn -j%d" % args.jobs, "argv": jobs_argv, "role": "jobs"}
+        if os.access(TIME_PATH, os.X_OK):
+            _, status, _ = run_once([TIME_PATH, "-f", "%M", "-o", rss_file] + jobs_argv, path,
+                                    sink, err, env)
+            with open(rss_file) as f:
+                result["jobs_peak_rss_kib"] = int(f.read().split()[-1])
+        else:
+            _, status, result["jobs_peak_rss_kib"] = run_once(jobs_argv, path, sink, err, env)
+        if status != 0 or file_digest(sink) != varn_digest:
+            jobs_tool["note"] = "output differs from varn (status %d)" % status
+            result["tools"].append(jobs_tool)
+        else:
+            jobs_tool["note"] = "same output"
+            tools.append(jobs_tool)
     for name, command in [("cat", ["cat", "{in}"]), ("floor", [floor_path])]:
         tools.append({"name": name, "argv": command_argv(command, path), "role": "baseline"})
     for name, command in work.peers:
@@ -356,7 +375,8 @@ def bench_workload(work, corpus, args, env, work_dir, floor_path):
                     else "output differs from varn"
             else:
                 tool["note"] = "baseline"
-    result["tools"] = [t for t in tools if t["role"] != "peer"] + result["tools"]
+    result["tools"] = [t for t in tools if t["role"] not in ("peer", "jobs")] + \
+        [t for t in tools if t["role"] == "jobs"] + result["tools"]
 
     # Alternating runs: every round runs each tool once, starting one tool later than the last.
     for tool in tools:
@@ -381,7 +401,7 @@ def cell(text):
     return text.replace("|", "\\|")
 
 
-def print_tables(results, out):
+def print_tables(results, out, args_jobs=1):
     """The side-by-side table, then one summary line per workload against the targets."""
     out.write("| workload | tool | median s | min s | x cat | x floor | x varn | note |\n")
     out.write("|---|---|---:|---:|---:|---:|---:|---|\n")
@@ -407,7 +427,8 @@ def print_tables(results, out):
     out.write("\nTargets: varn / fastest matching peer <= 1.0 (multi-byte <= 0.1); pass-through"
               " varn / floor <= 1.5; peak RSS < 16 MiB.\n\n")
     out.write("| workload | varn s | fastest peer | peer s | varn / peer | varn / floor |"
-              " peak RSS MiB |\n|---|---:|---|---:|---:|---:|---:|\n")
+              " peak RSS MiB | -j s | -j speed-up | -j peak RSS MiB per thread |\n"
+              "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|\n")
     for r in results:
         if "error" in r:
             continue
@@ -416,12 +437,16 @@ def print_tables(results, out):
         floor = next(t for t in timed if t["name"] == "floor")
         peers = [t for t in timed if t["role"] == "peer"]
         best = min(peers, key=lambda t: t["median"]) if peers else None
-        out.write("| %s | %.4f | %s | %s | %s | %s | %.1f |\n" % (
+        jobs = next((t for t in timed if t["role"] == "jobs"), None)
+        out.write("| %s | %.4f | %s | %s | %s | %s | %.1f | %s | %s | %s |\n" % (
             r["workload"], varn["median"], cell(best["name"]) if best else "none matched",
             "%.4f" % best["median"] if best else "-",
             ratio(varn["median"], best["median"]) if best else "-",
             ratio(varn["median"], floor["median"]),
-            r["varn_peak_rss_kib"] / 1024))
+            r["varn_peak_rss_kib"] / 1024,
+            "%.4f" % jobs["median"] if jobs else "-",
+            ratio(varn["median"], jobs["median"]) if jobs else "-",
+            "%.1f" % (r["jobs_peak_rss_kib"] / 1024 / args_jobs) if jobs else "-"))
 
 
 def main():
@@ -433,6 +458,8 @@ def main():
     parser.add_argument("--floor", help="a built floor_copy (default: compile bench/floor_copy.c)")
     parser.add_argument("--json", help="also write the results to this file")
     parser.add_argument("--list", action="store_true", help="print the workloads and exit")
+    parser.add_argument("--jobs", type=int, default=8,
+                        help="also time varn -j N (default 8; 1: not at all)")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -479,14 +506,15 @@ def main():
           % (args.corpus, meta["scale"] if meta else "?", corpus["log"]["bytes"], lines,
              corpus["sjis"]["bytes"], corpus["utf8"]["bytes"], args.runs))
     print("range workload: lines %d to %d\n" % (range_from, range_to))
-    print_tables(results, sys.stdout)
+    print_tables(results, sys.stdout, args.jobs)
     if args.json:
         for r in results:
             for t in r["tools"]:
                 t["argv"] = describe(t["argv"])
         with open(args.json, "w") as f:
             json.dump({"corpus": args.corpus, "runs": args.runs, "results": results}, f, indent=2)
-    # Peers that agree with each other but not with varn point at varn: the run fails then.
+    # Peers that agree with each other but not with varn point at varn, and -j must write what
+    # one thread writes: the run fails otherwise.
     differing = [(r["workload"], t["name"]) for r in results for t in r["tools"]
                  if t.get("note", "").startswith("output differs")]
     if differing:
