@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -54,14 +55,18 @@ TEST(ParallelFilter, BlocksEditedApartEqualOneRun) {
     const std::string single = dir + "/single.out";
     const std::string blocks = dir + "/blocks.out";
     ASSERT_TRUE(run(std::string(VARN_BINARY) + " " + quoted + " < " + input + " > " + single));
-    // 64 KiB blocks: about thirty of them, run four at a time; -q passes the script to each varn
-    // as one word, not through a second shell.
-    ASSERT_TRUE(run("parallel --will-cite --pipe --block 64k -k -j 4 -q " +
-                    std::string(VARN_BINARY) + " " + quoted + " < " + input + " > " + blocks +
-                    " 2>/dev/null"));
     const std::string expected = read_file(single);
     EXPECT_GT(expected.size(), 100000u);
-    EXPECT_TRUE(read_file(blocks) == expected);
+    // 64 KiB blocks: about thirty of them, run four at a time; -q passes the script to each varn
+    // as one word, not through a second shell. "-S :" sends them the way remote hosts get them,
+    // to this machine.
+    for (const char* hosts : {"", "-S : "}) {
+      SCOPED_TRACE(hosts);
+      ASSERT_TRUE(run(std::string("parallel --will-cite --pipe --block 64k -k -j 4 -q ") + hosts +
+                      VARN_BINARY + " " + quoted + " < " + input + " > " + blocks +
+                      " 2>/dev/null"));
+      EXPECT_TRUE(read_file(blocks) == expected);
+    }
   }
   run("rm -rf " + dir);
 }
