@@ -2,6 +2,9 @@
 // Tests: tests/regex/search_*.cpp.
 #include "regex/search.h"
 
+#include <cstdlib>
+
+#include "platform/thread_exit.h"
 #include "regex/literal_search.h"
 #include "regex/matcher.h"
 #include "regex/matcher_memo.h"
@@ -46,20 +49,30 @@ struct SearchMemo {
   }
 };
 
-// Releases the thread's workspace when the thread ends.
-struct WorkspaceHolder {
-  MatchWorkspace ws = empty_workspace();
-  WorkspaceHolder() = default;
-  WorkspaceHolder(const WorkspaceHolder&) = delete;
-  WorkspaceHolder& operator=(const WorkspaceHolder&) = delete;
-  ~WorkspaceHolder() { workspace_release(&ws); }
-};
+// Releases a thread's workspace when the thread ends (platform/thread_exit.h says why this is no
+// thread_local object with a destructor).
+void release_workspace(void* object) {
+  auto* ws = static_cast<MatchWorkspace*>(object);
+  workspace_release(ws);
+  std::free(ws);
+}
 
 }  // namespace
 
 MatchWorkspace* search_workspace() {
-  thread_local WorkspaceHolder holder;
-  return &holder.ws;
+  // The workspace record lives on the heap, so that its release never reads freed thread storage.
+  // Should the heap refuse its few bytes, the thread works in storage of its own, which keeps what
+  // it grows until the process ends.
+  thread_local MatchWorkspace* ws = nullptr;
+  thread_local MatchWorkspace fallback = empty_workspace();
+  if (ws == nullptr) {
+    auto* made = static_cast<MatchWorkspace*>(std::malloc(sizeof(MatchWorkspace)));
+    if (made == nullptr) return &fallback;
+    *made = empty_workspace();
+    release_at_thread_exit(made, release_workspace);
+    ws = made;
+  }
+  return ws;
 }
 
 std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char* subject,
