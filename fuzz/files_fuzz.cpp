@@ -121,6 +121,7 @@ void reset_run_settings() {
   separate_files = null_data = unbuffered = in_place = false;
   in_place_suffix = nullptr;
   list_line_length = 70;
+  job_count = 1;
   option_state = OptionScan{};
   cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
 }
@@ -135,6 +136,15 @@ extern "C" varn::RunOutcome __wrap__ZN4varn13process_inputERNS_12CommandBlockEPK
     void* program, const char* const* names) {
   varn_fuzz::track_compile_allocations(false);
   return __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(program, names);
+}
+
+// --jobs runs its workers on threads, which an input abandoned by a thrown end of run cannot take
+// down with it: every run here takes the one-thread path (the parallel one is checked by its
+// differential test).
+extern "C" std::size_t __wrap__ZN4varn12jobs_for_runERKNS_12CommandBlockEPKPKcm(const void*,
+                                                                                const char* const*,
+                                                                                std::size_t) {
+  return 1;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
