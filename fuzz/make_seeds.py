@@ -130,6 +130,8 @@ FILES = [
     (1, [b"--posix", b"-n", b"$=", b"t1", b"t2"], [b"a\nb", b"c"]),
     (0, [b"--in-place=.orig", b"--separate", b"1i\\\nnew", b"t1", b"t2"], [b"a\n", b"b\n"]),
     (0, [b"-u", b"-E", b"s/(a|b)+/<&>/g", b"t1"], [b"abcab\n"]),
+    (0, [b"--jobs=4", b"s/a/b/", b"t1", b"t2"], [b"a\n" * 50, b"ca\n"]),
+    (0, [b"-n", b"p", b"@rsp"], [b"a\n", b"", b"", b"x @rsp"]),
 ]
 
 
