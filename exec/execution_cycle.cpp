@@ -71,11 +71,11 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
   if (debug_mode) trace_program(program);
   UntouchedLineFilter filter;
   untouched_filter_for(program, &filter);
-  if (debug_mode) filter.plan = nullptr;  // every line is traced through the cycle
-  if (null_data) filter.plan = nullptr;   // the filter cuts lines at newlines
+  if (debug_mode) filter.active = false;  // every line is traced through the cycle
+  if (null_data) filter.active = false;   // the filter cuts lines at newlines
   for (;;) {
     // Lines the script would leave as they are leave (or, under -n, are dropped) at once.
-    pass_untouched_lines(filter, editor, !autoprint_off, editor.output);
+    pass_untouched_lines(filter, editor, filter.printed || !autoprint_off, editor.output);
     if (!next_line(editor, false)) break;
     if (debug_mode) trace_cycle_start(editor);
     bool stop = run_script(editor, program);

@@ -126,7 +126,7 @@ void edit_block(Editor& editor, CommandBlock& program, const UntouchedLineFilter
     if (!editor.memory_owes) {
       const std::size_t skip = untouched_prefix(filter, in.bytes + pos, in.used - pos);
       if (skip != 0) {
-        if (!autoprint_off) line_add_bytes(out, in.bytes + pos, skip);
+        if (filter.printed || !autoprint_off) line_add_bytes(out, in.bytes + pos, skip);
         pos += skip;
         continue;
       }
@@ -178,7 +178,7 @@ void worker(Ring& ring) {
   // The filter of the worker's own copy: its search plan is built on that copy.
   UntouchedLineFilter filter;
   untouched_filter_for(*program, &filter);
-  if (null_data) filter.plan = nullptr;  // the filter cuts lines at newlines
+  if (null_data) filter.active = false;  // the filter cuts lines at newlines
   Editor editor;
   editor_setup(editor);
   std::unique_lock<std::mutex> guard(ring.lock);

@@ -11,6 +11,7 @@
 #include "regex/regex_types.h"
 #include "regex/search_plan.h"
 #include "script/program_model.h"
+#include "support/run_settings.h"
 
 namespace varn {
 namespace {
@@ -36,10 +37,24 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
 }  // namespace
 
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
+  filter->active = false;
+  filter->printed = false;
   filter->plan = nullptr;
+  filter->key = nullptr;
+  filter->key_len = 0;
+  filter->key_starts_match = false;
+  if (program.count == 0) {
+    filter->active = true;
+    return;
+  }
   if (program.count != 1) return;
   ScriptCommand& command = program.commands[0];
   if (command.to_addr.kind != AK_NONE || command.negated) return;
+  if (command.letter == 'p' && command.from_addr.kind == AK_NONE && autoprint_off) {
+    filter->active = true;
+    filter->printed = true;
+    return;
+  }
   const PatternBuffer* regex = nullptr;
   if ((command.letter == 'd' || command.letter == 'p') && command.from_addr.kind == AK_REGEX) {
     regex = command.from_addr.regex;
@@ -53,6 +68,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   const unsigned char* key = prefix ? plan->prefix : plan->required;
   const std::size_t key_len = prefix ? plan->prefix_len : plan->required_len;
   if (key_len == 0 || std::memchr(key, '\n', key_len) != nullptr) return;
+  filter->active = true;
   filter->plan = plan;
   filter->key = key;
   filter->key_len = key_len;
@@ -61,9 +77,10 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
 
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
                              std::size_t len) {
-  if (filter.plan == nullptr || len == 0) return 0;
+  if (!filter.active || len == 0) return 0;
   const unsigned char* begin = bytes;
   const unsigned char* end = begin + len;
+  if (filter.key_len == 0) return static_cast<std::size_t>(line_start(begin, end) - begin);
   const unsigned char* from = begin;   // the search for the key goes on here
   const unsigned char* floor = begin;  // start of the line that holds `from`
   for (;;) {
@@ -86,7 +103,7 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
                           std::FILE* out) {
   const InputState& input = editor.input;
   LineBuffer& in = editor.read_buffer;
-  if (filter.plan == nullptr || in.used == 0 || input.stream == nullptr || input.interactive) {
+  if (!filter.active || in.used == 0 || input.stream == nullptr || input.interactive) {
     return;
   }
   const std::size_t n = untouched_prefix(filter, in.cursor, in.used);

@@ -14,24 +14,29 @@ namespace varn {
 struct CommandBlock;
 struct SearchPlan;
 
-// The literal to search for, from the search plan of the script's expression.
+// Which lines a script leaves as they are: every line (no key), or the lines without a literal
+// from the search plan of the script's expression.
 struct UntouchedLineFilter {
-  const SearchPlan* plan;  // null when the script has no filter
+  bool active;             // false when the script has no filter
+  bool printed;            // the script itself writes each such line once (-n p), even under -n
+  const SearchPlan* plan;  // the expression's plan; null when every line is untouched
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
 };
 
-// Sets `filter` up for `program` when the script is one command that does nothing to a line its
-// expression does not match: `d` or `p` with one regular-expression address (not negated), or `s`
-// without an address; and when the plan of that expression names a literal (no fold table, no
-// newline in it) that every match holds. Otherwise filter->plan is null. The line numbers are not
-// counted for the lines passed, which such a script never reads.
+// Sets `filter` up for `program`: every line when the script is empty, or is one `p` without an
+// address under -n (filter->printed); the lines without the key when the script is one command
+// that does nothing to a line its expression does not match (`d` or `p` with one
+// regular-expression address, not negated, or `s` without an address) and the plan of that
+// expression names a literal (no fold table, no newline in it) that every match holds. Otherwise
+// filter->active is false. The line numbers are not counted for the lines passed, which such a
+// script never reads.
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 
 // The length of the complete lines at the start of the `len` bytes at `bytes` (which begin a
 // line) before the first line that holds the key (at a character start when the key begins every
-// match); 0 when the filter is empty.
+// match), or of all the complete lines when the filter has no key; 0 when it is not active.
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
                              std::size_t len);
 

@@ -76,3 +76,15 @@ CASES += [
     dict(name="one-byte substitute from the second match", args=["s/a/Z/2g"],
          stdin=b"aaa\nbab\n", stdout=b"aZZ\nbab\n"),
 ]
+
+# Scripts that write every line as it is (or none) pass whole blocks.
+CASES += [
+    dict(name="empty script over many blocks", args=[""], stdin=BIG + b"tail", stdout=BIG + b"tail"),
+    dict(name="-n p over many blocks", args=["-n", "p"], stdin=BIG + b"tail",
+         stdout=BIG + b"tail"),
+    dict(name="#n and p", args=["#n\np"], stdin=BIG, stdout=BIG),
+    dict(name="-n with an empty script writes nothing", args=["-n", ""], stdin=BIG),
+    dict(name="p without -n writes each line twice", args=["p"], stdin=b"a\nb\n",
+         stdout=b"a\na\nb\nb\n"),
+    dict(name="-n p on 2 threads", args=["-j", "2", "-n", "p"], stdin=BIG, stdout=BIG),
+]
