@@ -176,13 +176,13 @@ struct Run {
   // with, multi-byte members included; at the program end, only when the body itself pushes no
   // failure point.
   bool loop_may_commit(std::size_t q) const {
-    const std::size_t body = target(q) + 3;
-    std::size_t f = q + 3;
+    const std::size_t body = target(q) + JUMP_LENGTH;
+    std::size_t f = q + JUMP_LENGTH;
     for (;;) {
       if (f + 2 < end && (prog[f] == OP_GROUP_END || prog[f] == OP_GROUP_START)) {
-        f += 3;
-      } else if (f + 6 < end && prog[f] == OP_DUMMY_FAIL_JUMP) {
-        f += 6;
+        f += GROUP_LENGTH;
+      } else if (f + 2 * JUMP_LENGTH < end && prog[f] == OP_DUMMY_FAIL_JUMP) {
+        f += 2 * JUMP_LENGTH;  // the "+" opener: OP_DUMMY_FAIL_JUMP, then OP_ON_FAIL_JUMP
       } else {
         break;
       }
@@ -192,24 +192,25 @@ struct Run {
     const unsigned char fop = prog[f];
     const unsigned char bop = prog[body];
     if (fop == OP_EXACT_N || (fop == OP_LINE_END && newline_edge)) {
-      const unsigned char c = fop == OP_LINE_END ? '\n' : prog[f + 2];
-      if (bop == OP_EXACT_N) return prog[body + 2] != c;
+      const unsigned char c = fop == OP_LINE_END ? '\n' : exact_text(prog, f)[0];
+      if (bop == OP_EXACT_N) return exact_text(prog, body)[0] != c;
       if (bop == OP_CHARSET || bop == OP_CHARSET_NOT) {
         CharCode code = c;
-        if (fop == OP_EXACT_N && mb_trail_table[c] != 0) code = mb_fetch(prog + f + 2, nullptr);
-        return !charset_contains(code, bop, prog + body + 1);
+        if (fop == OP_EXACT_N && mb_trail_table[c] != 0)
+          code = mb_fetch(exact_text(prog, f), nullptr);
+        return !charset_contains(code, bop, charset_operand(prog, body));
       }
       return false;
     }
     if (fop != OP_CHARSET) return false;
-    const unsigned char* fset = prog + f + 1;
+    const unsigned char* fset = charset_operand(prog, f);
     if (bop == OP_EXACT_N) {
-      const unsigned char c = prog[body + 2];
-      const CharCode code = mb_trail_table[c] != 0 ? mb_fetch(prog + body + 2, nullptr) : c;
+      const unsigned char c = exact_text(prog, body)[0];
+      const CharCode code = mb_trail_table[c] != 0 ? mb_fetch(exact_text(prog, body), nullptr) : c;
       return !charset_contains(code, OP_CHARSET, fset);
     }
     if (bop != OP_CHARSET && bop != OP_CHARSET_NOT) return false;
-    const unsigned char* bset = prog + body + 1;
+    const unsigned char* bset = charset_operand(prog, body);
     const std::size_t fn = charset_bitmap_length(fset);
     const std::size_t bn = charset_bitmap_length(bset);
     const unsigned char* fmap = charset_bitmap(fset);
@@ -267,13 +268,14 @@ struct Run {
   // active range and counts are all restored from that point. Since every pass consumes, the
   // empty-pass test of the loop's jump never finds a point of this loop at `d` either way.
   bool loop_exit_fails_here(std::size_t at) const {
-    const std::size_t body = at + 3;
+    const std::size_t body = at + JUMP_LENGTH;
     const std::size_t n = instruction_length(prog, end, body);
     if (n == 0) return false;
     if (!opcode_has(prog[body], OPP_CONSUMES)) return false;
     const std::size_t j = body + n;
-    if (j + 3 > end || prog[j] != OP_JUMP || target(j) != at || target(at) != j + 3) return false;
-    return exit_fails_at(j + 3, d);
+    const std::size_t after = j + JUMP_LENGTH;
+    if (after > end || prog[j] != OP_JUMP || target(j) != at || target(at) != after) return false;
+    return exit_fails_at(after, d);
   }
 
   // Whether resuming at the loop exit `after` at position `pos` must fail at once: past group
@@ -281,12 +283,11 @@ struct Run {
   // or an OP_LINE_END that fails there.
   bool exit_fails_at(std::size_t after, std::ptrdiff_t pos) const {
     std::size_t f = after;
-    while (f + 3 <= end && prog[f] == OP_GROUP_END) {
-      f += 3;
+    while (f + GROUP_LENGTH <= end && prog[f] == OP_GROUP_END) {
+      f += GROUP_LENGTH;
       if (f < end) {
         const unsigned char next = prog[f];
-        if (next == OP_JUMP || next == OP_POP_FAIL_JUMP || next == OP_MAYBE_POP_JUMP ||
-            next == OP_DUMMY_FAIL_JUMP || next == OP_JUMP_N) {
+        if (closes_group_loop(next)) {
           return false;
         }
       }
@@ -295,7 +296,7 @@ struct Run {
     if (prog[f] == OP_EXACT_N) {
       if (pos == len) return true;
       const unsigned char c = s[pos];
-      const unsigned char first = prog[f + 2];
+      const unsigned char first = exact_text(prog, f)[0];
       return (fold == nullptr || mb_trail_table[c] != 0) ? c != first : fold[c] != first;
     }
     if (prog[f] == OP_LINE_END) {
@@ -312,16 +313,19 @@ struct Run {
   // (positions before it step back one byte each) and is matched as an ordinary pass. Returns -1
   // when the loop has another shape, else whether matching continues.
   int single_character_loop(std::size_t at, bool* no_memory) {
-    const std::size_t body = at + 3;
+    const std::size_t body = at + JUMP_LENGTH;
     const std::size_t n = instruction_length(prog, end, body);
     if (n == 0 || !single_character_op(prog[body])) return -1;
-    if (prog[body] == OP_EXACT_N && n != std::size_t{3} + mb_trail_table[prog[body + 2]]) return -1;
+    // An OP_EXACT_N body must hold one character.
+    if (prog[body] == OP_EXACT_N && n != EXACT_HEADER + mb_char_length(exact_text(prog, body)[0])) {
+      return -1;
+    }
     const std::size_t j = body + n;
-    if (j + 3 > end || target(j) != at || target(at) != j + 3) return -1;
+    if (j + JUMP_LENGTH > end || target(j) != at || target(at) != j + JUMP_LENGTH) return -1;
     if (prog[j] == OP_MAYBE_POP_JUMP) prog[j] = loop_may_commit(j) ? OP_POP_FAIL_JUMP : OP_JUMP;
     const bool committed = prog[j] == OP_POP_FAIL_JUMP;
     if (!committed && prog[j] != OP_JUMP) return -1;
-    const std::size_t after = j + 3;
+    const std::size_t after = j + JUMP_LENGTH;
     const std::ptrdiff_t d0 = d;
     if (!committed) {
       // Pushed first, so that it saves the group state of the loop's entry.
@@ -396,8 +400,8 @@ struct Run {
     std::size_t q = p;
     while (q < end && prog[q] == OP_NO_OP) ++q;
     if (q + 2 < end && prog[q] == OP_GROUP_START) {
-      const std::uint32_t g = prog[q + 1];
-      const std::uint32_t k = prog[q + 2];
+      const std::uint32_t g = group_number(prog, q);
+      const std::uint32_t k = group_inner_count(prog, q);
       if (range_empty()) active_first = g;
       active_last = g + k;
     }
@@ -409,32 +413,31 @@ struct Run {
   // group and its `k` inner groups as they were before the empty pass. Returns true when it
   // applied (the caller then fails into the pushed exit point).
   bool empty_pass_exit(unsigned r, unsigned k, bool* no_memory) {
-    const std::size_t j = p + 2;
-    if (j + 3 > end) return false;
+    const std::size_t j = p + 2;  // past the group number and the inner count
+    if (j + JUMP_LENGTH > end) return false;
     const unsigned char op = prog[j];
-    if (op != OP_JUMP && op != OP_POP_FAIL_JUMP && op != OP_MAYBE_POP_JUMP &&
-        op != OP_DUMMY_FAIL_JUMP && op != OP_JUMP_N) {
-      return false;
-    }
-    if (read_offset16(prog + j + 1) >= 0) return false;
+    if (!closes_group_loop(op)) return false;
+    if (jump_offset_at(prog, j) >= 0) return false;
     const std::ptrdiff_t t = jump_target(prog, j);
-    if (t < 0 || static_cast<std::size_t>(t) + 5 > end) return false;
+    if (t < 0 || static_cast<std::size_t>(t) + JUMP_COUNT_LENGTH > end) return false;
     const auto tu = static_cast<std::size_t>(t);
     // The loop's opener: OP_ON_FAIL_JUMP of a "*" or "+" loop, OP_SUCCEED_N of an interval.
     // An interval's pass beyond the least number began at the point its OP_SUCCEED_N pushed
     // here, and ends the interval like a "*" pass; an empty pass that is still required only
     // gives the groups back and the interval goes on.
-    std::size_t body = tu + 3;
+    std::size_t body = tu + JUMP_LENGTH;
     bool required = false;
     if (op == OP_JUMP_N && prog[tu] == OP_SUCCEED_N) {
       std::size_t exit = 0;
       bool on_top = false;
       required = !empty_pass(j, OP_SUCCEED_N, &exit, &on_top);
-      body = tu + 5;
+      body = tu + JUMP_COUNT_LENGTH;
     } else if (prog[tu] != OP_ON_FAIL_JUMP) {
       return false;
     }
-    if (body + 2 > end || prog[body] != OP_GROUP_START || prog[body + 1] != r) return false;
+    if (body + 2 > end || prog[body] != OP_GROUP_START || group_number(prog, body) != r) {
+      return false;
+    }
     if (ws->group_state[r].ever_matched) {
       // An empty pass never replaces what the group matched in an earlier pass.
       if (!required) ws->group_state[r].ever_matched = false;

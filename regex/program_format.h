@@ -280,6 +280,12 @@ inline const OpcodeInfo* opcode_info(unsigned op) {
 inline bool opcode_has(unsigned op, std::uint8_t bits) {
   return op < OPCODE_COUNT && (opcode_table[op].properties & bits) == bits;
 }
+// Whether opcode `op` may follow a group end as the jump that closes a repeated group: a loop
+// jump, the OP_DUMMY_FAIL_JUMP of a "+" loop, or the OP_JUMP_N of an interval. The empty-pass
+// exit of a group applies only there.
+inline bool closes_group_loop(unsigned op) {
+  return opcode_has(op, OPP_LOOP_JUMP) || op == OP_DUMMY_FAIL_JUMP || op == OP_JUMP_N;
+}
 // The step rule of opcode `op`; an unknown opcode goes nowhere (STEP_END).
 inline OpcodeStep opcode_step(unsigned op) {
   return op < OPCODE_COUNT ? opcode_table[op].step : STEP_END;
@@ -289,13 +295,16 @@ inline OpcodeStep opcode_step(unsigned op) {
 constexpr std::size_t JUMP_LENGTH = opcode_table[OP_JUMP].length;
 constexpr std::size_t JUMP_COUNT_LENGTH = opcode_table[OP_JUMP_N].length;
 constexpr std::size_t BACKREF_LENGTH = opcode_table[OP_BACKREF].length;
+constexpr std::size_t GROUP_LENGTH = opcode_table[OP_GROUP_START].length;
+// Bytes of an OP_EXACT_N before its text: the opcode and the count.
+constexpr std::size_t EXACT_HEADER = 2;
 
 // The operands of OP_EXACT_N at `at`: the count of its text and the text.
 inline std::size_t exact_length(const unsigned char* program, std::size_t at) {
   return program[at + 1];
 }
 inline const unsigned char* exact_text(const unsigned char* program, std::size_t at) {
-  return program + at + 2;
+  return program + at + EXACT_HEADER;
 }
 // The operands of OP_GROUP_START / OP_GROUP_END at `at`, and of OP_BACKREF.
 inline unsigned group_number(const unsigned char* program, std::size_t at) {

@@ -103,8 +103,7 @@ ProgramGraph build_graph(const unsigned char* prog, std::size_t end) {
     }
     // The empty-pass exit of a repeated group: the loop jump that follows leads back to the
     // loop's OP_ON_FAIL_JUMP, whose target is where the exit resumes.
-    if (op == OP_GROUP_END && next + JUMP_LENGTH <= end &&
-        (is_loop_jump(prog[next]) || prog[next] == OP_DUMMY_FAIL_JUMP || prog[next] == OP_JUMP_N)) {
+    if (op == OP_GROUP_END && next + JUMP_LENGTH <= end && closes_group_loop(prog[next])) {
       add_target(next);
     }
     for (std::size_t a : to) {
