@@ -644,11 +644,11 @@ struct Run {
       case OP_SUCCEED_N: {
         const int count = read_count16(prog, at);
         if (count > 0) {
-          if (!set_count(at + 3, count, count - 1)) *no_memory = true;
+          if (!set_count(count_operand_at(at), count, count - 1)) *no_memory = true;
           p += 4;
           return true;
         }
-        if (!set_count(at + 3, count, 0)) *no_memory = true;
+        if (!set_count(count_operand_at(at), count, 0)) *no_memory = true;
         p += 2;  // continue at the count field: its two zero bytes run as OP_NO_OP
         if (!on_fail_jump(at)) *no_memory = true;
         return true;
@@ -664,7 +664,7 @@ struct Run {
         } else if (count == UNBOUNDED_COUNT) {
           p = target(at);  // no upper bound: the count is never used up
         } else if (count != 0) {
-          if (!set_count(at + 3, count, count - 1)) *no_memory = true;
+          if (!set_count(count_operand_at(at), count, count - 1)) *no_memory = true;
           p = target(at);
         } else {
           p += 4;

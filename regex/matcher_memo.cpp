@@ -33,8 +33,8 @@ void mark_volatile(const unsigned char* prog, std::size_t at, std::vector<unsign
   const unsigned char op = prog[at];
   if (op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_JUMP) (*vol)[at] = 1;
   if (op == OP_SUCCEED_N || op == OP_JUMP_N) {
-    (*vol)[at + 3] = 1;
-    (*vol)[at + 4] = 1;
+    (*vol)[count_operand_at(at)] = 1;
+    (*vol)[count_operand_at(at) + 1] = 1;
   }
 }
 
@@ -47,9 +47,13 @@ void body_parts(const unsigned char* prog, std::size_t length, std::size_t body,
                 unsigned char opener, std::vector<Region>* out) {
   const std::size_t n = instruction_length(prog, length, body);
   if (n != 0 && body + n == close && single_character_op(prog[body])) return;
-  const bool group = n != 0 && prog[body] == OP_GROUP_START && close >= body + 6 &&
-                     prog[close - 3] == OP_GROUP_END && prog[close - 2] == prog[body + 1];
-  if (group) out->push_back(Region{body + 3, close, MemoPart{PART_GROUP, 0, prog[body + 1], 2}});
+  const bool group = n != 0 && prog[body] == OP_GROUP_START && close >= body + 2 * GROUP_LENGTH &&
+                     prog[close - GROUP_LENGTH] == OP_GROUP_END &&
+                     group_number(prog, close - GROUP_LENGTH) == group_number(prog, body);
+  if (group) {
+    const auto g = static_cast<std::uint16_t>(group_number(prog, body));
+    out->push_back(Region{body + GROUP_LENGTH, close, MemoPart{PART_GROUP, 0, g, 2}});
+  }
   if (!group || opener == OP_SUCCEED_N) {
     out->push_back(
         Region{body, close, MemoPart{PART_LOOP, opener, static_cast<std::uint16_t>(close), 2}});
@@ -110,41 +114,43 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
       const bool backward = tu < at;
       if (backward && (op == OP_JUMP || op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP)) {
         if (prog[tu] == OP_ON_FAIL_JUMP) {
-          body_parts(prog, length, tu + 3, at, OP_ON_FAIL_JUMP, &regions);
-        } else if (!(op == OP_JUMP && tu >= 3 && prog[tu - 3] == OP_ON_FAIL_KEEP_JUMP)) {
+          body_parts(prog, length, tu + JUMP_LENGTH, at, OP_ON_FAIL_JUMP, &regions);
+        } else if (!(op == OP_JUMP && tu >= JUMP_LENGTH &&
+                     prog[tu - JUMP_LENGTH] == OP_ON_FAIL_KEEP_JUMP)) {
           return;  // a loop of unknown shape
         }
       } else if (backward && op == OP_JUMP_N) {
         if (prog[tu] != OP_SUCCEED_N) return;
-        const int limit = set_value[at + 3];
-        const int least = set_value[tu + 3];
+        const int limit = set_value[count_operand_at(at)];
+        const int least = set_value[count_operand_at(tu)];
         if (limit < 0 || least < 0) return;
         MemoPart count{};
         if (limit == REPEAT_MAX - 1) {
           // No upper bound: the passes are told apart only until the least number is reached.
-          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(tu + 3),
+          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(count_operand_at(tu)),
                            static_cast<std::uint32_t>(least) + 1};
         } else {
-          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(at + 3),
+          count = MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(count_operand_at(at)),
                            static_cast<std::uint32_t>(limit) + 1};
         }
         regions.push_back(Region{tu, at, count});
-        body_parts(prog, length, tu + 5, at, OP_SUCCEED_N, &regions);
+        body_parts(prog, length, tu + JUMP_COUNT_LENGTH, at, OP_SUCCEED_N, &regions);
       } else if (backward) {
         return;
       }
       if (op == OP_SUCCEED_N) {
         // An interval with upper bound 1 has no OP_JUMP_N: its count is keyed over its body.
         const std::size_t after = tu;
-        const std::size_t before_after = after >= 5 ? after - 5 : 0;
-        const bool has_jump_n = after >= 5 && prog[before_after] == OP_JUMP_N &&
+        const std::size_t before_after = after >= JUMP_COUNT_LENGTH ? after - JUMP_COUNT_LENGTH : 0;
+        const bool has_jump_n = after >= JUMP_COUNT_LENGTH && prog[before_after] == OP_JUMP_N &&
                                 jump_target(prog, before_after) == static_cast<std::ptrdiff_t>(at);
         if (!has_jump_n) {
-          const int least = set_value[at + 3];
+          const int least = set_value[count_operand_at(at)];
           if (least < 0) return;
-          regions.push_back(Region{at, after,
-                                   MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(at + 3),
-                                            static_cast<std::uint32_t>(least) + 1}});
+          regions.push_back(
+              Region{at, after,
+                     MemoPart{PART_COUNT, 0, static_cast<std::uint16_t>(count_operand_at(at)),
+                              static_cast<std::uint32_t>(least) + 1}});
         }
       }
     }

@@ -299,6 +299,12 @@ constexpr std::size_t GROUP_LENGTH = opcode_table[OP_GROUP_START].length;
 // Bytes of an OP_EXACT_N before its text: the opcode and the count.
 constexpr std::size_t EXACT_HEADER = 2;
 
+// The address of the count (or value) operand of the five-byte instruction at `at`, which the
+// matcher rewrites and OP_SET_NUMBER_AT targets.
+inline std::size_t count_operand_at(std::size_t at) {
+  return at + 3;
+}
+
 // The operands of OP_EXACT_N at `at`: the count of its text and the text.
 inline std::size_t exact_length(const unsigned char* program, std::size_t at) {
   return program[at + 1];
