@@ -6,12 +6,14 @@
 #include "exec/line_buffer.h"
 #include "regex/regex_api.h"
 #include "script/program_model.h"
+#include "support/checked_memory.h"
 #include "support/fatal_error.h"
 #include "support/run_settings.h"
 
 namespace varn {
 
-bool address_matches(AddressSpec& address, Editor& editor, bool end_mode) {
+bool address_matches(const AddressSpec& address, std::uint64_t* start, Editor& editor,
+                     bool end_mode) {
   std::uint64_t n = editor.input.lines_read;
   switch (address.kind) {
     case AK_NONE:
@@ -22,21 +24,21 @@ bool address_matches(AddressSpec& address, Editor& editor, bool end_mode) {
       // With separate files the numbers start again in each file, so `start` must stay the
       // first line: first, first + step, ... of every file.
       if (separate_files) {
-        return n >= address.start && (n - address.start) % address.value == 0;
+        return n >= *start && (n - *start) % address.value == 0;
       }
       // Until the first line is reached, `start` is that line; the first test at
       // or after it reduces it below the step for good.
-      if (address.start >= address.value) {
-        if (n < address.start) return false;
-        address.start %= address.value;
+      if (*start >= address.value) {
+        if (n < *start) return false;
+        *start %= address.value;
         return true;
       }
-      return n % address.value == address.start;
+      return n % address.value == *start;
     case AK_LAST:
       return at_last_line(editor);
     case AK_PLUS:
       // `start` is the last line of the open range, set when it opened.
-      return n >= address.start;
+      return n >= *start;
     case AK_MULTIPLE:
       return address.value == 0 || n % address.value == 0;
     case AK_REGEX: {
@@ -54,29 +56,74 @@ namespace {
 
 // Whether the second address already ends the range on the line that opens it. A regular
 // expression is first tried on the next line; +N opens a range of N more lines (none for 0).
-bool ends_on_first_line(AddressSpec& to, Editor& editor) {
+bool ends_on_first_line(const AddressSpec& to, std::uint64_t* start, Editor& editor) {
   switch (to.kind) {
     case AK_REGEX:
       return false;
     case AK_PLUS:
-      to.start = editor.input.lines_read + to.value;
+      *start = editor.input.lines_read + to.value;
       return to.value == 0;
     default:
-      return address_matches(to, editor, true);
+      return address_matches(to, start, editor, true);
+  }
+}
+
+bool needs_range_state(const ScriptCommand& command) {
+  return command.to_addr.kind != AK_NONE || command.from_addr.kind == AK_STEP;
+}
+
+std::size_t number_commands(CommandBlock& block, std::size_t next) {
+  for (std::size_t i = 0; i < block.count; ++i) {
+    ScriptCommand& command = block.commands[i];
+    command.state_slot = 0;
+    if (needs_range_state(command)) command.state_slot = static_cast<std::uint32_t>(++next);
+    if (command.letter == '{') next = number_commands(*command.arg.block, next);
+  }
+  return next;
+}
+
+void fill_states(const CommandBlock& block, RangeState* states) {
+  for (std::size_t i = 0; i < block.count; ++i) {
+    const ScriptCommand& command = block.commands[i];
+    if (command.state_slot != 0) {
+      states[command.state_slot - 1] =
+          RangeState{command.in_range, command.from_addr.start, command.to_addr.start};
+    }
+    if (command.letter == '{') fill_states(*command.arg.block, states);
   }
 }
 
 }  // namespace
 
-bool command_selected(ScriptCommand& command, Editor& editor) {
+void bind_range_state(Editor& editor, CommandBlock& program) {
+  free_checked(editor.ranges);
+  editor.ranges = nullptr;
+  editor.range_count = number_commands(program, 0);
+  if (editor.range_count == 0) return;
+  editor.ranges = static_cast<RangeState*>(alloc_checked(editor.range_count * sizeof(RangeState)));
+  fill_states(program, editor.ranges);
+}
+
+bool range_open(const ScriptCommand& command, const Editor& editor) {
+  return command.state_slot != 0 && editor.ranges[command.state_slot - 1].open;
+}
+
+bool command_selected(const ScriptCommand& command, Editor& editor) {
+  if (command.state_slot == 0) {
+    // One address or none, and no first~step: nothing to remember.
+    const bool selected = address_matches(command.from_addr, nullptr, editor, false);
+    return command.negated ? !selected : selected;
+  }
+  RangeState& state = editor.ranges[command.state_slot - 1];
   bool selected = false;
-  if (command.in_range) {
+  if (state.open) {
     selected = true;
-    if (address_matches(command.to_addr, editor, true)) command.in_range = false;
-  } else if (address_matches(command.from_addr, editor, false)) {
+    if (address_matches(command.to_addr, &state.to_start, editor, true)) state.open = false;
+  } else if (address_matches(command.from_addr, &state.from_start, editor, false)) {
     selected = true;
-    if (command.to_addr.kind != AK_NONE && !ends_on_first_line(command.to_addr, editor)) {
-      command.in_range = true;
+    if (command.to_addr.kind != AK_NONE &&
+        !ends_on_first_line(command.to_addr, &state.to_start, editor)) {
+      state.open = true;
     }
   }
   return command.negated ? !selected : selected;

@@ -34,6 +34,9 @@ void editor_release(Editor& editor) {
     release_line(*line);
   }
   queue_release(editor.queue);
+  free_checked(editor.ranges);
+  editor.ranges = nullptr;
+  editor.range_count = 0;
 }
 
 }  // namespace varn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "exec/append_queue.h"
@@ -15,6 +16,15 @@ namespace varn {
 
 // Registers 0 (the whole match) to 9 (the groups a replacement can name).
 constexpr std::size_t SUBST_REGISTER_COUNT = 10;
+
+// The run-time state of one command with a range or a first~step address: whether its range is
+// open, and the `start` of each address (first~step: reduced modulo the step once its first line
+// was reached; addr,+N: the last line of the open range). Starts as the program has them.
+struct RangeState {
+  bool open;
+  std::uint64_t from_start;
+  std::uint64_t to_start;
+};
 
 struct Editor {
   // The current line being edited: refilled by next_line, rewritten by the commands.
@@ -38,6 +48,9 @@ struct Editor {
   // edits one block of lines); `memory_owes` tells that its last line lacks its line end.
   LineBuffer* memory_output;
   bool memory_owes;
+  // The range state of the commands that have one, indexed by their state_slot - 1.
+  RangeState* ranges;
+  std::size_t range_count;
   // The queue of a, r and R texts written before the next line is read.
   AppendQueue queue;
   // Scratch texts of s and y (exchanged with the pattern space) and of the `l` listing.

@@ -66,6 +66,7 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
   Editor editor;
   editor_setup(editor);
   EditorRelease release{editor};
+  bind_range_state(editor, program);
   InputState& input = editor.input;
   input_begin(editor, names);
   if (debug_mode) trace_program(program);
@@ -98,7 +99,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
   CommandBlock* block = &program;
   std::size_t index = 0;
   while (index < block->count) {
-    ScriptCommand& command = block->commands[index];
+    const ScriptCommand& command = block->commands[index];
     index += 1;
     if (!command_selected(command, editor)) continue;
     if (debug_mode) trace_command(command);
@@ -124,7 +125,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
         break;
       case 'c':
         empty_pattern_space(pattern_space);
-        if (!command.in_range)
+        if (!range_open(command, editor))
           edit_text(editor, command.arg.text.text, command.arg.text.length, false);
         return false;
       case 'd':

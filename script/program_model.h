@@ -46,14 +46,14 @@ constexpr std::uint8_t RF_MULTILINE = 0x2;  // M: ^ and $ also at newlines (REG_
 // itself writes them as unsigned 32-bit numbers (a longer number wraps as it is read).
 struct AddressSpec {
   AddressKind kind;
-  std::uint64_t value;   // AK_LINE: the line number (0 is accepted); AK_STEP: the step, never 0
-  PatternBuffer* regex;  // AK_REGEX: owned, lives to the end of the run; null otherwise
-  std::uint64_t start;   // AK_STEP: the first line. Run-time state: the executor reduces it modulo
-                         // the step once that line has been reached. AK_PLUS, run-time: the last
-                         // line of the range that is open.
-  std::uint64_t first;   // AK_STEP: the first line as written, for --debug (`start` changes)
-  char* source;          // AK_REGEX: the text as written (empty: the previous one), terminated,
-                         // owned; shown by --debug
+  std::uint64_t value;       // AK_LINE: the line number (0 is accepted); AK_STEP: the step, never 0
+  PatternBuffer* regex;      // AK_REGEX: owned, lives to the end of the run; null otherwise
+  std::uint64_t start;       // AK_STEP: the first line. The executor keeps its own copy, which it
+                             // reduces modulo the step once that line has been reached, and for
+                             // AK_PLUS the last line of the open range (exec/editor.h).
+  std::uint64_t first;       // AK_STEP: the first line as written, for --debug (`start` changes)
+  char* source;              // AK_REGEX: the text as written (empty: the previous one), terminated,
+                             // owned; shown by --debug
   std::int32_t delimiter;    // AK_REGEX: the delimiter it was written with
   std::uint8_t regex_flags;  // AK_REGEX: RF_ bits
 };
@@ -87,12 +87,15 @@ struct CommandArg {
 
 // One compiled command. A new slot has both kinds AK_NONE, both flags false and a zero argument.
 struct ScriptCommand {
-  AddressSpec from_addr;  // AK_NONE when the command has no address
-  AddressSpec to_addr;    // AK_NONE when the command has at most one
-  bool in_range;          // run-time state: a from,to range began on an earlier line, not yet ended
-  bool negated;           // a '!' followed the addresses
-  char letter;            // one of { } : = a b c D d G g H h i l N n P p q r s t w x y, and the
-                          // extensions e F Q R T v W z
+  AddressSpec from_addr;     // AK_NONE when the command has no address
+  AddressSpec to_addr;       // AK_NONE when the command has at most one
+  bool in_range;             // the range is open before the first line (0,/re/); the executor keeps
+                             // whether it is open in its own range state (exec/editor.h)
+  std::uint32_t state_slot;  // 1 + the index of the command's range state in the editor, or 0
+                             // for a command without one; set when a run starts
+  bool negated;              // a '!' followed the addresses
+  char letter;               // one of { } : = a b c D d G g H h i l N n P p q r s t w x y, and the
+                             // extensions e F Q R T v W z
   CommandArg arg;
 };
 

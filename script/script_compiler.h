@@ -28,8 +28,8 @@ CommandBlock* compile_script_file(CommandBlock* program, const char* name);
 CommandBlock* finish_program(CommandBlock* program);
 
 // The program the executor walks: the top block, null before the first chunk. Valid for the rest
-// of the run once finish_program has returned; the executor may change only the run-time state
-// (in_range, the start of AK_STEP addresses).
+// of the run once finish_program has returned; the executor numbers the commands that keep range
+// state (state_slot) when a run starts and keeps that state itself.
 CommandBlock* compiled_program();
 
 // Closes every stream opened for w names and w flags (a failed close is fatal, status 4) and

@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "exec/execution_cycle.h"
+#include "script/script_compiler.h"
 #include "script_runner.h"
+#include "support/run_settings.h"
+#include "temp_files.h"
 
 namespace varn {
 namespace {
@@ -456,6 +460,32 @@ TEST(ExecutionCycle, AllocatesNothingPerLineOnceWarmed) {
   varn_test::EditResult r = varn_test::run_edit(run);
   EXPECT_EQ(r.child.status, 0);
   EXPECT_EQ(r.child.err, "");
+}
+
+}  // namespace
+}  // namespace varn
+
+namespace varn {
+namespace {
+
+// The range state and first~step lines live in the run's editor, not in the program: a second
+// run of the same compiled program over the same file starts as the first did.
+TEST(ScriptRun, SecondRunOfOneProgramStartsAfresh) {
+  varn_test::TempDir dir;
+  const std::string path = dir.write("in", "a\nb\nc\nd\ne\nf\ng\n");
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    reset_script_compiler_for_test();
+    CommandBlock* program = finish_program(
+        compile_script_text(nullptr, "/b/,/d/s/^/R/;3~2s/$/S/;0,/a/s/^/Z/;/f/c\\\nC"));
+    const char* names[] = {path.c_str(), nullptr};
+    autoprint_off = false;
+    process_input(*program, names);
+    process_input(*program, names);
+    std::fflush(stdout);
+  });
+  EXPECT_EQ(r.status, 0);
+  const std::string once = "Za\nRb\nRcS\nRd\neS\nC\ngS\n";
+  EXPECT_EQ(r.out, once + once);
 }
 
 }  // namespace
