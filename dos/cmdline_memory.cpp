@@ -2,11 +2,10 @@
 // Tests: tests/dos/command_line_test.cpp.
 #include "dos/cmdline_memory.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/standard_descriptors.h"
 #include "support/fatal_error.h"
 #include "support/fault_injection.h"
 
@@ -20,9 +19,8 @@ const char* const NO_MEMORY = "not enought memory.\r\n";
 void cmdline_fatal(const char* message) {
   // Unbuffered writes: nothing of the program's own streams may be in use yet. A failed write to
   // standard error leaves nothing else to report it on, so its result is ignored.
-  ssize_t ignored = write(STDERR_FILENO, "xargs: ", 7);
-  ignored = write(STDERR_FILENO, message, std::strlen(message));
-  (void)ignored;
+  write_standard_error_raw("xargs: ", 7);
+  write_standard_error_raw(message, std::strlen(message));
   end_run(EXIT_CMDLINE_FATAL);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "dos/char_source.h"
 #include "dos/cmdline_memory.h"
@@ -194,14 +193,21 @@ void build_arguments(int* count, char*** vector) {
   }
   WordList list = word_list_new();
   response_files_read = 0;
-  std::string program_path;
-  std::string tail;
-  if (raw_command_line(program_path, tail)) {
+  if (const char* tail = raw_command_tail()) {
     // The system hands over the raw command line: the program path is one word (a Windows path
     // may hold blanks), and the tail is split, with response files and wildcards, as a DOS
-    // command tail is.
-    word_list_append(list, program_path_from(program_path.c_str()));
-    push_source_text(tail.c_str());
+    // command tail is. The path buffer grows until the whole path fits.
+    std::size_t size = 260;
+    char* path = static_cast<char*>(cmdline_alloc(size));
+    std::size_t len;
+    while ((len = program_module_path(path, size)) >= size) {
+      size *= 2;
+      path = static_cast<char*>(cmdline_realloc(path, size));
+    }
+    path[len] = '\0';
+    word_list_append(list, program_path_from(len > 0 ? path : "varn"));
+    cmdline_free(path);
+    push_source_text(tail);
     collect_words(list);
     deliver(list, count, vector);
     return;

@@ -1,5 +1,5 @@
-// The raw command line: GetModuleFileNameA and GetCommandLineA on Windows, nothing on POSIX.
-// Tests: tests/platform/raw_command_line_test.cpp, tests/e2e/cases_windows.py.
+// The raw command line: GetCommandLineA and GetModuleFileNameA on Windows, nothing on POSIX.
+// Tests: tests/platform/command_line_tail_test.cpp, tests/e2e/cases_windows.py.
 #include "platform/raw_command_line.h"
 
 #ifdef _WIN32
@@ -20,24 +20,22 @@ const char* command_line_tail(const char* line) {
 }
 
 #ifdef _WIN32
-bool raw_command_line(std::string& program_path, std::string& tail) {
-  // A path longer than the buffer is cut by the system; the buffer grows until it holds it.
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  program_path = path;
-  tail = command_line_tail(GetCommandLineA());
-  return true;
+const char* raw_command_tail() {
+  return command_line_tail(GetCommandLineA());
+}
+
+std::size_t program_module_path(char* buffer, std::size_t size) {
+  DWORD limit = size > 0x7fffffff ? 0x7fffffff : static_cast<DWORD>(size);
+  // A path cut by a buffer too small comes back with the buffer's whole length.
+  return GetModuleFileNameA(nullptr, buffer, limit);
 }
 #else
-bool raw_command_line(std::string&, std::string&) {
-  return false;
+const char* raw_command_tail() {
+  return nullptr;
+}
+
+std::size_t program_module_path(char*, std::size_t) {
+  return 0;
 }
 #endif
 

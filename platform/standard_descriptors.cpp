@@ -40,5 +40,14 @@ bool descriptor_is_terminal(int fd) {
   return isatty(fd) != 0;
 }
 
+void write_standard_error_raw(const char* bytes, std::size_t len) {
+  while (len > 0) {
+    ssize_t n = write(STDERR_FILENO, bytes, len);
+    if (n <= 0) return;
+    bytes += n;
+    len -= static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace varn
 #endif

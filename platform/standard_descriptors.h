@@ -2,6 +2,8 @@
 // tests/e2e/cases_faults.py, tests/e2e/cases_perf.py.
 #pragma once
 
+#include <cstddef>
+
 namespace varn {
 
 // A program started with descriptor 0, 1 or 2 closed would hand that number to the first file it
@@ -14,7 +16,12 @@ void reserve_standard_descriptors();
 // Whether reserve_standard_descriptors found descriptor `fd` (0, 1 or 2) closed and occupied it.
 bool standard_descriptor_reserved(int fd);
 
-// Whether descriptor `fd` is a terminal.
+// Whether descriptor `fd` is a terminal (on Windows a console, never the null device).
 bool descriptor_is_terminal(int fd);
+
+// Writes `len` bytes to the standard-error handle at once, unbuffered and untranslated (no text
+// mode on Windows: the bytes go out as they are). A failure is ignored: there is nothing left to
+// report it on.
+void write_standard_error_raw(const char* bytes, std::size_t len);
 
 }  // namespace varn

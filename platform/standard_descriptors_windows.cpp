@@ -47,5 +47,16 @@ bool descriptor_is_terminal(int fd) {
          GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 }
 
+void write_standard_error_raw(const char* bytes, std::size_t len) {
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  while (len > 0 && handle != INVALID_HANDLE_VALUE && handle != nullptr) {
+    DWORD chunk = len > 0x10000 ? 0x10000 : static_cast<DWORD>(len);
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes, chunk, &written, nullptr) || written == 0) return;
+    bytes += written;
+    len -= written;
+  }
+}
+
 }  // namespace varn
 #endif

@@ -29,6 +29,11 @@ CASES = [
          command_tail=b"-n\np\nin", files={"in": b"z\n"}, stdout=b"z\r\n"),
     dict(name="an empty command tail has no script", windows_only=WINDOWS, args=[],
          command_tail=b"", status=4, stderr=usage().replace(b"\n", b"\r\n")),
+    # The splitting's own memory message goes to the standard-error handle as it is: its CR LF is
+    # not translated again.
+    dict(name="memory exhausted while splitting the command line", windows_only=WINDOWS, args=[],
+         command_tail=b"p in", test_hooks={"VARN_FAIL_ALLOCATION": "2"}, status=1,
+         stderr=b"xargs: not enought memory.\r\n"),
 
     # Wildcards against the directory: sorted, lower-cased, the pattern kept when nothing matches.
     dict(name="wildcards expand sorted and in lower case", windows_only=WINDOWS, args=[],
