@@ -464,9 +464,9 @@ struct Run {
         *succeed = true;
         return true;
       case OP_EXACT_N: {
-        const std::size_t n = prog[p];
-        const unsigned char* lit = prog + p + 1;
-        p += 1 + n;
+        const std::size_t n = exact_length(prog, at);
+        const unsigned char* lit = exact_text(prog, at);
+        p = at + EXACT_HEADER + n;
         if (fold == nullptr) {
           if (static_cast<std::size_t>(len - d) < n || std::memcmp(s + d, lit, n) != 0)
             return false;
@@ -509,7 +509,7 @@ struct Run {
             mb_whole_char_at(s, static_cast<std::size_t>(d), static_cast<std::size_t>(len));
         if (n == 0) return false;
         const CharCode code = n > 1 ? mb_fetch(s + d, nullptr) : folded(s[d]);
-        const unsigned char* operand = prog + p;
+        const unsigned char* operand = charset_operand(prog, at);
         p += charset_operand_length(operand);
         if (!charset_contains(code, op, operand)) return false;
         mark_progress();
@@ -517,7 +517,7 @@ struct Run {
         return true;
       }
       case OP_GROUP_START: {
-        const unsigned r = prog[p];
+        const unsigned r = group_number(prog, at);
         GroupState& st = ws->group_state[r];
         if (st.empty_state == EMPTY_UNKNOWN) {
           st.empty_state = group_can_match_empty(prog, p, end, ws->group_state, nullptr)
@@ -533,13 +533,13 @@ struct Run {
         progress_marked = false;
         if (range_empty()) active_first = r;
         active_last = r;
-        p += 2;
+        p = at + GROUP_LENGTH;
         group_body_start = p;
         return true;
       }
       case OP_GROUP_END: {
-        const unsigned r = prog[p];
-        const unsigned k = prog[p + 1];
+        const unsigned r = group_number(prog, at);
+        const unsigned k = group_inner_count(prog, at);
         GroupState& st = ws->group_state[r];
         const std::ptrdiff_t old = ws->group_end[r];
         ws->saved_group_end[r] =
@@ -563,11 +563,12 @@ struct Run {
         if (!st.matched_since_start || group_body_start == at) {
           if (empty_pass_exit(r, k, no_memory)) return false;
         }
-        p += 2;
+        p = at + GROUP_LENGTH;
         return true;
       }
       case OP_BACKREF: {
-        const unsigned r = prog[p++];
+        const unsigned r = backref_group(prog, at);
+        p = at + BACKREF_LENGTH;
         const std::ptrdiff_t gs = ws->group_start[r];
         const std::ptrdiff_t ge = ws->group_end[r];
         if (gs == UNSET_POSITION || ge == UNSET_POSITION || ge < gs) return false;
@@ -608,7 +609,7 @@ struct Run {
         p = target(at);
         return true;
       case OP_ON_FAIL_JUMP:
-        p += 2;
+        p = at + JUMP_LENGTH;
         if (memo != nullptr) {
           const int r = single_character_loop(at, no_memory);
           if (r >= 0) return r != 0;
@@ -618,7 +619,7 @@ struct Run {
         if (!on_fail_jump(at)) *no_memory = true;
         return true;
       case OP_ON_FAIL_KEEP_JUMP:
-        p += 2;
+        p = at + JUMP_LENGTH;
         if (!push(static_cast<std::ptrdiff_t>(target(at)), NO_POSITION)) *no_memory = true;
         return true;
       case OP_POP_FAIL_JUMP: {
@@ -645,11 +646,11 @@ struct Run {
         const int count = read_count16(prog, at);
         if (count > 0) {
           if (!set_count(count_operand_at(at), count, count - 1)) *no_memory = true;
-          p += 4;
+          p = at + JUMP_COUNT_LENGTH;
           return true;
         }
         if (!set_count(count_operand_at(at), count, 0)) *no_memory = true;
-        p += 2;  // continue at the count field: its two zero bytes run as OP_NO_OP
+        p = count_operand_at(at);  // its two zero bytes run as OP_NO_OP
         if (!on_fail_jump(at)) *no_memory = true;
         return true;
       }
@@ -667,14 +668,14 @@ struct Run {
           if (!set_count(count_operand_at(at), count, count - 1)) *no_memory = true;
           p = target(at);
         } else {
-          p += 4;
+          p = at + JUMP_COUNT_LENGTH;
         }
         return true;
       }
       case OP_SET_NUMBER_AT: {
         const std::size_t pos = target(at);
         if (!set_count(pos, read_offset16(prog + pos), read_count16(prog, at))) *no_memory = true;
-        p += 4;
+        p = at + JUMP_COUNT_LENGTH;
         return true;
       }
       case OP_WORD_CHAR:
