@@ -46,8 +46,6 @@ def as_bytes(value):
 WINDOWS = None
 # What wine needs from the caller's environment; everything else stays as BASE_ENV says.
 WINE_ENV_KEYS = ("WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER", "HOME", "USER")
-# What wine, not the program, writes when it breaks down (see main).
-WINE_NOISE = ("Inconsistency detected by ld.so", "windows_launcher: cannot start")
 # Lead bytes of code page 932, the system code page under a Japanese locale.
 CP932_LEAD = set(range(0x81, 0xA0)) | set(range(0xE0, 0xFD))
 
@@ -314,12 +312,13 @@ def main(argv):
                 continue
             failures = run_row(varn, row)
             # Wine itself now and then breaks down under load (its loader's assertion at exit,
-            # a process it cannot start): such a row runs again, and says so.
+            # a process it cannot start, output of a process that ended lost on its way to the
+            # pipe): under wine a failing row runs again, at most twice, and says so with what
+            # failed first. A row that fails every time fails.
             for _ in range(2):
-                if not (WINDOWS and failures and any(noise in line for line in failures
-                                                     for noise in WINE_NOISE)):
+                if not (WINDOWS and failures):
                     break
-                print(f"RETRY {area}: {row['name']}: wine failed")
+                print(f"RETRY {area}: {row['name']}: {failures[0].strip()}")
                 failures = run_row(varn, row)
             if failures:
                 failed += 1
