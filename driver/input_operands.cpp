@@ -9,11 +9,20 @@
 
 namespace varn {
 
+namespace {
+
+// The copy of the argument vector that the operands are returned from, kept for the run and held
+// here so that the block stays reachable. The entry point calls input_operands once.
+char** operand_copy = nullptr;
+
+}  // namespace
+
 const char* const* input_operands(int argc, char** argv) {
   // The parser reorders the element pointers it is given, so it gets a copy; the copy is the list
   // returned, so it is kept for the run.
   char** copy =
       static_cast<char**>(alloc_checked((static_cast<std::size_t>(argc) + 1) * sizeof(char*)));
+  operand_copy = copy;
   std::memcpy(copy, argv, static_cast<std::size_t>(argc) * sizeof(char*));
   copy[argc] = nullptr;
   OptionScan scan;
