@@ -126,7 +126,11 @@ void edit_block(Editor& editor, CommandBlock& program, const UntouchedLineFilter
     if (!editor.memory_owes) {
       const std::size_t skip = untouched_prefix(filter, in.bytes + pos, in.used - pos);
       if (skip != 0) {
-        if (filter.printed || !autoprint_off) line_add_bytes(out, in.bytes + pos, skip);
+        if (filter.printed || !autoprint_off) {
+          const std::size_t at = out.used;
+          line_add_bytes(out, in.bytes + pos, skip);
+          map_passed_lines(filter, out.bytes + at, skip);
+        }
         pos += skip;
         continue;
       }

@@ -165,6 +165,45 @@ void transliterate_mapped(Editor& editor, const TransTable& table) {
 
 }  // namespace
 
+bool transliterates_lines(TransTable& table) {
+  prepare_transliteration(table);
+  if (current_ctype == UTF8 || table.pair_count != 0) return false;
+  if (table.byte_map['\n'] != '\n') return false;
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::uint16_t to = table.byte_map[b];
+    if (mb_trail_table[b] != 0) continue;  // a lead byte: no source of several bytes is mapped
+    if (to == NOT_IN_PLACE || (to == '\n' && b != '\n')) return false;
+  }
+  return true;
+}
+
+void transliterate_lines(const TransTable& table, unsigned char* bytes, std::size_t n) {
+  const std::uint16_t* map = table.byte_map;
+  const bool low_runs = table.in_place_count != NO_LOW_RUNS;
+  std::size_t pos = 0;  // always a character start: lines begin at one
+  while (pos < n) {
+    // A block of bytes below 0x80 is whole characters; a newline in it maps to itself.
+    if (low_runs && n - pos >= 16 && eight_low_bytes(bytes + pos)) {
+      pos = replace_in_low_runs(bytes, pos, n, table.in_place_from, table.in_place_to,
+                                table.in_place_count);
+    }
+    const std::size_t stop = n - pos > 16 ? pos + 16 : n;
+    while (pos < stop) {
+      const std::size_t trail = mb_trail_table[bytes[pos]];
+      if (trail == 0) {
+        bytes[pos] = static_cast<unsigned char>(map[bytes[pos]]);
+        pos += 1;
+        continue;
+      }
+      // A character of several bytes, which the table leaves as it is. One cut off by the end of
+      // its line is left with the rest of that line, as transliterate leaves it.
+      std::size_t k = 1;
+      while (k <= trail && pos + k < n && bytes[pos + k] != '\n') ++k;
+      pos += k <= trail ? k : 1 + trail;
+    }
+  }
+}
+
 void prepare_transliteration(TransTable& table) {
   if (!table.map_ready || table.map_ctype != current_ctype) build_byte_map(table);
 }

@@ -31,4 +31,13 @@ void prepare_transliteration(TransTable& table);
 // (source, target) pairs ordered by source. Makes the byte map afresh at every call.
 void transliterate_codes(Editor& editor, const CharCode* codes, std::size_t pair_count);
 
+// Whether `table` can map a block of whole lines in one pass (transliterate_lines): not in UTF-8,
+// no multi-byte source, every one-byte character mapped to one byte, and no byte mapped to or from
+// a newline. Makes the table's byte map.
+bool transliterates_lines(TransTable& table);
+
+// Maps the `n` bytes at `bytes`, whole lines each ending with a newline, through a table for
+// which transliterates_lines holds, in place: the bytes transliterate gives for each line.
+void transliterate_lines(const TransTable& table, unsigned char* bytes, std::size_t n);
+
 }  // namespace varn

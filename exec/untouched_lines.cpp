@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "exec/output.h"
+#include "exec/transliterate.h"
 #include "regex/literal_scan.h"
 #include "regex/literal_search.h"
 #include "regex/regex_types.h"
@@ -43,6 +44,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key = nullptr;
   filter->key_len = 0;
   filter->key_starts_match = false;
+  filter->y_table = nullptr;
   if (program.count == 0) {
     filter->active = true;
     return;
@@ -53,6 +55,13 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   if (command.letter == 'p' && command.from_addr.kind == AK_NONE && autoprint_off) {
     filter->active = true;
     filter->printed = true;
+    return;
+  }
+  if (command.letter == 'y' && command.from_addr.kind == AK_NONE) {
+    if (transliterates_lines(*command.arg.trans)) {
+      filter->active = true;
+      filter->y_table = command.arg.trans;
+    }
     return;
   }
   const PatternBuffer* regex = nullptr;
@@ -99,6 +108,10 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
   }
 }
 
+void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n) {
+  if (filter.y_table != nullptr) transliterate_lines(*filter.y_table, bytes, n);
+}
+
 void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out) {
   const InputState& input = editor.input;
@@ -108,7 +121,10 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
   }
   const std::size_t n = untouched_prefix(filter, in.cursor, in.used);
   if (n == 0) return;
-  if (write) emit_text(in.cursor, n, false, out);
+  if (write) {
+    map_passed_lines(filter, in.cursor, n);
+    emit_text(in.cursor, n, false, out);
+  }
   in.cursor += n;
   in.used -= n;
 }

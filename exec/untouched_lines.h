@@ -13,6 +13,7 @@ namespace varn {
 
 struct CommandBlock;
 struct SearchPlan;
+struct TransTable;
 
 // Which lines a script leaves as they are: every line (no key), or the lines without a literal
 // from the search plan of the script's expression.
@@ -23,10 +24,14 @@ struct UntouchedLineFilter {
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
+  // A script that is one `y` whose table maps whole lines in one pass (transliterate_lines): the
+  // lines passed are to be mapped through it first (map_passed_lines). Null otherwise.
+  const TransTable* y_table;
 };
 
-// Sets `filter` up for `program`: every line when the script is empty, or is one `p` without an
-// address under -n (filter->printed); the lines without the key when the script is one command
+// Sets `filter` up for `program`: every line when the script is empty, is one `p` without an
+// address under -n (filter->printed), or is one `y` without an address whose table maps lines in
+// one pass (filter->y_table); the lines without the key when the script is one command
 // that does nothing to a line its expression does not match (`d` or `p` with one
 // regular-expression address, not negated, or `s` without an address) and the plan of that
 // expression names a literal (no fold table, no newline in it) that every match holds. Otherwise
@@ -40,10 +45,14 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
                              std::size_t len);
 
+// Maps the `n` bytes of lines at `bytes` that untouched_prefix passed through filter.y_table, if
+// any, in place.
+void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n);
+
 // Takes from the read buffer of `editor` the complete lines before the first one that holds the
-// key (at a character start when the key begins every match), and writes them to `out` when
-// `write` is set. Does nothing when the filter is empty, no block is being read, or the stream is
-// a terminal.
+// key (at a character start when the key begins every match), maps them through the filter's `y`
+// table if it has one, and writes them to `out` when `write` is set. Does nothing when the filter
+// is empty, no block is being read, or the stream is a terminal.
 void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out);
 

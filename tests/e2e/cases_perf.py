@@ -88,3 +88,18 @@ CASES += [
          stdout=b"a\na\nb\nb\n"),
     dict(name="-n p on 2 threads", args=["-j", "2", "-n", "p"], stdin=BIG, stdout=BIG),
 ]
+
+# A lone y whose table maps one-byte characters to one byte maps whole blocks in one pass.
+CASES += [
+    dict(name="y over many blocks", args=["y/abn/ban/"], stdin=BIG + b"tail a",
+         stdout=(BIG + b"tail a").translate(bytes.maketrans(b"ab", b"ba"))),
+    # Shift_JIS: 'a' as the second byte of 82 61 stays; a lead byte that ends its line (82 then
+    # the newline) is a character cut off, and the line after it is mapped from its start.
+    dict(name="y leaves second bytes and cut characters", args=["y/a/Z/"],
+         stdin=b"1\na\x82aa\naa\x82\naa\n", stdout=b"1\nZ\x82aZ\nZZ\x82\nZZ\n"),
+    dict(name="y on 3 threads", args=["-j", "3", "y/abn/ban/"], stdin=BIG,
+         stdout=BIG.translate(bytes.maketrans(b"ab", b"ba"))),
+    # A target of two bytes keeps the line-by-line path.
+    dict(name="y to a two-byte character", args=[b"y/a/\x82\xa0/"], stdin=b"1\nab\n",
+         stdout=b"1\n\x82\xa0b\n"),
+]

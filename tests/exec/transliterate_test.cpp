@@ -13,6 +13,7 @@
 #include "charset/ctype.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
+#include "script/program_model.h"
 
 namespace varn {
 namespace {
@@ -231,6 +232,68 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
   }
   ctype_select(ASCII);
   EXPECT_EQ(compared, 1200u);
+}
+
+// A whole block of lines mapped in one pass against each line mapped alone, over generated
+// tables of one-byte targets and texts of lines with lead bytes, characters cut off by the end of
+// their line, runs of 16 and more bytes below 0x80, and empty lines; in every set where the pass
+// applies. Tables it refuses (a target of several bytes, a newline mapped) are counted apart.
+TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
+  std::uint64_t state = 77;
+  auto next = [&state](std::uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<CharCode>((state >> 33) % n);
+  };
+  const unsigned char alphabet[] = {'a',  'b',  'c',  'x',  '\n', ' ',  0x40, 0x5C, 0x7F, 0x81,
+                                    0x82, 0x8E, 0x8F, 0xA1, 0xB1, 0xDF, 0xE0, 0xFC, 0xFE, 0xFF};
+  const CharCode targets[] = {'y', 'z', 'a', 0x7F, 0xB1, 0xFF, '\n', 0x82A0};
+  const CtypeKind sets[] = {SJIS, EUC, ASCII, UTF8};
+  std::size_t compared = 0;
+  std::size_t refused = 0;
+  for (CtypeKind set : sets) {
+    ctype_select(set);
+    for (int round = 0; round < 400; ++round) {
+      std::vector<CharCode> codes(256);
+      for (CharCode i = 0; i < 256; ++i) codes[i] = i;
+      for (CharCode k = next(5); k > 0; --k) {
+        codes[alphabet[next(sizeof alphabet)]] = targets[next(sizeof targets / sizeof targets[0])];
+      }
+      TransTable table{};
+      table.codes = codes.data();
+      table.pair_count = 0;
+      table.map_ready = false;
+      if (!transliterates_lines(table)) {
+        refused += 1;
+        continue;
+      }
+      const std::size_t letters = round % 2 == 0 ? 6 : sizeof alphabet;  // 'a' to ' ': low bytes
+      std::string text;
+      for (CharCode k = next(120); k > 0; --k) text += static_cast<char>(alphabet[next(letters)]);
+      text += '\n';
+      std::string block = text;
+      transliterate_lines(table, reinterpret_cast<unsigned char*>(block.data()), block.size());
+      std::string expected;
+      Editor editor{};
+      line_setup(editor.pattern_space, 4);
+      for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        editor.pattern_space.used = 0;
+        line_add_bytes(editor.pattern_space, text.data() + start, end - start);
+        transliterate(editor, table);
+        expected.append(reinterpret_cast<char*>(editor.pattern_space.bytes),
+                        editor.pattern_space.used);
+        expected += '\n';
+        start = end + 1;
+      }
+      editor_release(editor);
+      SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
+      ASSERT_EQ(block, expected);
+      compared += 1;
+    }
+  }
+  ctype_select(ASCII);
+  EXPECT_GT(compared, 600u);
+  EXPECT_GT(refused, 100u);
 }
 
 }  // namespace
