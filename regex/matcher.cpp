@@ -374,7 +374,7 @@ struct Run {
       std::size_t v = 0;
       switch (part.kind) {
         case PART_COUNT: {
-          const int c = read_offset16(prog + part.where);
+          const int c = read_count_operand(prog, part.where);
           if (c < 0 || static_cast<std::uint32_t>(c) >= part.radix) return false;
           v = static_cast<std::size_t>(c);
           break;
@@ -674,7 +674,9 @@ struct Run {
       }
       case OP_SET_NUMBER_AT: {
         const std::size_t pos = target(at);
-        if (!set_count(pos, read_offset16(prog + pos), read_count16(prog, at))) *no_memory = true;
+        if (!set_count(pos, read_count_operand(prog, pos), read_count16(prog, at))) {
+          *no_memory = true;
+        }
         p = at + JUMP_COUNT_LENGTH;
         return true;
       }

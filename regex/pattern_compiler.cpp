@@ -174,7 +174,7 @@ int compile_literal(Compiler& cc, unsigned char c) {
     cc.at(cc.b)[0] = OP_EXACT_N;
     *exact_count_byte(cc.at(cc.b)) = 0;
     cc.open_exact = cc.b + 1;  // where exact_count_byte stands
-    cc.b += 2;
+    cc.b += EXACT_HEADER;
   } else if (int e = ensure_room(cc, len)) {
     return e;
   }
@@ -235,9 +235,9 @@ int compile_repetition(Compiler& cc, unsigned char op, const unsigned char* op_a
     const int e = keep ? store_op(cc, OP_JUMP, cc.b, -3 - operand_len)
                        : store_op(cc, OP_MAYBE_POP_JUMP, cc.b, -6 - operand_len);
     if (e != REG_SUCCESS) return e;
-    cc.b += 3;
+    cc.b += JUMP_LENGTH;
   }
-  if (int e = ensure_room(cc, 3)) return e;
+  if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
   const auto past = static_cast<std::ptrdiff_t>(cc.b - lo);  // target lo + 3 + past
   if (int e = insert_op(cc, keep ? OP_ON_FAIL_KEEP_JUMP : OP_ON_FAIL_JUMP, lo, past)) return e;
   cc.open_exact = NONE;
@@ -309,7 +309,7 @@ int compile_interval(Compiler& cc, const unsigned char* brace) {
     if (upper > 1) {
       // At lo + 10 + len, back to the OP_SUCCEED_N at lo + 5.
       if (int e = store_op(cc, OP_JUMP_N, cc.b, -8 - operand_len, upper - 1)) return e;
-      cc.b += 5;
+      cc.b += JUMP_COUNT_LENGTH;
       // After this insertion the OP_JUMP_N's count is at lo + 18 + len.
       if (int e = insert_op(cc, OP_SET_NUMBER_AT, lo, 15 + operand_len, upper - 1)) return e;
     }
@@ -367,12 +367,12 @@ int close_group(Compiler& cc, bool escaped) {
 
 int compile_alternation(Compiler& cc, unsigned char c) {
   if (cc.has(SYN_NO_PLUS_QUESTION_BAR)) return compile_literal(cc, c);
-  if (int e = ensure_room(cc, 3)) return e;
+  if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
   // After the move the slot for this alternative's OP_JUMP_PAST_ALT is at b + 3 and the next
   // alternative starts 3 bytes later.
   const std::size_t start = cc.alternative_start;
-  if (int e =
-          insert_op(cc, OP_ON_FAIL_JUMP, start, static_cast<std::ptrdiff_t>(cc.b + 3 - start))) {
+  if (int e = insert_op(cc, OP_ON_FAIL_JUMP, start,
+                        static_cast<std::ptrdiff_t>(cc.b + JUMP_LENGTH - start))) {
     return e;
   }
   cc.open_exact = NONE;
@@ -380,10 +380,10 @@ int compile_alternation(Compiler& cc, unsigned char c) {
     if (int e = store_alternative_jump(cc, cc.open_alternative_jump, cc.b)) return e;
   }
   cc.open_alternative_jump = cc.b;
-  if (int e = ensure_room(cc, 3)) return e;
-  std::memset(cc.at(cc.b), 0, 3);  // filled when the alternative ends
+  if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
+  std::memset(cc.at(cc.b), 0, JUMP_LENGTH);  // filled when the alternative ends
   cc.at(cc.b)[0] = OP_JUMP_PAST_ALT;
-  cc.b += 3;
+  cc.b += JUMP_LENGTH;
   cc.last_operand = NONE;
   cc.alternative_start = cc.b;
   return REG_SUCCESS;

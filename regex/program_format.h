@@ -300,7 +300,7 @@ constexpr std::size_t GROUP_LENGTH = opcode_table[OP_GROUP_START].length;
 constexpr std::size_t EXACT_HEADER = 2;
 
 // The address of the count (or value) operand of the five-byte instruction at `at`, which the
-// matcher rewrites and OP_SET_NUMBER_AT targets.
+// matcher rewrites and OP_SET_NUMBER_AT targets (read_count_operand reads the count there).
 inline std::size_t count_operand_at(std::size_t at) {
   return at + 3;
 }
@@ -356,6 +356,10 @@ inline std::ptrdiff_t jump_target(const unsigned char* program, std::size_t at) 
 // The second 16-bit operand (count or value) of a five-byte instruction at `at`.
 inline int read_count16(const unsigned char* program, std::size_t at) {
   return read_offset16(program + at + 3);
+}
+// The count at the count address `count_at` (see count_operand_at).
+inline int read_count_operand(const unsigned char* program, std::size_t count_at) {
+  return read_offset16(program + count_at);
 }
 // Writers of the 16-bit operands of the instruction whose opcode byte is at `instruction`: the
 // jump offset, and the count or value of a five-byte instruction. False, writing nothing, when

@@ -127,11 +127,12 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
     if (plan.anchored && pos > 0) return -1;
     if (plan.set_run) {
       const unsigned char* prog = pattern.program;
-      std::size_t d = pos + charset_step(prog[plan.set_first], prog + plan.set_first + 1, fold,
-                                         subject, pos, len);
+      std::size_t d =
+          pos + charset_step(prog[plan.set_first], charset_operand(prog, plan.set_first), fold,
+                             subject, pos, len);
       if (d > pos) {
         const unsigned loop_op = prog[plan.set_loop];
-        const unsigned char* loop_set = prog + plan.set_loop + 1;
+        const unsigned char* loop_set = charset_operand(prog, plan.set_loop);
         for (std::size_t n; (n = charset_step(loop_op, loop_set, fold, subject, d, len)) != 0;) {
           d += n;
         }
