@@ -55,10 +55,10 @@ void select_ctype(const char* keyword) {
   ctype_select(static_cast<unsigned>(kind));
 }
 
-// --sandbox, --posix, -E and -b hold for every chunk of the script, also those given before them, and
-// chunks are compiled as their options are met (a w file is created then): so the options are first
-// scanned once on a copy of the vector, compiling nothing and reporting nothing, for the options
-// that govern the whole script.
+// --sandbox, --posix, -E and -b hold for every chunk of the script, also those given before them,
+// and chunks are compiled as their options are met (a w file is created then): so the options are
+// first scanned once on a copy of the vector, compiling nothing and reporting nothing, for the
+// options that govern the whole script (-b: every file and standard stream in binary mode).
 void read_whole_script_options(int argc, char** argv) {
   std::vector<char*> words(argv, argv + argc);  // the scan reorders its vector
   OptionScan scan;

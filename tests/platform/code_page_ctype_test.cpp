@@ -14,10 +14,16 @@ TEST(CodePageCtypeKind, KnownPagesAndSingleBytePagesGiveTheirSet) {
     CtypeKind kind;
   };
   const Case cases[] = {
-      {932, 2, SJIS},  {65001, 4, UTF8}, {20932, 2, EUC}, {51932, 2, EUC}, {1252, 1, ASCII},
-      {437, 1, ASCII}, {1251, 1, ASCII}, {936, 2, SJIS},  // another double-byte page keeps the
-                                                          // default
-      {0, 0, SJIS},                                       // no answer from the system
+      {932, 2, SJIS},
+      {65001, 4, UTF8},
+      {20932, 2, EUC},
+      {51932, 2, EUC},
+      {1252, 1, ASCII},
+      {437, 1, ASCII},
+      {1251, 1, ASCII},
+      // Another double-byte page keeps the default, and so does a page the system does not know.
+      {936, 2, SJIS},
+      {0, 0, SJIS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code_page);
