@@ -27,16 +27,24 @@ PIECES = [
 ]
 
 
+# The sanitizer settings of the caller pass through (ctest's check-sanitize turns leak checking
+# off: the compiled program lives until the process ends).
+ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+ENV.update({k: v for k, v in os.environ.items()
+            if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
+
+
 def run(varn, args, path):
     r = subprocess.run([varn] + args + [path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"})
+                       env=ENV)
     return r.returncode, r.stdout, r.stderr
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("varn")
-    parser.add_argument("--scale", type=float, default=0.1)
+    # 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, several 1 MiB blocks each.
+    parser.add_argument("--scale", type=float, default=0.05)
     parser.add_argument("--scripts", type=int, default=60)
     args = parser.parse_args()
     varn = os.path.abspath(args.varn)
