@@ -272,6 +272,36 @@ void finish_substitution(Editor& ed, const SubstArgs& s) {
 
 }  // namespace
 
+bool substitutes_one_byte(const SubstArgs& args, ByteSubstitution* out) {
+  if (args.write_stream != nullptr || args.print || args.evaluate) return false;
+  if (!replaces_one_byte(args, &out->from, &out->to, &out->plan)) return false;
+  return out->from != '\n' && out->to != '\n';  // a line holds no newline to replace
+}
+
+void substitute_in_lines(const ByteSubstitution& sub, unsigned char* bytes, std::size_t n) {
+  const unsigned char from = sub.from;
+  const unsigned char to = sub.to;
+  std::size_t pos = 0;  // always a character start: lines begin at one
+  while (pos < n) {
+    // A block of bytes below 0x80 is whole characters; a newline in it is no match.
+    if (n - pos >= 16 && bytes[pos] < 0x80) pos = replace_in_low_runs(bytes, pos, n, &from, &to, 1);
+    const std::size_t stop = n - pos > 16 ? pos + 16 : n;
+    while (pos < stop) {
+      const std::size_t trail = mb_trail_table[bytes[pos]];
+      if (trail == 0) {
+        if (bytes[pos] == from) bytes[pos] = to;
+        pos += 1;
+        continue;
+      }
+      // A character of several bytes; one cut off by the end of its line ends the search in that
+      // line, so the rest of the line is left as it is.
+      std::size_t k = 1;
+      while (k <= trail && pos + k < n && bytes[pos + k] != '\n') ++k;
+      pos += k <= trail ? k : 1 + trail;
+    }
+  }
+}
+
 void substitute(Editor& ed, const SubstArgs& s) {
   LineBuffer& p = ed.pattern_space;
   LineBuffer& subst_output = ed.subst_output;

@@ -8,6 +8,7 @@ namespace varn {
 
 struct SubstArgs;
 struct Editor;
+struct SearchPlan;
 
 // Replaces the wanted matches of `args.regex` in the pattern space by the expanded replacement.
 // Searches after the first start where the previous one left off but see the whole pattern space
@@ -17,5 +18,19 @@ struct Editor;
 // the editor's subst_done is set. Without a match nothing changes and nothing is written. A matcher
 // that runs out of memory ends the run ("Memory exhausted").
 void substitute(Editor& editor, const SubstArgs& args);
+
+// A global `s` of one byte below 0x80 by another (neither a newline) with no escape, no fold,
+// and none of the w, p and e flags ("s/x/y/g"): what substitute_in_lines needs. False for any
+// other `s`.
+struct ByteSubstitution {
+  const SearchPlan* plan;
+  unsigned char from;
+  unsigned char to;
+};
+bool substitutes_one_byte(const SubstArgs& args, ByteSubstitution* out);
+
+// Applies such an `s` to the `n` bytes at `bytes`, whole lines each ending with a newline and
+// none holding a NUL, in place: the bytes substitute gives for each line.
+void substitute_in_lines(const ByteSubstitution& sub, unsigned char* bytes, std::size_t n);
 
 }  // namespace varn

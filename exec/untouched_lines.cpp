@@ -45,6 +45,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key_len = 0;
   filter->key_starts_match = false;
   filter->y_table = nullptr;
+  filter->s_byte_active = false;
   if (program.count == 0) {
     filter->active = true;
     return;
@@ -69,6 +70,11 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
     regex = command.from_addr.regex;
   } else if (command.letter == 's' && command.from_addr.kind == AK_NONE) {
     regex = command.arg.subst->regex;
+    if (regex != nullptr && substitutes_one_byte(*command.arg.subst, &filter->s_byte)) {
+      filter->active = true;
+      filter->s_byte_active = true;
+      return;
+    }
   }
   if (regex == nullptr || regex->case_fold_table != nullptr) return;
   const SearchPlan* plan = search_plan_for(*regex);
@@ -89,7 +95,15 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
   if (!filter.active || len == 0) return 0;
   const unsigned char* begin = bytes;
   const unsigned char* end = begin + len;
-  if (filter.key_len == 0) return static_cast<std::size_t>(line_start(begin, end) - begin);
+  if (filter.key_len == 0) {
+    const unsigned char* lines_end = line_start(begin, end);
+    if (filter.s_byte_active) {
+      // The search of `s` sees a line only up to its first NUL: such a line takes the cycle.
+      const void* nul = std::memchr(begin, 0, static_cast<std::size_t>(lines_end - begin));
+      if (nul != nullptr) lines_end = line_start(begin, static_cast<const unsigned char*>(nul));
+    }
+    return static_cast<std::size_t>(lines_end - begin);
+  }
   const unsigned char* from = begin;   // the search for the key goes on here
   const unsigned char* floor = begin;  // start of the line that holds `from`
   for (;;) {
@@ -110,6 +124,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
 
 void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n) {
   if (filter.y_table != nullptr) transliterate_lines(*filter.y_table, bytes, n);
+  if (filter.s_byte_active) substitute_in_lines(filter.s_byte, bytes, n);
 }
 
 void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "exec/editor.h"
+#include "exec/substitute.h"
 
 namespace varn {
 
@@ -27,11 +28,16 @@ struct UntouchedLineFilter {
   // A script that is one `y` whose table maps whole lines in one pass (transliterate_lines): the
   // lines passed are to be mapped through it first (map_passed_lines). Null otherwise.
   const TransTable* y_table;
+  // A script that is one `s` for which substitutes_one_byte holds: the lines passed (none holds a
+  // NUL) are to be rewritten by substitute_in_lines first.
+  bool s_byte_active;
+  ByteSubstitution s_byte;
 };
 
 // Sets `filter` up for `program`: every line when the script is empty, is one `p` without an
-// address under -n (filter->printed), or is one `y` without an address whose table maps lines in
-// one pass (filter->y_table); the lines without the key when the script is one command
+// address under -n (filter->printed), is one `y` without an address whose table maps lines in
+// one pass (filter->y_table), or one `s/x/y/g` without an address (filter->s_byte; then the lines
+// up to the first that holds a NUL); the lines without the key when the script is one command
 // that does nothing to a line its expression does not match (`d` or `p` with one
 // regular-expression address, not negated, or `s` without an address) and the plan of that
 // expression names a literal (no fold table, no newline in it) that every match holds. Otherwise
@@ -45,8 +51,8 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
                              std::size_t len);
 
-// Maps the `n` bytes of lines at `bytes` that untouched_prefix passed through filter.y_table, if
-// any, in place.
+// Maps the `n` bytes of lines at `bytes` that untouched_prefix passed through filter.y_table or
+// filter.s_byte, if it has one, in place.
 void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n);
 
 // Takes from the read buffer of `editor` the complete lines before the first one that holds the

@@ -103,3 +103,15 @@ CASES += [
     dict(name="y to a two-byte character", args=[b"y/a/\x82\xa0/"], stdin=b"1\nab\n",
          stdout=b"1\n\x82\xa0b\n"),
 ]
+
+# A lone s/x/y/g rewrites whole blocks of lines in one pass, up to a line that holds a NUL.
+NUL_TEXT = b"1\n" + b"xa\n" * 5 + b"aa\0aa\n" + b"ab\n" * 3
+NUL_OUT = b"1\n" + b"xZ\n" * 5 + b"ZZ\0aa\n" + b"Zb\n" * 3
+CASES += [
+    dict(name="one-byte substitute over lines with a NUL", args=["s/a/Z/g"], stdin=NUL_TEXT,
+         stdout=NUL_OUT),
+    dict(name="one-byte substitute over lines with a NUL on 2 threads", args=["-j", "2", "s/a/Z/g"],
+         stdin=NUL_TEXT, stdout=NUL_OUT),
+    dict(name="s of a newline leaves the lines", args=["s/\\n/Z/g"], stdin=b"a\nb\nc\n",
+         stdout=b"a\nb\nc\n"),
+]

@@ -1,0 +1,77 @@
+// substitute_in_lines (exec/substitute.h): s/x/y/g over a block of whole lines in one pass against
+// substitute on each line alone, in every character set.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "charset/ctype.h"
+#include "exec/editor.h"
+#include "exec/line_buffer.h"
+#include "exec/substitute.h"
+#include "regex/regex_api.h"
+#include "script/program_model.h"
+
+namespace varn {
+namespace {
+
+// Texts of lines with the searched byte as a character, as the second byte of a Shift_JIS
+// character ('a' after 0x82), before and after lead bytes that end their line (a character cut
+// off), and in runs of 16 and more bytes below 0x80.
+TEST(SubstituteLines, OnePassEqualsEachLineAlone) {
+  std::uint64_t state = 5;
+  auto next = [&state](std::uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::size_t>((state >> 33) % n);
+  };
+  const unsigned char alphabet[] = {'a',  'b',  ' ',  '\n', 'a',  0x82, 0x8E,
+                                    0x8F, 0xA1, 0xC3, 0xE3, 0xFC, 0xA9, 0x40};
+  const CtypeKind sets[] = {SJIS, EUC, UTF8, ASCII};
+  std::size_t compared = 0;
+  for (CtypeKind set : sets) {
+    ctype_select(set);
+    PatternBuffer re;
+    ASSERT_EQ(regcomp(&re, "a", 0), REG_SUCCESS);
+    unsigned char replacement[] = {'Z'};
+    SubstArgs args{};
+    args.regex = &re;
+    args.replacement = replacement;
+    args.replacement_length = 1;
+    args.global = true;
+    ByteSubstitution sub;
+    ASSERT_TRUE(substitutes_one_byte(args, &sub));
+    for (int round = 0; round < 500; ++round) {
+      const std::size_t letters = round % 2 == 0 ? 4 : sizeof alphabet;
+      std::string text;
+      for (std::size_t k = next(120); k > 0; --k)
+        text += static_cast<char>(alphabet[next(letters)]);
+      text += '\n';
+      std::string block = text;
+      substitute_in_lines(sub, reinterpret_cast<unsigned char*>(block.data()), block.size());
+      std::string expected;
+      Editor editor{};
+      line_setup(editor.pattern_space, 4);
+      for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        editor.pattern_space.used = 0;
+        editor.pattern_space.has_newline = true;
+        line_add_bytes(editor.pattern_space, text.data() + start, end - start);
+        substitute(editor, args);
+        expected.append(reinterpret_cast<char*>(editor.pattern_space.bytes),
+                        editor.pattern_space.used);
+        expected += '\n';
+        start = end + 1;
+      }
+      editor_release(editor);
+      SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
+      ASSERT_EQ(block, expected);
+      compared += 1;
+    }
+    regfree(&re);
+  }
+  ctype_select(ASCII);
+  EXPECT_EQ(compared, 2000u);
+}
+
+}  // namespace
+}  // namespace varn
