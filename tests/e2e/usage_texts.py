@@ -16,6 +16,7 @@ def usage(name="varn"):
         "                 specify the character set\n"
         "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
         "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
+        "                 (on Windows: that of the ANSI code page)\n"
         "  -i[SUFFIX], --in-place[=SUFFIX]\n"
         "                 edit files in place; keep a backup named by SUFFIX\n"
         "  -s, --separate\n"
