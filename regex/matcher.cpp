@@ -5,6 +5,7 @@
 #include "regex/matcher.h"
 
 #include <cstring>
+#include <utility>
 
 #include "regex/failure_stack.h"
 #include "regex/group_analysis.h"
@@ -77,6 +78,7 @@ struct Run {
   std::uint32_t active_first = ACTIVE_EMPTY_FIRST;
   std::uint32_t active_last = ACTIVE_EMPTY_LAST;
   bool progress_marked = false;
+  bool rewritten = false;  // the instruction at `p` was just rewritten: the state is not new
   std::size_t group_body_start = static_cast<std::size_t>(-1);
   bool best_recorded = false;
   std::ptrdiff_t best_end = 0;
@@ -125,6 +127,7 @@ struct Run {
 
   // Pops failure points until one can be resumed; with none left, the best recorded match
   // (if any) is the result.
+  template <bool kMemo, bool kSpans>
   Outcome backtrack() {
     for (;;) {
       PoppedPoint point;
@@ -140,7 +143,7 @@ struct Run {
       progress_marked = false;
       if (point.resume_program == NO_POSITION) continue;
       const auto q = static_cast<std::size_t>(point.resume_program);
-      if (point.span_floor != NO_POSITION) {
+      if (kSpans && point.span_floor != NO_POSITION) {
         // One exit of a loop over single characters; the next lower one stays pending. Above
         // the floor the loop has consumed, as the point of that pass would have recorded.
         std::ptrdiff_t next = d - 1;
@@ -334,23 +337,35 @@ struct Run {
         return 1;
       }
     }
-    bool ended = true;  // the body failed (false: a multi-byte character stopped the run)
+    bool ended = true;        // the body failed or met a state explored before (false: a multi-byte
+                              // character stopped the run)
+    std::ptrdiff_t last = d;  // the last exit of the run
+    constexpr std::ptrdiff_t NO_ROW = -2;
+    std::ptrdiff_t row = NO_ROW;  // the bit-set row of the loop's states in this run (-1: none)
     for (;;) {
+      last = d;
       if (!committed && d < len && mb_trail_table[s[d]] != 0) {
         ended = false;
         break;
       }
-      p = body;
-      bool unused_memory = false;
-      bool unused_succeed = false;
-      if (!step(&unused_memory, &unused_succeed)) break;
+      if (!consume(body)) break;
+      // The next pass begins at the loop's instruction, a state of its own: one explored before
+      // ends the run there, as it would cut that pass. Past the first character its key no
+      // longer changes (the groups around have consumed, no pass around began here), so one
+      // row of the bit set serves the rest of the run.
+      if (row == NO_ROW) row = memo != nullptr ? memo_row(at) : -1;
+      if (row >= 0 &&
+          !memo_visit_bit(memo, static_cast<std::size_t>(row) + static_cast<std::size_t>(d))) {
+        if (committed) return 0;
+        break;
+      }
     }
     if (committed) {
       progress_marked = false;
       p = after;
       return 1;
     }
-    std::ptrdiff_t top = d;
+    std::ptrdiff_t top = last;
     while (top >= d0 && exit_fails_at(after, top)) --top;
     if (top < d0) {
       fail_discard(&ws->stack, saved_groups);
@@ -364,18 +379,26 @@ struct Run {
 
   // Whether the state at `p` and `d` was explored before in this search; records it when not.
   // Its key holds what the rest of the match depends on besides the two positions.
-  bool seen_before() {
+  bool seen_before(std::size_t pc) {
+    const std::ptrdiff_t row = memo_row(pc);
+    return row >= 0 &&
+           !memo_visit_bit(memo, static_cast<std::size_t>(row) + static_cast<std::size_t>(d));
+  }
+
+  // The first bit of the row of states at `pc` with the current key, or -1 when states there
+  // are not kept.
+  std::ptrdiff_t memo_row(std::size_t pc) {
     const MemoLayout& l = *memo->layout;
-    const std::int32_t base = l.slot[p];
-    if (base < 0) return false;
+    const std::int32_t base = l.slot[pc];
+    if (base < 0) return -1;
     std::size_t extra = 0;
-    for (std::uint32_t i = l.part_begin[p]; i < l.part_begin[p + 1]; ++i) {
+    for (std::uint32_t i = l.part_begin[pc]; i < l.part_begin[pc + 1]; ++i) {
       const MemoPart& part = l.parts[i];
       std::size_t v = 0;
       switch (part.kind) {
         case PART_COUNT: {
           const int c = read_count_operand(prog, part.where);
-          if (c < 0 || static_cast<std::uint32_t>(c) >= part.radix) return false;
+          if (c < 0 || static_cast<std::uint32_t>(c) >= part.radix) return -1;
           v = static_cast<std::size_t>(c);
           break;
         }
@@ -391,7 +414,7 @@ struct Run {
       }
       extra = extra * part.radix + v;
     }
-    return !memo_visit(memo, static_cast<std::size_t>(base) + extra, static_cast<std::size_t>(d));
+    return static_cast<std::ptrdiff_t>((static_cast<std::size_t>(base) + extra) * memo->stride);
   }
 
   // OP_ON_FAIL_JUMP whose offset operand is at `p` (and the zero-count case of OP_SUCCEED_N):
@@ -452,17 +475,12 @@ struct Run {
     return true;
   }
 
-  // Executes the instruction at `p`; returns false when it fails. Sets *no_memory when a failure
-  // point could not be pushed, *succeed for OP_SUCCEED.
-  bool step(bool* no_memory, bool* succeed) {
-    const std::size_t at = p;
-    const unsigned char op = prog[p++];
+  // Executes the single-character instruction at `at`: consumes one character (or the literal)
+  // at `d`, marks progress and moves `p` past the instruction, or fails.
+  [[gnu::always_inline]] bool consume(std::size_t at) {
+    const unsigned char op = prog[at];
+    p = at + 1;
     switch (op) {
-      case OP_NO_OP:
-        return true;
-      case OP_SUCCEED:
-        *succeed = true;
-        return true;
       case OP_EXACT_N: {
         const std::size_t n = exact_length(prog, at);
         const unsigned char* lit = exact_text(prog, at);
@@ -516,6 +534,36 @@ struct Run {
         d += static_cast<std::ptrdiff_t>(n);
         return true;
       }
+      case OP_WORD_CHAR:
+      case OP_NOT_WORD_CHAR:
+        if (d == len || is_word(s[d]) != (op == OP_WORD_CHAR)) return false;
+        mark_progress();
+        ++d;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Executes the instruction at `p`; returns false when it fails. Sets *no_memory when a failure
+  // point could not be pushed, *succeed for OP_SUCCEED.
+  template <bool kMemo, bool kSpans>
+  [[gnu::always_inline]] bool step(bool* no_memory, bool* succeed) {
+    const std::size_t at = p;
+    const unsigned char op = prog[p++];
+    switch (op) {
+      case OP_NO_OP:
+        return true;
+      case OP_SUCCEED:
+        *succeed = true;
+        return true;
+      case OP_EXACT_N:
+      case OP_ANY_CHAR:
+      case OP_CHARSET:
+      case OP_CHARSET_NOT:
+      case OP_WORD_CHAR:
+      case OP_NOT_WORD_CHAR:
+        return consume(at);
       case OP_GROUP_START: {
         const unsigned r = group_number(prog, at);
         GroupState& st = ws->group_state[r];
@@ -610,7 +658,7 @@ struct Run {
         return true;
       case OP_ON_FAIL_JUMP:
         p = at + JUMP_LENGTH;
-        if (memo != nullptr) {
+        if (kSpans) {
           const int r = single_character_loop(at, no_memory);
           if (r >= 0) return r != 0;
         }
@@ -633,8 +681,9 @@ struct Run {
       }
       case OP_MAYBE_POP_JUMP:
         prog[at] = loop_may_commit(at) ? OP_POP_FAIL_JUMP : OP_JUMP;
-        p = at;
-        return step(no_memory, succeed);  // execute it as what it has become
+        p = at;  // execute it as what it has become, as the same state
+        rewritten = true;
+        return true;
       case OP_DUMMY_FAIL_JUMP:
         if (!push(NO_POSITION, NO_POSITION)) *no_memory = true;
         p = target(at);
@@ -680,12 +729,6 @@ struct Run {
         p = at + JUMP_COUNT_LENGTH;
         return true;
       }
-      case OP_WORD_CHAR:
-      case OP_NOT_WORD_CHAR:
-        if (d == len || is_word(s[d]) != (op == OP_WORD_CHAR)) return false;
-        mark_progress();
-        ++d;
-        return true;
       case OP_WORD_BEGIN:
         if (d == len || !is_word(s[d])) return false;
         return d == 0 || !is_word(s[d - 1]);
@@ -725,6 +768,7 @@ struct Run {
     return d - start;
   }
 
+  template <bool kMemo, bool kSpans>
   std::ptrdiff_t run(MatchRegisters* registers) {
 #ifdef VARN_TEST_HOOKS
     std::size_t steps = 0;
@@ -753,17 +797,17 @@ struct Run {
             ws->best_group_end[r] = ws->group_end[r];
           }
         }
-        outcome = backtrack();
-      } else if (memo != nullptr && seen_before()) {
-        outcome = backtrack();  // everything reachable from here has been tried
+        outcome = backtrack<kMemo, kSpans>();
+      } else if (kMemo && !std::exchange(rewritten, false) && seen_before(p)) {
+        outcome = backtrack<kMemo, kSpans>();  // everything reachable from here has been tried
       } else {
         bool no_memory = false;
         bool done = false;
-        const bool ok = step(&no_memory, &done);
+        const bool ok = step<kMemo, kSpans>(&no_memory, &done);
         if (no_memory) return MATCH_NO_MEMORY;
         if (done) return succeed(registers);
         if (ok) continue;
-        outcome = backtrack();
+        outcome = backtrack<kMemo, kSpans>();
       }
       if (outcome == Outcome::SUCCESS) return succeed(registers);
       if (outcome == Outcome::NO_MATCH) return -1;
@@ -822,12 +866,18 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
   const std::size_t nsub = pattern.re_nsub;
   if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
   if (start > len) return -1;
+  MemoSet* memo = memo_layout_in_force(ws->memo) != nullptr ? ws->memo : nullptr;
+  // With a visited set (no back references) the empty-match analysis of a group depends on the
+  // program alone: the layout holds its answers, the same the first OP_GROUP_START would find.
+  const std::uint8_t* known_empty = memo != nullptr ? memo->layout->group_empty.data() : nullptr;
   for (std::size_t r = 1; r <= nsub; ++r) {
     ws->group_start[r] = UNSET_POSITION;
     ws->group_end[r] = UNSET_POSITION;
     ws->saved_group_start[r] = UNSET_POSITION;
     ws->saved_group_end[r] = UNSET_POSITION;
-    ws->group_state[r] = GroupState{EMPTY_UNKNOWN, false, false, false};
+    const std::uint8_t empty =
+        known_empty != nullptr && r < MEMO_GROUPS ? known_empty[r] : std::uint8_t{EMPTY_UNKNOWN};
+    ws->group_state[r] = GroupState{empty, false, false, false};
   }
   Run run{pattern,
           pattern.program,
@@ -845,9 +895,11 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
 #else
           true,
 #endif
-          ws->memo != nullptr && ws->memo->layout != nullptr ? ws->memo : nullptr};
+          memo};
   run.d = static_cast<std::ptrdiff_t>(start);
-  return run.run(registers);
+  if (memo != nullptr) return run.run<true, true>(registers);
+  if (run.skip_dead_points && memo_spans_in_force(ws->memo)) return run.run<false, true>(registers);
+  return run.run<false, false>(registers);
 }
 
 }  // namespace varn

@@ -31,8 +31,9 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
 // others in the range list, and outside UTF8 a multi-byte code whose low byte is a newline or NUL
 // is never a member (before the negation of OP_CHARSET_NOT).
 #ifdef VARN_TEST_HOOKS
-// Test-only: when not 0, a match_at call without a visited set that executes more instructions
-// than this gives up with MATCH_NO_MEMORY, so that tests can bound the plain backtracker.
+// Test-only: when not 0, a match_at call without a visited set (the plain backtracker, or a
+// program with back references) that executes more instructions than this gives up with
+// MATCH_NO_MEMORY, so that tests can bound the backtracking.
 extern std::size_t match_step_limit_for_test;
 #endif
 

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "regex/group_analysis.h"
+#include "regex/matcher_state.h"
 #include "regex/program_format.h"
 
 namespace varn {
@@ -63,7 +65,6 @@ void body_parts(const unsigned char* prog, std::size_t length, std::size_t body,
 // Whether `program` is the one `layout` was built from, up to the bytes matching changes.
 bool same_program(const MemoLayout& layout, const unsigned char* program) {
   const std::size_t n = layout.bytes.size();
-  if (n == 0 || std::memcmp(layout.bytes.data(), program, n) == 0) return true;
   for (std::size_t i = 0; i < n; ++i) {
     if (layout.bytes[i] != program[i] && layout.volatile_byte[i] == 0) return false;
   }
@@ -77,10 +78,12 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   layout->bytes.assign(program, program + length);
   layout->volatile_byte.assign(length, 0);
   layout->usable = false;
+  layout->loops = false;
   layout->slot.assign(length + 1, -1);
   layout->part_begin.assign(length + 2, 0);
   layout->parts.clear();
   layout->slots = 0;
+  layout->group_empty.assign(MEMO_GROUPS, EMPTY_UNKNOWN);
   if (length > MAX_PROGRAM_SIZE) return;
   const unsigned char* prog = program;
 
@@ -100,18 +103,23 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
 
   std::vector<bool> join(length + 1, false);
   std::vector<Region> regions;
+  std::size_t choices = 0;  // instructions that may push a failure point
+  bool loops = false;
+  bool backref = false;
   for (std::size_t at = 0; at < length;) {
     const std::size_t n = instruction_length(prog, length, at);
     if (n == 0) return;
     const unsigned char op = prog[at];
-    if (op == OP_BACKREF) return;  // the future of a state would depend on the registers
+    if (op == OP_BACKREF) backref = true;  // the future of a state would depend on the registers
     const OpcodeInfo* info = opcode_info(op);
+    if (op == OP_ON_FAIL_JUMP || op == OP_ON_FAIL_KEEP_JUMP || op == OP_SUCCEED_N) ++choices;
     if ((info->shape == SHAPE_JUMP || info->shape == SHAPE_JUMP_COUNT)) {
       const std::ptrdiff_t t = jump_target(prog, at);
       if (t < 0 || static_cast<std::size_t>(t) > length) return;
       const auto tu = static_cast<std::size_t>(t);
       join[tu] = true;
       const bool backward = tu < at;
+      if (backward) loops = true;
       if (backward && (op == OP_JUMP || op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP)) {
         if (prog[tu] == OP_ON_FAIL_JUMP) {
           body_parts(prog, length, tu + JUMP_LENGTH, at, OP_ON_FAIL_JUMP, &regions);
@@ -157,6 +165,20 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     at += n;
   }
 
+  // The empty-match answer of every group. Without back references it reads nothing but the
+  // program (the counts it looks at lie behind an OP_SET_NUMBER_AT, where the walk stops).
+  GroupState states[MEMO_GROUPS];
+  for (GroupState& st : states) st = GroupState{EMPTY_UNKNOWN, false, false, false};
+  for (std::size_t at = 0; at < length; at += instruction_length(prog, length, at)) {
+    if (prog[at] != OP_GROUP_START) continue;
+    const unsigned r = prog[at + 1];
+    if (states[r].empty_state == EMPTY_UNKNOWN) {
+      states[r].empty_state =
+          group_can_match_empty(prog, at + 1, length, states, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;
+    }
+    layout->group_empty[r] = states[r].empty_state;
+  }
+
   // Every instruction that is a jump target gets the parts of the regions around it.
   for (std::size_t pc = 0; pc < length; ++pc) {
     layout->part_begin[pc] = static_cast<std::uint32_t>(layout->parts.size());
@@ -178,27 +200,49 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   }
   layout->part_begin[length] = static_cast<std::uint32_t>(layout->parts.size());
   layout->part_begin[length + 1] = static_cast<std::uint32_t>(layout->parts.size());
-  layout->usable = true;
+  // Without loops and with at most two choices a start position has at most four paths: the
+  // plain backtracker is cheaper than keeping states.
+  layout->loops = loops;
+  layout->usable = !backref && (loops || choices > 2);
 }
 
 const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length) {
-  for (MemoLayout& l : set->layouts) {
-    if (l.program == program && l.bytes.size() == length && same_program(l, program)) return &l;
+  constexpr std::size_t ways = sizeof set->layouts / sizeof set->layouts[0];
+  for (std::size_t k = 0; k < ways; ++k) {
+    // The layout used last first: a script's commands search in turn.
+    MemoLayout& l = set->layouts[(set->last_used + k) % ways];
+    if (l.program != program || l.bytes.size() != length) continue;
+    // A program that needs no visited set is taken by its address alone: mistaking another
+    // program at that address for it costs speed, never a result.
+    if (!l.usable) {
+      set->last_used = (set->last_used + k) % ways;
+      return &l;
+    }
+    if (length != 0 && std::memcmp(l.bytes.data(), program, length) != 0) {
+      if (!same_program(l, program)) continue;
+      // Loop jumps decided and counts moved since: keep the bytes as they are now, so that
+      // the next search compares them in one go.
+      std::memcpy(l.bytes.data(), program, length);
+    }
+    set->last_used = (set->last_used + k) % ways;
+    return &l;
   }
   MemoLayout& l = set->layouts[set->next_victim];
-  set->next_victim = (set->next_victim + 1) % (sizeof set->layouts / sizeof set->layouts[0]);
+  set->last_used = set->next_victim;
+  set->next_victim = (set->next_victim + 1) % ways;
   memo_build_layout(program, length, &l);
   return &l;
 }
 
-void memo_begin_search(MemoSet* set, const unsigned char* program, std::size_t length,
-                       std::size_t len) {
+void memo_resolve_layout(MemoSet* set) {
+  set->pending = false;
   set->layout = nullptr;
-  const MemoLayout* layout = memo_layout_for(set, program, length);
+  const MemoLayout* layout = memo_layout_for(set, set->pending_program, set->pending_length);
+  set->spans = layout->loops;
   if (!layout->usable || layout->slots == 0) return;
-  if (len + 1 > MEMO_MAX_BITS / layout->slots) return;
+  if (set->pending_len + 1 > MEMO_MAX_BITS / layout->slots) return;
   set->layout = layout;
-  set->stride = len + 1;
+  set->stride = set->pending_len + 1;
   set->fresh = true;
 }
 

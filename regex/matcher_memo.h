@@ -6,9 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace varn {
+
+// Group numbers that have group instructions are below this.
+constexpr std::size_t MEMO_GROUPS = 256;
 
 // Part of a state's key besides the instruction and the subject position: something the rest
 // of the match depends on and that two paths may hold differently at the same place.
@@ -31,23 +35,36 @@ struct MemoLayout {
   const unsigned char* program = nullptr;
   std::vector<unsigned char> bytes;          // the program as it was when the layout was built
   std::vector<unsigned char> volatile_byte;  // 1: a byte that matching rewrites (counts, jumps)
-  bool usable = false;                       // no back references and every loop has a known shape
+  // A visited set pays and can be kept: no back references, every loop of a known shape.
+  bool usable = false;
+  bool loops = false;  // the program has a loop (then runs over one character may be spans)
   // Per program position: the first slot of its states, or -1 when states there are not kept.
   std::vector<std::int32_t> slot;
   // Per program position: its parts, parts[part_begin[pc]] .. parts[part_begin[pc + 1]).
   std::vector<std::uint32_t> part_begin;
   std::vector<MemoPart> parts;
   std::size_t slots = 0;  // total: the bit set has slots x (subject length + 1) bits
+  // Per group number below MEMO_GROUPS: what the empty-match analysis answers for it (an
+  // EmptyState; EMPTY_UNKNOWN for numbers without group instructions).
+  std::vector<std::uint8_t> group_empty;
 };
 
 // The visited set of the current search: the layout in force and one bit per state.
 struct MemoSet {
   MemoLayout layouts[4];
   std::size_t next_victim = 0;
+  std::size_t last_used = 0;
   const MemoLayout* layout = nullptr;  // null: states are not kept (the plain backtracker)
+  bool spans = false;                  // the program in force has loops
   std::vector<std::uint64_t> bits;
   std::size_t stride = 0;  // subject length + 1
   bool fresh = false;      // the bits still hold the previous search: clear before use
+  // A search has begun but no match attempt has looked for its layout yet (the search may end
+  // without one): the program and subject length it is for.
+  bool pending = false;
+  const unsigned char* pending_program = nullptr;
+  std::size_t pending_length = 0;
+  std::size_t pending_len = 0;
 };
 
 // Most bits the visited set may take (32 MiB); a longer subject is matched without it.
@@ -59,25 +76,68 @@ const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, st
 // Builds the layout of `program` into `layout`.
 void memo_build_layout(const unsigned char* program, std::size_t length, MemoLayout* layout);
 
-// Prepares `set` for a search of a `len`-byte subject with the program: the bits are cleared
-// lazily, at the first state the search records. Leaves set->layout null (no visited set) when
-// the program cannot use one or the subject is too long for the bit budget.
-void memo_begin_search(MemoSet* set, const unsigned char* program, std::size_t length,
-                       std::size_t len);
+// Prepares `set` for a search of a `len`-byte subject with the program. The layout is looked up
+// at the first match attempt (memo_layout_in_force) and the bits are cleared at the first state
+// the search records, so that a search the plan settles alone costs nothing here.
+inline void memo_begin_search(MemoSet* set, const unsigned char* program, std::size_t length,
+                              std::size_t len) {
+  set->layout = nullptr;
+  set->pending = true;
+  set->pending_program = program;
+  set->pending_length = length;
+  set->pending_len = len;
+}
+
+// Finds the layout of the search begun last, when not done yet. Leaves set->layout null (no
+// visited set) when the program needs none or cannot use one, or when the subject is too long
+// for the bit budget.
+void memo_resolve_layout(MemoSet* set);
+
+// memo_resolve_layout for a program that needs no visited set and was the last one looked up:
+// the common case of a search repeated along a line, answered without a call.
+inline void memo_resolve(MemoSet* set) {
+  const MemoLayout& last = set->layouts[set->last_used];
+  if (!last.usable && last.program == set->pending_program &&
+      last.bytes.size() == set->pending_length) {
+    set->pending = false;
+    set->layout = nullptr;
+    set->spans = last.loops;
+    return;
+  }
+  memo_resolve_layout(set);
+}
+
+// The layout in force for a match attempt (null: the plain backtracker).
+inline const MemoLayout* memo_layout_in_force(MemoSet* set) {
+  if (set == nullptr) return nullptr;
+  if (set->pending) memo_resolve(set);
+  return set->layout;
+}
+
+// Whether the program of the search in force has loops, whose runs over one character the
+// matcher may keep as spans (false outside a search).
+inline bool memo_spans_in_force(MemoSet* set) {
+  if (set == nullptr) return false;
+  if (set->pending) memo_resolve(set);
+  return set->spans;
+}
 
 // Ends the visited set of the search (later calls of the matcher outside a search use none).
 inline void memo_end_search(MemoSet* set) {
   set->layout = nullptr;
+  set->spans = false;
+  set->pending = false;
 }
 
-// Marks the state (slot, position) visited; returns false when it already was.
-inline bool memo_visit(MemoSet* set, std::size_t slot, std::size_t d) {
+// Marks the state at bit `bit` (slot x stride + position) visited; returns false when it
+// already was.
+inline bool memo_visit_bit(MemoSet* set, std::size_t bit) {
   if (set->fresh) {
     const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
-    set->bits.assign(words, 0);
+    if (set->bits.size() < words) set->bits.resize(words);
+    std::memset(set->bits.data(), 0, words * sizeof(std::uint64_t));
     set->fresh = false;
   }
-  const std::size_t bit = slot * set->stride + d;
   std::uint64_t& word = set->bits[bit >> 6];
   const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
   if ((word & mask) != 0) return false;

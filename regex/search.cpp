@@ -35,17 +35,21 @@ void literal_registers(MatchRegisters* registers, std::size_t pos, std::size_t n
 // by all the start positions of the search.
 struct SearchMemo {
   MatchWorkspace* ws;
-  SearchMemo(const PatternBuffer& pattern, std::size_t len, MatchWorkspace* w) : ws(w) {
+  bool begun = false;
+  explicit SearchMemo(MatchWorkspace* w) : ws(w) {}
+  SearchMemo(const SearchMemo&) = delete;
+  SearchMemo& operator=(const SearchMemo&) = delete;
+  // Called before the first match attempt of the search; a search that makes none costs nothing.
+  void begin(const PatternBuffer& pattern, std::size_t len) {
+    begun = true;
 #ifdef VARN_TEST_HOOKS
     if (regex_plain_search) return;
 #endif
     if (ws->memo == nullptr) ws->memo = new MemoSet;
     memo_begin_search(ws->memo, pattern.program, pattern.program_length, len);
   }
-  SearchMemo(const SearchMemo&) = delete;
-  SearchMemo& operator=(const SearchMemo&) = delete;
   ~SearchMemo() {
-    if (ws->memo != nullptr) memo_end_search(ws->memo);
+    if (begun && ws->memo != nullptr) memo_end_search(ws->memo);
   }
 };
 
@@ -84,7 +88,8 @@ std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char*
     if (start > 0) return -1;
     range = 1;  // only position 0 can match; the attempt at 1 that may follow fails
   }
-  const SearchMemo memo(pattern, len, ws);
+  SearchMemo memo(ws);
+  memo.begin(pattern, len);
   for (;;) {
     const std::ptrdiff_t r = match_at(pattern, subject, len, start, registers, ws);
     if (r >= 0) return static_cast<std::ptrdiff_t>(start);
@@ -112,7 +117,7 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
     return -1;
   }
   std::size_t pos = start;  // always a character start reached by stepping from `start`
-  const SearchMemo memo(pattern, len, ws);
+  SearchMemo memo(ws);
   for (;;) {
     if (!plan.can_match_empty) {
       const std::size_t q =
@@ -145,6 +150,7 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
         return static_cast<std::ptrdiff_t>(pos);
       }
     } else {
+      if (!memo.begun) memo.begin(pattern, len);
       const std::ptrdiff_t r = match_at(pattern, subject, len, pos, registers, ws);
       if (r >= 0) return static_cast<std::ptrdiff_t>(pos);
       if (r == MATCH_NO_MEMORY) return MATCH_NO_MEMORY;

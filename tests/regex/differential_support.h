@@ -78,7 +78,7 @@ const Alphabet alphabets[] = {
 
 // Patterns from a small grammar, basic or extended syntax. With `nested` the grammar leans
 // towards what makes a backtracker explode: repeated groups of repeated items, empty groups and
-// alternatives, every shape of interval; without back references.
+// alternatives, every shape of interval, and now and then a back reference.
 class PatternMaker {
  public:
   PatternMaker(const Alphabet& a, bool extended, std::mt19937* rng, bool nested = false)
@@ -178,7 +178,9 @@ class PatternMaker {
         break;
       }
       case 4:
-        atom = pick(2) == 0 ? "\\w" : "\\W";
+        // A back reference now and then: those programs keep the plain backtracker with
+        // spans over single characters.
+        atom = pick(8) == 0 ? "\\1" : pick(2) == 0 ? "\\w" : "\\W";
         break;
       case 5:
         atom = any(a_.literals);
@@ -289,7 +291,10 @@ inline std::size_t compare_all(const PatternBuffer* plain_re, const PatternBuffe
   auto check = [&](bool at, std::size_t start, int flags) {
     const Outcome want = run(plain_re, s, at, start, flags, nmatch, true);
     const Outcome got = run(planned_re, s, at, start, flags, nmatch, false);
-    if (want.rc == REG_ESPACE && match_step_limit_for_test != 0) return true;  // plain gave up
+    // A backtracker that gave up under the test's step limit (regex/matcher.h).
+    if ((want.rc == REG_ESPACE || got.rc == REG_ESPACE) && match_step_limit_for_test != 0) {
+      return true;
+    }
     ++calls;
     if (!same(want, got)) {
       ADD_FAILURE() << "subject \"" << printable(s) << "\" " << (at ? "regexec_at " : "regexec ")
