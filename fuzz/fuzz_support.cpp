@@ -170,9 +170,12 @@ void enter_scratch_directory() {
   // The e command and the e flag of s read the fixture r1 as their command's output: a random
   // script must never reach a shell (popen is refused as well, below).
   varn::replace_shell_for_test("r1");
+  // Without TMPDIR the tree goes to memory where the system has it: in-place editing syncs every
+  // file it writes, and on a busy disk one sync took seconds (inputs that ran in 50 ms alone were
+  // reported as timeouts).
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/varn-fuzz-XXXXXX";
+  if (tmp == nullptr || *tmp == '\0') tmp = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(tmp) + "/varn-fuzz-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (mkdtemp(path.data()) == nullptr || chdir(path.data()) != 0) {

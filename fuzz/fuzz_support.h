@@ -17,12 +17,12 @@ struct RunEnded {
 // RunEnded. Each target catches it around the code it drives.
 void install_abandon_hook();
 
-// Creates a fresh directory under $TMPDIR (or /tmp), makes it the working directory and writes
-// the fixture files the scripts and command lines may name: "r1" and "r2" (small texts), "resp",
-// "resp2" and "loop" (response files, nested two deep; a file that names itself is left
-// out, since it nests until the descriptors run out, see docs/RELIABILITY.md), "Sub/File.TXT",
-// "Sub/b.c" and an empty directory "dir". The shell of the e command is replaced by the fixture
-// r1 (its output), so no input runs a command. Ends the process when the directory cannot be made.
+// Creates a fresh directory under $TMPDIR (or /dev/shm, else /tmp), makes it the working directory
+// and writes the fixture files the scripts and command lines may name: "r1" and "r2" (small texts),
+// "resp", "resp2" and "loop" (response files, nested two deep), "Sub/File.TXT", "Sub/b.c" and an
+// empty directory "dir". The shell of the e command is replaced by the fixture r1 (its output), so
+// no input runs a command. The tree is removed when the process exits. Ends the process when the
+// directory cannot be made.
 void enter_scratch_directory();
 
 // Removes every entry of the scratch directory that is not a fixture (the files the scripts of the
