@@ -67,13 +67,14 @@ bool open_next(BlockReader& r) {
   return false;
 }
 
-// The offset just past the last line end in `in`, or 0 when it holds none.
-std::size_t after_last_line_end(const LineBuffer& in) {
+// The offset just past the last line end among in.bytes[from, in.used), or `none` when there is
+// none there.
+std::size_t after_last_line_end(const LineBuffer& in, std::size_t from, std::size_t none) {
   const unsigned char end = line_end_byte();
-  for (std::size_t i = in.used; i > 0; --i) {
+  for (std::size_t i = in.used; i > from; --i) {
     if (in.bytes[i - 1] == end) return i;
   }
-  return 0;
+  return none;
 }
 
 // Fills `in` with the next block: the carried bytes, then reads until BLOCK_SIZE bytes holding a
@@ -85,23 +86,28 @@ bool fill_block(BlockReader& r, LineBuffer& in) {
   line_add_bytes(in, r.carry.bytes, r.carry.used);
   r.carry.used = 0;
   const unsigned char end = line_end_byte();
+  // Just past the last line end read so far, 0 for none: the carried bytes hold none. Each read
+  // is searched once, so a line of any length costs one pass.
   std::size_t cut = 0;
   while (!r.done) {
-    if (in.used >= BLOCK_SIZE && (cut = after_last_line_end(in)) != 0) break;
+    if (in.used >= BLOCK_SIZE && cut != 0) break;
     if (r.stream == nullptr && !open_next(r)) {
       r.done = true;
       break;
     }
     if (in.capacity - in.used < READ_BLOCK_SIZE) line_reserve(in, READ_BLOCK_SIZE);
-    std::size_t n = read_checked(in.bytes + in.used, 1, in.capacity - in.used, r.stream);
+    const std::size_t at = in.used;
+    std::size_t n = read_checked(in.bytes + at, 1, in.capacity - at, r.stream);
     if (n > 0) {
       in.used += n;
+      cut = after_last_line_end(in, at, cut);
       continue;
     }
     if (r.stream != stdin) close_checked(r.stream);
     r.stream = nullptr;
     if (in.used > 0 && in.bytes[in.used - 1] != end && (*r.names != nullptr || strict_posix)) {
       line_add_byte(in, end);
+      cut = in.used;
     }
   }
   if (!r.done && cut < in.used) {
