@@ -21,6 +21,10 @@ void* try_realloc(void* block, std::size_t size) {
   return std::realloc(block, size);
 }
 
+// The lengths of a jump and of a jump with a count as signed offsets, for the layouts below.
+constexpr std::ptrdiff_t JUMP = static_cast<std::ptrdiff_t>(JUMP_LENGTH);
+constexpr std::ptrdiff_t COUNT_JUMP = static_cast<std::ptrdiff_t>(JUMP_COUNT_LENGTH);
+
 // Positions are offsets from the program start, so nothing needs re-pointing when the buffer
 // moves; NONE marks an unset position.
 constexpr std::size_t NONE = SIZE_MAX;
@@ -225,15 +229,16 @@ int compile_repetition(Compiler& cc, unsigned char op, const unsigned char* op_a
   const auto operand_len = static_cast<std::ptrdiff_t>(cc.b - lo);
   bool keep = false;
   if (allow_many) {
-    if (int e = ensure_room(cc, 3)) return e;
+    if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
     // A ".*" loop that a newline follows, when "." cannot match a newline, never needs to give
     // characters back: its failure point keeps the position reached.
     const bool dot_before = last_op_at > cc.pattern && cc.fold_byte(last_op_at[-1]) == '.';
     const bool newline_after = cc.p < cc.pend && cc.fold_byte(*cc.p) == '\n';
     keep = dot_before && allow_zero && newline_after && !cc.has(SYN_DOT_NEWLINE);
-    // In the layout after the insertion: the jump sits at lo + 3 + len, the operand at lo + 3.
-    const int e = keep ? store_op(cc, OP_JUMP, cc.b, -3 - operand_len)
-                       : store_op(cc, OP_MAYBE_POP_JUMP, cc.b, -6 - operand_len);
+    // In the layout after the insertion: the jump sits at lo + 3 + len, the operand at lo + 3,
+    // the OP_ON_FAIL_JUMP at lo; an offset counts from the byte after the jump.
+    const int e = keep ? store_op(cc, OP_JUMP, cc.b, -JUMP - operand_len)
+                       : store_op(cc, OP_MAYBE_POP_JUMP, cc.b, -2 * JUMP - operand_len);
     if (e != REG_SUCCESS) return e;
     cc.b += JUMP_LENGTH;
   }
@@ -242,8 +247,9 @@ int compile_repetition(Compiler& cc, unsigned char op, const unsigned char* op_a
   if (int e = insert_op(cc, keep ? OP_ON_FAIL_KEEP_JUMP : OP_ON_FAIL_JUMP, lo, past)) return e;
   cc.open_exact = NONE;
   if (!allow_zero) {
-    if (int e = ensure_room(cc, 3)) return e;
-    if (int e = insert_op(cc, OP_DUMMY_FAIL_JUMP, lo, 3)) return e;
+    if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
+    // Over the OP_ON_FAIL_JUMP to the operand.
+    if (int e = insert_op(cc, OP_DUMMY_FAIL_JUMP, lo, JUMP)) return e;
   }
   return REG_SUCCESS;
 }
@@ -297,21 +303,30 @@ int compile_interval(Compiler& cc, const unsigned char* brace) {
   const std::size_t lo = cc.last_operand;
   const auto operand_len = static_cast<std::ptrdiff_t>(cc.b - lo);
   if (upper == 0) {
-    if (int e = ensure_room(cc, 3)) return e;
+    if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
     if (int e = insert_op(cc, OP_JUMP, lo, operand_len)) return e;
   } else {
-    if (int e = ensure_room(cc, upper > 1 ? 20 : 10)) return e;
+    // Two five-byte instructions before the operand (OP_SET_NUMBER_AT, OP_SUCCEED_N), and with
+    // an upper bound above 1 an OP_JUMP_N after it and a second OP_SET_NUMBER_AT before them.
+    if (int e = ensure_room(cc, (upper > 1 ? 4 : 2) * JUMP_COUNT_LENGTH)) return e;
     // Offsets as they stand once everything is in place relative to the OP_SUCCEED_N: its target
-    // is past the operand, or past the OP_JUMP_N that follows the operand.
-    const std::ptrdiff_t succeed_past = (upper > 1 ? 7 : 2) + operand_len;
+    // is past the operand, or past the OP_JUMP_N that follows the operand (5 more bytes); its
+    // offset counts from its count operand, 2 bytes before its end.
+    const std::ptrdiff_t succeed_past =
+        (COUNT_JUMP - JUMP) + (upper > 1 ? COUNT_JUMP : 0) + operand_len;
     if (int e = insert_op(cc, OP_SUCCEED_N, lo, succeed_past, lower)) return e;
-    if (int e = insert_op(cc, OP_SET_NUMBER_AT, lo, 5, lower)) return e;  // -> count at lo + 8
+    // From lo + 3 to the OP_SUCCEED_N's count at lo + 8.
+    if (int e = insert_op(cc, OP_SET_NUMBER_AT, lo, COUNT_JUMP, lower)) return e;
     if (upper > 1) {
-      // At lo + 10 + len, back to the OP_SUCCEED_N at lo + 5.
-      if (int e = store_op(cc, OP_JUMP_N, cc.b, -8 - operand_len, upper - 1)) return e;
+      // At lo + 10 + len, back to the OP_SUCCEED_N at lo + 5: 5 - (10 + len + 3).
+      if (int e = store_op(cc, OP_JUMP_N, cc.b, -(COUNT_JUMP + JUMP) - operand_len, upper - 1)) {
+        return e;
+      }
       cc.b += JUMP_COUNT_LENGTH;
-      // After this insertion the OP_JUMP_N's count is at lo + 18 + len.
-      if (int e = insert_op(cc, OP_SET_NUMBER_AT, lo, 15 + operand_len, upper - 1)) return e;
+      // After this insertion the OP_JUMP_N's count is at lo + 18 + len: 18 + len - 3.
+      if (int e = insert_op(cc, OP_SET_NUMBER_AT, lo, 3 * COUNT_JUMP + operand_len, upper - 1)) {
+        return e;
+      }
     }
   }
   cc.open_exact = NONE;
