@@ -52,9 +52,9 @@ CASES = [
          files={"f1": TEXT[:-1], "f2": b"tail value\n"},
          stdout=b"".join(l.replace(b"value", b"v", 1) + b"\n" for l in LINES) + b"tail v\n"),
     # A line longer than several blocks stays whole, with the lines around it.
-    dict(name="line of 5 MB on threads", args=["-j", "4", "s/ab*c/X/g"],
+    dict(name="line of 5 MB on threads", args=["-j", "4", "-e", "s/^ab/X/", "-e", "y/c/C/"],
          stdin=b"abc\n" + b"abbc" * 1300000 + b"\nbc\n",
-         stdout=b"X\n" + b"X" * 1300000 + b"\nbc\n"),
+         stdout=b"XC\nXb" + b"C" + b"abbC" * 1299999 + b"\nbC\n"),
     # NUL-separated lines are cut at NULs.
     dict(name="-z on threads", args=["-j", "3", "-z", "s/^a/X/"], stdin=b"ab\0a\nb\0c",
          stdout=b"Xb\0X\nb\0c"),
