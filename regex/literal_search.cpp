@@ -20,6 +20,9 @@ bool all_low(const unsigned char* p) {
   return (w & 0x8080808080808080ULL) == 0;
 }
 
+// How far walk_to looks back from its target for a place to start the walk.
+constexpr std::size_t SYNC_LOOK_BACK = 64;
+
 }  // namespace
 
 std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std::size_t from,
@@ -109,6 +112,24 @@ bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, st
     while (j > p && mb_trail_table[s[j - 1]] != 0) --j;
     *pos = (q - j) % 2 == 0 ? q : q + 1;
     return true;
+  }
+  if (q - p > SYNC_LOOK_BACK) {
+    // A character that begins before a run of max_trail bytes that are no lead bytes ends inside
+    // the run, and the run's bytes are characters of one byte: the position after the run is a
+    // character start. Look for the last such run shortly before q and walk on from there; no
+    // character before it can be cut off by `len`, which lies beyond q.
+    const std::size_t need = plan.max_trail;
+    std::size_t run = 0;
+    for (std::size_t i = q; i > q - SYNC_LOOK_BACK; --i) {
+      if (mb_trail_table[s[i - 1]] != 0) {
+        run = 0;
+        continue;
+      }
+      if (++run == need) {
+        p = i - 1 + need;
+        break;
+      }
+    }
   }
   while (p < q) {
     if (plan.leads_high) {

@@ -226,8 +226,10 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->no_lead_bytes = true;
   plan->leads_high = true;
   plan->leads_two_bytes = true;
+  plan->max_trail = 0;
   for (unsigned b = 0; b < 256; ++b) {
     if (mb_trail_table[b] == 0) continue;
+    if (mb_trail_table[b] > plan->max_trail) plan->max_trail = mb_trail_table[b];
     plan->no_lead_bytes = false;
     if (b < 0x80) plan->leads_high = false;
     if (mb_trail_table[b] != 1) plan->leads_two_bytes = false;

@@ -31,6 +31,9 @@ struct SearchPlan {
   // Every lead byte has exactly one trailing byte (Shift_JIS): then whether a position is a
   // character start follows from the bytes just before it (see walk_to).
   bool leads_two_bytes;
+  // The most trailing bytes any lead byte has: after that many bytes in a row that are no lead
+  // bytes, the next position is a character start whatever came before (see walk_to).
+  std::size_t max_trail;
   // Some match may consume nothing (then every position, the end included, is a candidate).
   bool can_match_empty;
   // A match can begin only at offset 0 ("^" without REG_NEWLINE, or "\`", on every path).
