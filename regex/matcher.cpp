@@ -182,7 +182,7 @@ struct Run {
     const std::size_t body = target(q) + JUMP_LENGTH;
     std::size_t f = q + JUMP_LENGTH;
     for (;;) {
-      if (f + 2 < end && (prog[f] == OP_GROUP_END || prog[f] == OP_GROUP_START)) {
+      if (f + GROUP_LENGTH <= end && (prog[f] == OP_GROUP_END || prog[f] == OP_GROUP_START)) {
         f += GROUP_LENGTH;
       } else if (f + 2 * JUMP_LENGTH < end && prog[f] == OP_DUMMY_FAIL_JUMP) {
         f += 2 * JUMP_LENGTH;  // the "+" opener: OP_DUMMY_FAIL_JUMP, then OP_ON_FAIL_JUMP
@@ -422,7 +422,7 @@ struct Run {
   bool on_fail_jump(std::size_t at) {
     std::size_t q = p;
     while (q < end && prog[q] == OP_NO_OP) ++q;
-    if (q + 2 < end && prog[q] == OP_GROUP_START) {
+    if (q + GROUP_LENGTH <= end && prog[q] == OP_GROUP_START) {
       const std::uint32_t g = group_number(prog, q);
       const std::uint32_t k = group_inner_count(prog, q);
       if (range_empty()) active_first = g;

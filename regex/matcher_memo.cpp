@@ -171,7 +171,7 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   for (GroupState& st : states) st = GroupState{EMPTY_UNKNOWN, false, false, false};
   for (std::size_t at = 0; at < length; at += instruction_length(prog, length, at)) {
     if (prog[at] != OP_GROUP_START) continue;
-    const unsigned r = prog[at + 1];
+    const unsigned r = group_number(prog, at);
     if (states[r].empty_state == EMPTY_UNKNOWN) {
       states[r].empty_state =
           group_can_match_empty(prog, at + 1, length, states, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;

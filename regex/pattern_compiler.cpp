@@ -344,7 +344,8 @@ int open_group(Compiler& cc) {
     cc.stack = moved;
     cc.stack_capacity = grown;
   }
-  cc.stack[cc.stack_count++] = {cc.alternative_start, cc.open_alternative_jump, cc.b + 2, cc.b, g};
+  cc.stack[cc.stack_count++] = {cc.alternative_start, cc.open_alternative_jump,
+                                group_inner_count_at(cc.b), cc.b, g};
   if (g <= MAX_GROUP_OPS) {
     if (int e = emit_bytes(cc, OP_GROUP_START, g, 0, true)) return e;
   }

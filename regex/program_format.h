@@ -319,6 +319,11 @@ inline unsigned group_number(const unsigned char* program, std::size_t at) {
 inline unsigned group_inner_count(const unsigned char* program, std::size_t at) {
   return program[at + 2];
 }
+// The address of the inner count of the group instruction at `at`, which the compiler fills in
+// when the group closes.
+inline std::size_t group_inner_count_at(std::size_t at) {
+  return at + 2;
+}
 inline unsigned backref_group(const unsigned char* program, std::size_t at) {
   return program[at + 1];
 }
