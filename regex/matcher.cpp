@@ -342,6 +342,58 @@ struct Run {
     std::ptrdiff_t last = d;  // the last exit of the run
     constexpr std::ptrdiff_t NO_ROW = -2;
     std::ptrdiff_t row = NO_ROW;  // the bit-set row of the loop's states in this run (-1: none)
+    const unsigned char bop = prog[body];
+    if (bop == OP_ANY_CHAR || bop == OP_CHARSET || bop == OP_CHARSET_NOT) {
+      // The single-byte characters of the run in one sweep, and their states in one go; a lead
+      // byte or a byte the body refuses ends the sweep, and the loop below goes on from there.
+      std::ptrdiff_t e = d;
+      if (bop == OP_ANY_CHAR) {
+        const bool newline_stops = (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0;
+        const bool nul_stops = (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0;
+        for (; e < len; ++e) {
+          const unsigned char c = s[e];
+          if (mb_trail_table[c] != 0 || (c == '\n' && newline_stops) || (c == '\0' && nul_stops)) {
+            break;
+          }
+        }
+      } else {
+        const unsigned char* operand = charset_operand(prog, body);
+        for (; e < len; ++e) {
+          const unsigned char c = s[e];
+          if (mb_trail_table[c] != 0 || !charset_contains(folded(c), bop, operand)) break;
+        }
+      }
+      if (e > d) {
+        mark_progress();
+        d = d0 + 1;
+        row = memo != nullptr ? memo_row(at) : -1;
+        if (row >= 0) {
+          const auto base = static_cast<std::size_t>(row);
+          const std::size_t seen = memo_find_set(memo, base + static_cast<std::size_t>(d0) + 1,
+                                                 base + static_cast<std::size_t>(e)) -
+                                   base;
+          memo_fill(memo, base + static_cast<std::size_t>(d0) + 1, base + seen - 1);
+          if (seen <= static_cast<std::size_t>(e)) {
+            // A state explored before: the run ends before it, as in the loop below.
+            if (committed) return 0;
+            d = static_cast<std::ptrdiff_t>(seen);
+            last = d - 1;
+            e = -1;
+          }
+        }
+        if (e >= 0) d = e;
+      }
+      if (e < 0) {
+        std::ptrdiff_t top = last;
+        while (top >= d0 && exit_fails_at(after, top)) --top;
+        if (top < d0) {
+          fail_discard(&ws->stack, saved_groups);
+        } else {
+          ws->stack.entries[ws->stack.used - 1] = top;
+        }
+        return 0;
+      }
+    }
     for (;;) {
       last = d;
       if (!committed && d < len && mb_trail_table[s[d]] != 0) {

@@ -67,8 +67,8 @@ struct MemoSet {
   std::size_t pending_len = 0;
 };
 
-// Most bits the visited set may take (32 MiB); a longer subject is matched without it.
-constexpr std::size_t MEMO_MAX_BITS = std::size_t{1} << 28;
+// Most bits the visited set may take (64 MiB); a longer subject is matched without it.
+constexpr std::size_t MEMO_MAX_BITS = std::size_t{1} << 29;
 
 // The layout of `program` (`length` bytes) under the cache in `set`, built when not cached.
 const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length);
@@ -129,15 +129,47 @@ inline void memo_end_search(MemoSet* set) {
   set->pending = false;
 }
 
-// Marks the state at bit `bit` (slot x stride + position) visited; returns false when it
-// already was.
-inline bool memo_visit_bit(MemoSet* set, std::size_t bit) {
+// Clears the bits left by the previous search, the first time the search records a state.
+inline void memo_ready(MemoSet* set) {
   if (set->fresh) {
     const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
     if (set->bits.size() < words) set->bits.resize(words);
     std::memset(set->bits.data(), 0, words * sizeof(std::uint64_t));
     set->fresh = false;
   }
+}
+
+// The first bit set from `from` to `to` (both included), or to + 1 when there is none.
+inline std::size_t memo_find_set(MemoSet* set, std::size_t from, std::size_t to) {
+  memo_ready(set);
+  for (std::size_t bit = from; bit <= to;) {
+    const std::uint64_t word = set->bits[bit >> 6] >> (bit & 63);
+    if (word != 0) {
+      const std::size_t found = bit + static_cast<std::size_t>(__builtin_ctzll(word));
+      return found <= to ? found : to + 1;
+    }
+    bit = (bit | 63) + 1;
+  }
+  return to + 1;
+}
+
+// Sets the bits from `from` to `to` (both included; none when from > to).
+inline void memo_fill(MemoSet* set, std::size_t from, std::size_t to) {
+  memo_ready(set);
+  for (std::size_t bit = from; bit <= to;) {
+    const std::size_t end_of_word = bit | 63;
+    const std::size_t last = end_of_word < to ? end_of_word : to;
+    const std::size_t count = last - bit + 1;
+    const std::uint64_t ones = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1);
+    set->bits[bit >> 6] |= ones << (bit & 63);
+    bit = last + 1;
+  }
+}
+
+// Marks the state at bit `bit` (slot x stride + position) visited; returns false when it
+// already was.
+inline bool memo_visit_bit(MemoSet* set, std::size_t bit) {
+  memo_ready(set);
   std::uint64_t& word = set->bits[bit >> 6];
   const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
   if ((word & mask) != 0) return false;
