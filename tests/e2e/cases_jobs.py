@@ -71,6 +71,11 @@ CASES = [
          stdin=b"a\nb\nc\n", stdout=b"b\n3\n"),
     dict(name="q runs on one thread with its status", args=["-j", "8", "/b/q5"],
          stdin=b"a\nb\nc\n", stdout=b"a\nb\n", status=5),
+    # -s changes nothing a line-local script sees; -i edits each file on one thread.
+    dict(name="-s on threads", args=["-j", "4", "-s", "s/^/-/", "f1", "f2"],
+         files={"f1": b"a", "f2": b"b\n"}, stdout=b"-a\n-b\n"),
+    dict(name="-i runs on one thread", args=["-j", "4", "-i", "s/a/b/", "f1", "f2"],
+         files={"f1": b"a\n", "f2": b"xa"}, expect_files={"f1": b"b\n", "f2": b"xb"}),
     dict(name="-j 1 is the plain run", args=["-j", "1", "s/a/b/"], stdin=b"a\n", stdout=b"b\n"),
 ]
 
