@@ -76,6 +76,14 @@ const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, st
 // Builds the layout of `program` into `layout`.
 void memo_build_layout(const unsigned char* program, std::size_t length, MemoLayout* layout);
 
+// Whether the program looked up last is `program` and needs neither a visited set nor spans: a
+// search of it then runs the plain backtracker without preparing anything.
+inline bool memo_plain_program(const MemoSet* set, const unsigned char* program,
+                               std::size_t length) {
+  const MemoLayout& last = set->layouts[set->last_used];
+  return !last.usable && !last.loops && last.program == program && last.bytes.size() == length;
+}
+
 // Prepares `set` for a search of a `len`-byte subject with the program. The layout is looked up
 // at the first match attempt (memo_layout_in_force) and the bits are cleared at the first state
 // the search records, so that a search the plan settles alone costs nothing here.

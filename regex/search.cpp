@@ -46,6 +46,7 @@ struct SearchMemo {
     if (regex_plain_search) return;
 #endif
     if (ws->memo == nullptr) ws->memo = new MemoSet;
+    if (memo_plain_program(ws->memo, pattern.program, pattern.program_length)) return;
     memo_begin_search(ws->memo, pattern.program, pattern.program_length, len);
   }
   ~SearchMemo() {
