@@ -8,6 +8,7 @@
 #include "charset/ctype.h"
 #include "regex/literal_scan.h"
 #include "regex/matcher.h"
+#include "regex/program_format.h"
 
 namespace varn {
 
@@ -93,6 +94,10 @@ std::size_t charset_step(unsigned op, const unsigned char* operand, const unsign
   const std::size_t n = mb_whole_char_at(s, d, len);
   if (n == 0) return 0;
   const CharCode code = n > 1 ? mb_fetch(s + d, nullptr) : fold != nullptr ? fold[c] : c;
+  if (n == 1 && code < charset_bitmap_limit(current_ctype)) {
+    // A single byte below the bitmap's limit: charset_contains's answer is the bitmap's bit.
+    return charset_bitmap_has(operand, code) != (op == OP_CHARSET_NOT) ? 1 : 0;
+  }
   return charset_contains(code, op, operand) ? n : 0;
 }
 
