@@ -12,6 +12,7 @@
 #include "exec/listing.h"
 #include "exec/output.h"
 #include "exec/parallel_run.h"
+#include "exec/program_copy.h"
 #include "exec/shell_output.h"
 #include "exec/substitute.h"
 #include "exec/transliterate.h"
@@ -67,6 +68,8 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
   editor_setup(editor);
   EditorRelease release{editor};
   bind_range_state(editor, program);
+  // The plans and y maps are made now, so the run only reads the program it walks.
+  prepare_shared_program(program);
   InputState& input = editor.input;
   input_begin(editor, names);
   if (debug_mode) trace_program(program);

@@ -101,23 +101,22 @@ void map_targets(CommandBlock& block, const CopyState& state) {
   }
 }
 
+// Makes the plan of `pattern` unless it has one; false when it could not be had.
+bool plan_made(const PatternBuffer* pattern) {
+  return search_plan_for(*pattern) != nullptr || pattern->first_byte_map != nullptr;
+}
+
 bool prepare_block(CommandBlock& block) {
+  bool made = true;
   for (std::size_t i = 0; i < block.count; ++i) {
     ScriptCommand& c = block.commands[i];
-    const PatternBuffer* pattern = nullptr;
-    if (c.from_addr.kind == AK_REGEX) pattern = c.from_addr.regex;
-    if (pattern != nullptr && search_plan_for(*pattern) == nullptr &&
-        pattern->first_byte_map == nullptr) {
-      return false;
-    }
-    if (c.letter == 's') {
-      pattern = c.arg.subst->regex;
-      if (search_plan_for(*pattern) == nullptr && pattern->first_byte_map == nullptr) return false;
-    }
+    if (c.from_addr.kind == AK_REGEX) made = plan_made(c.from_addr.regex) && made;
+    if (c.to_addr.kind == AK_REGEX) made = plan_made(c.to_addr.regex) && made;
+    if (c.letter == 's') made = plan_made(c.arg.subst->regex) && made;
     if (c.letter == 'y') prepare_transliteration(*c.arg.trans);
-    if (c.letter == '{' && !prepare_block(*c.arg.block)) return false;
+    if (c.letter == '{') made = prepare_block(*c.arg.block) && made;
   }
-  return true;
+  return made;
 }
 
 }  // namespace

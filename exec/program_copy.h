@@ -17,9 +17,10 @@ CommandBlock* copy_program(const CommandBlock& top);
 void release_program_copy(CommandBlock* copy);
 
 // Makes, in the original program, everything that the commands would otherwise make at their
-// first use (the search plan of each expression, the byte map of each y table), so that the
-// copies only read what they share. False when a plan could not be made (no memory): the program
-// then runs on one thread, which makes it when it first searches.
+// first use (the search plan of each expression, the byte map of each y table), so that a run,
+// and the copies of a parallel one, only read what they share. Called when a run starts. False
+// when a plan could not be made (no memory): the program then runs on one thread, whose search
+// makes it at its first use.
 bool prepare_shared_program(CommandBlock& top);
 
 }  // namespace varn
