@@ -11,24 +11,6 @@
 namespace varn {
 namespace {
 
-// Working layout: the count follows the full bitmap.
-unsigned char* count_field(unsigned char* operand) {
-  return operand + 1 + CHARSET_BITMAP_BYTES;
-}
-unsigned char* range_at(unsigned char* operand, std::size_t i) {
-  return count_field(operand) + 2 + CODE_RANGE_BYTES * i;
-}
-std::size_t read_count(const unsigned char* field) {
-  return static_cast<std::size_t>(field[0] | (field[1] << 8));
-}
-void write_count(unsigned char* field, std::size_t n) {
-  field[0] = static_cast<unsigned char>(n & 0xFF);
-  field[1] = static_cast<unsigned char>((n >> 8) & 0xFF);
-}
-void set_bit(unsigned char* operand, unsigned c) {
-  operand[1 + (c >> 3)] = static_cast<unsigned char>(operand[1 + (c >> 3)] | (1u << (c & 7)));
-}
-
 bool is_class_member(CharClass cls, unsigned c) {
   const bool digit = c >= '0' && c <= '9';
   const bool upper = c >= 'A' && c <= 'Z';
@@ -70,12 +52,13 @@ static_assert(std::size(class_names) == CLASS_XDIGIT + 1, "one name per class");
 // Adds [start, end] (start <= end, both from the range-list part) to the list, merging every
 // entry it overlaps or touches.
 void add_to_list(CharCode start, CharCode end, unsigned char* operand) {
-  const std::size_t n = read_count(count_field(operand));
+  const std::size_t n = charset_range_count(operand);
+  unsigned char* ranges = charset_ranges_of(operand);
   // lo: first entry that ends at or after start - 1 (earlier ones end more than one code below).
   std::size_t lo = 0, top = n;
   while (lo < top) {
     const std::size_t mid = lo + (top - lo) / 2;
-    if (read_code32(range_at(operand, mid) + 4) + 1ull < start) {
+    if (charset_range_end(ranges, mid) + 1ull < start) {
       lo = mid + 1;
     } else {
       top = mid;
@@ -86,24 +69,24 @@ void add_to_list(CharCode start, CharCode end, unsigned char* operand) {
   top = n;
   while (hi < top) {
     const std::size_t mid = hi + (top - hi) / 2;
-    if (read_code32(range_at(operand, mid)) > end + 1ull) {
+    if (charset_range_start(ranges, mid) > end + 1ull) {
       top = mid;
     } else {
       hi = mid + 1;
     }
   }
   if (hi > lo) {
-    const CharCode first_start = read_code32(range_at(operand, lo));
-    const CharCode last_end = read_code32(range_at(operand, hi - 1) + 4);
+    const CharCode first_start = charset_range_start(ranges, lo);
+    const CharCode last_end = charset_range_end(ranges, hi - 1);
     if (first_start < start) start = first_start;
     if (last_end > end) end = last_end;
   }
   if (hi < n && hi != lo + 1) {
-    std::memmove(range_at(operand, lo + 1), range_at(operand, hi), CODE_RANGE_BYTES * (n - hi));
+    std::memmove(charset_range_at(ranges, lo + 1), charset_range_at(ranges, hi),
+                 CODE_RANGE_BYTES * (n - hi));
   }
-  write_code32(range_at(operand, lo), start);
-  write_code32(range_at(operand, lo) + 4, end);
-  write_count(count_field(operand), n + 1 - (hi - lo));
+  write_charset_range(ranges, lo, start, end);
+  write_charset_range_count(operand, n + 1 - (hi - lo));
 }
 
 }  // namespace
@@ -119,8 +102,9 @@ bool charset_class_lookup(const unsigned char* name, std::size_t len, CharClass*
 }
 
 void charset_start(unsigned char* operand) {
-  operand[0] = static_cast<unsigned char>(CHARSET_BITMAP_BYTES);
-  std::memset(operand + 1, 0, CHARSET_BITMAP_BYTES + 2);
+  set_charset_bitmap_length(operand, CHARSET_BITMAP_BYTES);
+  std::memset(charset_bitmap_of(operand), 0, CHARSET_BITMAP_BYTES);
+  write_charset_range_count(operand, 0);
 }
 
 int charset_add_range(CharCode start, CharCode end, SyntaxBits syntax, unsigned char* operand,
@@ -131,7 +115,7 @@ int charset_add_range(CharCode start, CharCode end, SyntaxBits syntax, unsigned 
     const CharCode last = end < limit - 1 ? end : limit - 1;
     for (CharCode c = start; c <= last; ++c) {
       if (mb_trail_table[c] != 0) continue;
-      set_bit(operand, fold_table != nullptr ? fold_table[c] : c);
+      charset_bitmap_set(operand, fold_table != nullptr ? fold_table[c] : c);
     }
     if (end < limit) return REG_SUCCESS;
     // The upper part of a range crossing the limit goes to the list, from the first code a
@@ -145,25 +129,27 @@ int charset_add_range(CharCode start, CharCode end, SyntaxBits syntax, unsigned 
 
 void charset_add_class(CharClass cls, unsigned char* operand, const unsigned char* fold_table) {
   for (unsigned c = 0; c < 256; ++c) {
-    if (is_class_member(cls, c)) set_bit(operand, c);
+    if (is_class_member(cls, c)) charset_bitmap_set(operand, c);
   }
   if (fold_table != nullptr && (cls == CLASS_UPPER || cls == CLASS_LOWER)) {
     for (unsigned c = 'A'; c <= 'Z'; ++c) {
-      set_bit(operand, c);
-      set_bit(operand, c - 'A' + 'a');
+      charset_bitmap_set(operand, c);
+      charset_bitmap_set(operand, c - 'A' + 'a');
     }
   }
 }
 
 std::size_t charset_finish(unsigned char* operand) {
-  std::size_t len = operand[0];
-  while (len > 0 && operand[len] == 0) --len;  // operand[len] is the last covered bitmap byte
-  const std::size_t n = read_count(count_field(operand));
+  const unsigned char* bitmap = charset_bitmap_of(operand);
+  std::size_t len = charset_bitmap_length(operand);
+  while (len > 0 && bitmap[len - 1] == 0) --len;
+  const std::size_t n = charset_range_count(operand);
   if (len < CHARSET_BITMAP_BYTES) {
-    std::memmove(operand + 1 + len, count_field(operand), 2 + CODE_RANGE_BYTES * n);
+    std::memmove(charset_bitmap_of(operand) + len, charset_count_field(operand),
+                 charset_count_and_list_bytes(n));
   }
-  operand[0] = static_cast<unsigned char>(len);
-  return 1 + len + 2 + CODE_RANGE_BYTES * n;
+  set_charset_bitmap_length(operand, len);
+  return charset_operand_length(operand);
 }
 
 }  // namespace varn

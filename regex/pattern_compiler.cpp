@@ -32,7 +32,7 @@ constexpr std::size_t FIRST_PROGRAM_SIZE = 32;
 constexpr std::size_t FIRST_GROUP_STACK = 32;
 // Room a bracket expression reserves before its first member: opcode, working operand and one
 // range entry (1 + 35 + 8).
-constexpr std::size_t CHARSET_FIRST_ROOM = 1 + CHARSET_WORK_HEADER + CODE_RANGE_BYTES;
+constexpr std::size_t CHARSET_FIRST_ROOM = charset_work_instruction_length(1);
 static_assert(CHARSET_FIRST_ROOM == 44);
 
 struct GroupFrame {
@@ -54,7 +54,7 @@ struct Compiler {
   std::size_t last_operand = NONE;
   std::size_t alternative_start = 0;
   std::size_t open_alternative_jump = NONE;
-  std::size_t open_exact = NONE;  // the count byte of the open OP_EXACT_N
+  std::size_t open_exact = NONE;  // the open OP_EXACT_N
   std::size_t groups_opened = 0;
   GroupFrame* stack = nullptr;
   std::size_t stack_count = 0;
@@ -119,21 +119,26 @@ int insert_op(Compiler& cc, RegexOpcode op, std::size_t pos, std::ptrdiff_t a, s
 
 // Appends a one-byte instruction.
 int emit_simple(Compiler& cc, RegexOpcode op) {
-  if (int e = ensure_room(cc, 1)) return e;
+  const std::size_t n = fixed_length(op);
+  if (int e = ensure_room(cc, n)) return e;
   cc.at(cc.b)[0] = op;
-  cc.b += 1;
+  cc.b += n;
   return REG_SUCCESS;
 }
 
-// Appends an instruction with two unsigned 8-bit operands (or one when `two` is false).
-int emit_bytes(Compiler& cc, RegexOpcode op, std::size_t x, std::size_t y, bool two) {
-  if (x > 255 || y > 255) return REG_ETOOBIG;
-  const std::size_t n = two ? 3 : 2;
+// Appends OP_GROUP_START / OP_GROUP_END with group `g` and inner count `k`, or OP_BACKREF to
+// group `g` (`k` unused); REG_ETOOBIG when a value does not fit its 8-bit field.
+int emit_group_op(Compiler& cc, RegexOpcode op, std::size_t g, std::size_t k) {
+  if (g > 255 || k > 255) return REG_ETOOBIG;
+  const std::size_t n = fixed_length(op);
   if (int e = ensure_room(cc, n)) return e;
   unsigned char* w = cc.at(cc.b);
   w[0] = op;
-  w[1] = static_cast<unsigned char>(x);
-  if (two) w[2] = static_cast<unsigned char>(y);
+  if (op == OP_BACKREF) {
+    write_backref_group(w, static_cast<unsigned>(g));
+  } else {
+    write_group_operands(w, static_cast<unsigned>(g), static_cast<unsigned>(k));
+  }
   cc.b += n;
   return REG_SUCCESS;
 }
@@ -169,24 +174,28 @@ int compile_literal(Compiler& cc, unsigned char c) {
   const unsigned char* trail_bytes = cc.p;
   cc.p += trail;
   const std::size_t len = 1 + trail;
-  const bool continues = cc.open_exact != NONE &&
-                         cc.open_exact + 1 + *cc.at(cc.open_exact) == cc.b &&
-                         *cc.at(cc.open_exact) + len <= EXACT_MAX && !operator_follows(cc, cc.p);
+  const bool continues =
+      cc.open_exact != NONE &&
+      cc.open_exact + EXACT_HEADER + exact_length(cc.buf->program, cc.open_exact) == cc.b &&
+      exact_length(cc.buf->program, cc.open_exact) + len <= EXACT_MAX &&
+      !operator_follows(cc, cc.p);
   if (!continues) {
-    if (int e = ensure_room(cc, 2 + len)) return e;
+    if (int e = ensure_room(cc, EXACT_HEADER + len)) return e;
     cc.last_operand = cc.b;
     cc.at(cc.b)[0] = OP_EXACT_N;
     *exact_count_byte(cc.at(cc.b)) = 0;
-    cc.open_exact = cc.b + 1;  // where exact_count_byte stands
+    cc.open_exact = cc.b;
     cc.b += EXACT_HEADER;
   } else if (int e = ensure_room(cc, len)) {
     return e;
   }
-  unsigned char* w = cc.at(cc.b);
-  w[0] = c;
-  std::memcpy(w + 1, trail_bytes, trail);
+  // The character's bytes, lead byte first, go behind the text so far.
+  unsigned char* text_end = cc.at(cc.b);
+  *text_end++ = c;
+  std::memcpy(text_end, trail_bytes, trail);
   cc.b += len;
-  *cc.at(cc.open_exact) = static_cast<unsigned char>(*cc.at(cc.open_exact) + len);
+  unsigned char* count = exact_count_byte(cc.at(cc.open_exact));
+  *count = static_cast<unsigned char>(*count + len);
   return REG_SUCCESS;
 }
 
@@ -347,7 +356,7 @@ int open_group(Compiler& cc) {
   cc.stack[cc.stack_count++] = {cc.alternative_start, cc.open_alternative_jump,
                                 group_inner_count_at(cc.b), cc.b, g};
   if (g <= MAX_GROUP_OPS) {
-    if (int e = emit_bytes(cc, OP_GROUP_START, g, 0, true)) return e;
+    if (int e = emit_group_op(cc, OP_GROUP_START, g, 0)) return e;
   }
   cc.open_alternative_jump = NONE;
   cc.last_operand = NONE;
@@ -376,7 +385,7 @@ int close_group(Compiler& cc, bool escaped) {
     const std::size_t inner = cc.groups_opened - frame.number;
     if (inner > 255) return REG_ETOOBIG;  // the inner count is an 8-bit field
     *cc.at(frame.inner_count_at) = static_cast<unsigned char>(inner);
-    if (int e = emit_bytes(cc, OP_GROUP_END, frame.number, inner, true)) return e;
+    if (int e = emit_group_op(cc, OP_GROUP_END, frame.number, inner)) return e;
   }
   return REG_SUCCESS;
 }
@@ -417,7 +426,7 @@ int compile_backref(Compiler& cc, unsigned char digit) {
   if (d > cc.groups_opened) return REG_ESUBREG;
   if (group_is_open(cc, d)) return compile_literal(cc, digit);
   cc.last_operand = cc.b;
-  return emit_bytes(cc, OP_BACKREF, d, 0, false);
+  return emit_group_op(cc, OP_BACKREF, d, 0);
 }
 
 // Reads one whole character for a bracket expression: a multi-byte one through mb_fetch (a code
@@ -451,9 +460,7 @@ int compile_bracket(Compiler& cc) {
   cc.at(op_at)[0] = op;
   charset_start(charset_operand_of(cc.at(op_at)));
   if (op == OP_CHARSET_NOT && cc.has(SYN_NOT_LIST_NEWLINE)) {
-    unsigned char* operand = charset_operand_of(cc.at(op_at));
-    operand[1 + ('\n' >> 3)] =
-        static_cast<unsigned char>(operand[1 + ('\n' >> 3)] | (1u << ('\n' & 7)));
+    charset_bitmap_set(charset_operand_of(cc.at(op_at)), '\n');
   }
   CharCode prev = 0;
   bool after_class = false;
@@ -465,12 +472,10 @@ int compile_bracket(Compiler& cc) {
   };
   for (;;) {
     if (cc.p == cc.pend) return REG_EBRACK;
-    const unsigned char* count = cc.at(op_at + 1 + 1 + CHARSET_BITMAP_BYTES);
-    const std::size_t ranges = static_cast<std::size_t>(count[0] | (count[1] << 8));
+    const std::size_t ranges = charset_range_count(charset_operand_of(cc.at(op_at)));
     if (ranges != 0) {
       // Room for one more range entry after the full bitmap, the count and the list.
-      if (int e = ensure_room_at(cc, op_at + 2,
-                                 CHARSET_BITMAP_BYTES + 2 + CODE_RANGE_BYTES * (ranges + 1))) {
+      if (int e = ensure_room_at(cc, op_at, charset_work_instruction_length(ranges + 1))) {
         return e;
       }
     }
@@ -543,7 +548,7 @@ int compile_bracket(Compiler& cc) {
     add(code, code);
     prev = code;
   }
-  cc.b = op_at + 1 + charset_finish(charset_operand_of(cc.at(op_at)));
+  cc.b = charset_operand_at(op_at) + charset_finish(charset_operand_of(cc.at(op_at)));
   return REG_SUCCESS;
 }
 

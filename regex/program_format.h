@@ -291,6 +291,12 @@ inline OpcodeStep opcode_step(unsigned op) {
   return op < OPCODE_COUNT ? opcode_table[op].step : STEP_END;
 }
 
+// Length of an instruction with opcode `op` when its shape fixes it; 0 for the variable shapes
+// (OP_EXACT_N, the charsets) and for an unknown opcode.
+inline std::size_t fixed_length(unsigned op) {
+  return op < OPCODE_COUNT ? opcode_table[op].length : 0;
+}
+
 // Lengths of the fixed instruction shapes: a jump, a jump with a count, a back reference.
 constexpr std::size_t JUMP_LENGTH = opcode_table[OP_JUMP].length;
 constexpr std::size_t JUMP_COUNT_LENGTH = opcode_table[OP_JUMP_N].length;
@@ -327,9 +333,22 @@ inline std::size_t group_inner_count_at(std::size_t at) {
 inline unsigned backref_group(const unsigned char* program, std::size_t at) {
   return program[at + 1];
 }
-// The charset operand of OP_CHARSET / OP_CHARSET_NOT at `at`.
+// Writers of the 8-bit operands of an instruction being built at `instruction`: the group number
+// and inner count of OP_GROUP_START / OP_GROUP_END, the group of OP_BACKREF. The caller has
+// checked that each value fits 8 bits.
+inline void write_group_operands(unsigned char* instruction, unsigned group, unsigned inner) {
+  instruction[1] = static_cast<unsigned char>(group);
+  instruction[2] = static_cast<unsigned char>(inner);
+}
+inline void write_backref_group(unsigned char* instruction, unsigned group) {
+  instruction[1] = static_cast<unsigned char>(group);
+}
+// The charset operand of OP_CHARSET / OP_CHARSET_NOT at `at`, and its address.
 inline const unsigned char* charset_operand(const unsigned char* program, std::size_t at) {
   return program + at + 1;
+}
+inline std::size_t charset_operand_at(std::size_t at) {
+  return at + 1;
 }
 
 // Signed 16-bit little-endian operand at `p`.
@@ -413,6 +432,42 @@ inline bool charset_bitmap_has(const unsigned char* operand, unsigned c) {
   return byte < charset_bitmap_length(operand) && ((operand[1 + byte] >> (c & 7)) & 1) != 0;
 }
 
+// Writers of a charset operand at `operand`, for the builder. They follow the stored bitmap
+// length L, so they serve the working layout (L = 32) and the compacted one alike; a writer of
+// the count or the list needs the room its layout says.
+constexpr std::size_t CHARSET_COUNT_BYTES = 2;  // the 16-bit range count
+inline unsigned char* charset_bitmap_of(unsigned char* operand) {
+  return operand + 1;
+}
+inline void set_charset_bitmap_length(unsigned char* operand, std::size_t length) {
+  operand[0] = static_cast<unsigned char>(length);
+}
+// Sets the bit of single-byte code `c`; its byte c >> 3 lies within the stored length.
+inline void charset_bitmap_set(unsigned char* operand, unsigned c) {
+  unsigned char* byte = operand + 1 + (c >> 3);
+  *byte = static_cast<unsigned char>(*byte | (1u << (c & 7)));
+}
+// The count field (and the list behind it), where the stored length puts them.
+inline unsigned char* charset_count_field(unsigned char* operand) {
+  return operand + 1 + operand[0];
+}
+inline void write_charset_range_count(unsigned char* operand, std::size_t n) {
+  unsigned char* field = charset_count_field(operand);
+  field[0] = static_cast<unsigned char>(n & 0xFF);
+  field[1] = static_cast<unsigned char>((n >> 8) & 0xFF);
+}
+inline unsigned char* charset_ranges_of(unsigned char* operand) {
+  return charset_count_field(operand) + CHARSET_COUNT_BYTES;
+}
+// Bytes of the count and a list of `n` ranges.
+constexpr std::size_t charset_count_and_list_bytes(std::size_t n) {
+  return CHARSET_COUNT_BYTES + CODE_RANGE_BYTES * n;
+}
+// Bytes of a whole OP_CHARSET instruction in the working layout with room for `n` ranges.
+constexpr std::size_t charset_work_instruction_length(std::size_t n) {
+  return 1 + 1 + CHARSET_BITMAP_BYTES + charset_count_and_list_bytes(n);
+}
+
 // Big-endian 32-bit code at `p` (one end of a CodeRange) and its writer.
 inline CharCode read_code32(const unsigned char* p) {
   return (static_cast<CharCode>(p[0]) << 24) | (static_cast<CharCode>(p[1]) << 16) |
@@ -430,6 +485,15 @@ inline CharCode charset_range_start(const unsigned char* ranges, std::size_t i) 
 }
 inline CharCode charset_range_end(const unsigned char* ranges, std::size_t i) {
   return read_code32(ranges + CODE_RANGE_BYTES * i + 4);
+}
+// Range `i` of a list starting at `ranges`, and the address of that range.
+inline void write_charset_range(unsigned char* ranges, std::size_t i, CharCode start,
+                                CharCode end) {
+  write_code32(ranges + CODE_RANGE_BYTES * i, start);
+  write_code32(ranges + CODE_RANGE_BYTES * i + 4, end);
+}
+inline unsigned char* charset_range_at(unsigned char* ranges, std::size_t i) {
+  return ranges + CODE_RANGE_BYTES * i;
 }
 
 // Length of the instruction at `at` given the `length` bytes of the program, or 0 when the opcode
