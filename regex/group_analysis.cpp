@@ -29,11 +29,12 @@ std::size_t shifted(std::size_t from, std::ptrdiff_t delta, std::size_t end) {
 
 bool group_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
                            GroupState* states, std::size_t* after) {
-  q += 2;  // past the group number and the inner count
+  if (q + GROUP_LENGTH > end) return false;
+  q += GROUP_LENGTH;
   while (q < end) {
     const unsigned char op = program[q];
     if (op == OP_GROUP_END) {
-      if (after != nullptr) *after = q + JUMP_LENGTH;
+      if (after != nullptr) *after = q + GROUP_LENGTH;
       return true;
     }
     if (op == OP_ON_FAIL_JUMP) {
@@ -95,16 +96,16 @@ bool alternative_can_match_empty(const unsigned char* program, std::size_t from,
 bool instruction_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
                                  GroupState* states, std::size_t* next) {
   if (q >= end) return false;
-  // A zero-width test may pass without consuming; it is one byte long.
+  // A zero-width test may pass without consuming; it has no operand.
   if (opcode_has(program[q], OPP_ZERO_WIDTH)) {
-    *next = q + 1;
+    *next = q + fixed_length(program[q]);
     return true;
   }
   switch (program[q]) {
     case OP_GROUP_START: {
-      if (q + JUMP_LENGTH > end) return false;
+      if (q + GROUP_LENGTH > end) return false;
       const unsigned g = group_number(program, q);
-      const bool can = group_can_match_empty(program, q + 1, end, states, next);
+      const bool can = group_can_match_empty(program, q, end, states, next);
       if (states[g].empty_state == EMPTY_UNKNOWN) {
         states[g].empty_state = can ? EMPTY_CAN : EMPTY_CANNOT;
       }

@@ -9,7 +9,7 @@
 
 namespace varn {
 
-// Whether the group whose OP_GROUP_START has its group-number operand at `q` can match the empty
+// Whether the group whose OP_GROUP_START is at `q` can match the empty
 // string, walking the program bytes up to `end`. Conservative: true only when every path
 // consists of instructions that consume nothing (a loop whose body begins with a consuming
 // instruction makes the answer false). Nested groups met on the way get their empty_state in

@@ -620,7 +620,7 @@ struct Run {
         const unsigned r = group_number(prog, at);
         GroupState& st = ws->group_state[r];
         if (st.empty_state == EMPTY_UNKNOWN) {
-          st.empty_state = group_can_match_empty(prog, p, end, ws->group_state, nullptr)
+          st.empty_state = group_can_match_empty(prog, at, end, ws->group_state, nullptr)
                                ? EMPTY_CAN
                                : EMPTY_CANNOT;
         }

@@ -174,7 +174,7 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     const unsigned r = group_number(prog, at);
     if (states[r].empty_state == EMPTY_UNKNOWN) {
       states[r].empty_state =
-          group_can_match_empty(prog, at + 1, length, states, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;
+          group_can_match_empty(prog, at, length, states, nullptr) ? EMPTY_CAN : EMPTY_CANNOT;
     }
     layout->group_empty[r] = states[r].empty_state;
   }

@@ -139,7 +139,7 @@ TEST(GroupAnalysis, AnswersWhetherAGroupCanMatchEmpty) {
     for (std::size_t i = 0; i < c.states.size(); ++i) states[i + 1].empty_state = c.states[i];
     std::size_t after = 0;
     const bool can =
-        group_can_match_empty(c.program.data(), 1, c.program.size(), states.data(), &after);
+        group_can_match_empty(c.program.data(), 0, c.program.size(), states.data(), &after);
     EXPECT_EQ(can, c.can);
     if (c.can) {
       EXPECT_EQ(after, c.after);
@@ -164,7 +164,7 @@ TEST(GroupAnalysis, BackReferenceFollowsTheReferencedGroupsAnswer) {
     SCOPED_TRACE(static_cast<int>(c.group1));
     std::vector<GroupState> states(3, GroupState{U, false, false, false});
     states[1].empty_state = c.group1;
-    EXPECT_EQ(group_can_match_empty(program.data(), 7, program.size(), states.data(), nullptr),
+    EXPECT_EQ(group_can_match_empty(program.data(), 6, program.size(), states.data(), nullptr),
               c.can);
   }
 }
