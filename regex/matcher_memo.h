@@ -57,8 +57,14 @@ struct MemoSet {
   const MemoLayout* layout = nullptr;  // null: states are not kept (the plain backtracker)
   bool spans = false;                  // the program in force has loops
   std::vector<std::uint64_t> bits;
+  // Per block of MEMO_BLOCK_WORDS words of `bits`: the search that last wrote it. A block whose
+  // stamp is not `generation` still holds an earlier search's bits and reads as empty, so a new
+  // search costs only the blocks it touches (clearing all the bits of a long line at every
+  // search of s///g made the searches along it quadratic).
+  std::vector<std::uint32_t> stamps;
+  std::uint32_t generation = 0;
   std::size_t stride = 0;  // subject length + 1
-  bool fresh = false;      // the bits still hold the previous search: clear before use
+  bool fresh = false;      // the bits still hold the previous search: start a generation
   // A search has begun but no match attempt has looked for its layout yet (the search may end
   // without one): the program and subject length it is for.
   bool pending = false;
@@ -137,21 +143,42 @@ inline void memo_end_search(MemoSet* set) {
   set->pending = false;
 }
 
-// Clears the bits left by the previous search, the first time the search records a state.
+// Words of the visited set that share one generation stamp: a cache line.
+constexpr std::size_t MEMO_BLOCK_WORDS = 8;
+
+// Starts a new generation, the first time the search records a state: the bits left by the
+// previous search then read as empty, block by block, as they are reached.
 inline void memo_ready(MemoSet* set) {
   if (set->fresh) {
     const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
-    if (set->bits.size() < words) set->bits.resize(words);
-    std::memset(set->bits.data(), 0, words * sizeof(std::uint64_t));
+    const std::size_t blocks = (words + MEMO_BLOCK_WORDS - 1) / MEMO_BLOCK_WORDS;
+    if (set->bits.size() < blocks * MEMO_BLOCK_WORDS) {
+      set->bits.resize(blocks * MEMO_BLOCK_WORDS);
+      set->stamps.resize(blocks, 0);
+    }
+    if (++set->generation == 0) {  // wrapped: no stamp may equal a generation still to come
+      std::memset(set->stamps.data(), 0, set->stamps.size() * sizeof(std::uint32_t));
+      set->generation = 1;
+    }
     set->fresh = false;
   }
+}
+
+// Word `index` of the visited set, cleared first when its block belongs to an earlier search.
+inline std::uint64_t& memo_word(MemoSet* set, std::size_t index) {
+  const std::size_t block = index / MEMO_BLOCK_WORDS;
+  if (set->stamps[block] != set->generation) {
+    set->stamps[block] = set->generation;
+    std::memset(&set->bits[block * MEMO_BLOCK_WORDS], 0, MEMO_BLOCK_WORDS * sizeof(std::uint64_t));
+  }
+  return set->bits[index];
 }
 
 // The first bit set from `from` to `to` (both included), or to + 1 when there is none.
 inline std::size_t memo_find_set(MemoSet* set, std::size_t from, std::size_t to) {
   memo_ready(set);
   for (std::size_t bit = from; bit <= to;) {
-    const std::uint64_t word = set->bits[bit >> 6] >> (bit & 63);
+    const std::uint64_t word = memo_word(set, bit >> 6) >> (bit & 63);
     if (word != 0) {
       const std::size_t found = bit + static_cast<std::size_t>(__builtin_ctzll(word));
       return found <= to ? found : to + 1;
@@ -169,7 +196,7 @@ inline void memo_fill(MemoSet* set, std::size_t from, std::size_t to) {
     const std::size_t last = end_of_word < to ? end_of_word : to;
     const std::size_t count = last - bit + 1;
     const std::uint64_t ones = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1);
-    set->bits[bit >> 6] |= ones << (bit & 63);
+    memo_word(set, bit >> 6) |= ones << (bit & 63);
     bit = last + 1;
   }
 }
@@ -178,7 +205,7 @@ inline void memo_fill(MemoSet* set, std::size_t from, std::size_t to) {
 // already was.
 inline bool memo_visit_bit(MemoSet* set, std::size_t bit) {
   memo_ready(set);
-  std::uint64_t& word = set->bits[bit >> 6];
+  std::uint64_t& word = memo_word(set, bit >> 6);
   const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
   if ((word & mask) != 0) return false;
   word |= mask;

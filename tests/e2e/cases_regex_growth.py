@@ -28,6 +28,10 @@ CASES = [
          stdin=b"aa\n", stdout=b"<aa>\n"),
     dict(name="loop in a group above 255", args=["s/" + HIGH_GROUPS + "\\(a*\\)*b/<&>/"],
          stdin=b"aab\n", stdout=b"<aab>\n"),
+    # Each search of s///g along one line once cleared a visited set as long as the line:
+    # 12 MB took minutes; now the searches together cost about one pass.
+    dict(name="global substitution along a 12 MB line", args=["s/ab*c/X/g"],
+         stdin=b"abbbcxyz" * 1572864 + b"\n", stdout=b"Xxyz" * 1572864 + b"\n"),
     dict(name="swap around the last comma", args=["s/^\\(.*\\),\\(.*\\)$/\\2,\\1/"],
          stdin=b"a,b,c\n", stdout=b"c,a,b\n"),
 ]
