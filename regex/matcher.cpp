@@ -483,12 +483,12 @@ struct Run {
     return push(static_cast<std::ptrdiff_t>(target(at)), d);
   }
 
-  // Group-end loop exit: the group `r` closed by the OP_GROUP_END whose operands are at `p`
-  // consumed nothing on this pass. When it is the body of a loop, leave the loop now with the
-  // group and its `k` inner groups as they were before the empty pass. Returns true when it
-  // applied (the caller then fails into the pushed exit point).
-  bool empty_pass_exit(unsigned r, unsigned k, bool* no_memory) {
-    const std::size_t j = p + 2;  // past the group number and the inner count
+  // Group-end loop exit: the group `r` closed by the OP_GROUP_END at `at` consumed nothing on
+  // this pass. When it is the body of a loop, leave the loop now with the group and its `k`
+  // inner groups as they were before the empty pass. Returns true when it applied (the caller
+  // then fails into the pushed exit point).
+  bool empty_pass_exit(std::size_t at, unsigned r, unsigned k, bool* no_memory) {
+    const std::size_t j = at + GROUP_LENGTH;
     if (j + JUMP_LENGTH > end) return false;
     const unsigned char op = prog[j];
     if (!closes_group_loop(op)) return false;
@@ -510,7 +510,8 @@ struct Run {
     } else if (prog[tu] != OP_ON_FAIL_JUMP) {
       return false;
     }
-    if (body + 2 > end || prog[body] != OP_GROUP_START || group_number(prog, body) != r) {
+    if (body + GROUP_LENGTH > end || prog[body] != OP_GROUP_START ||
+        group_number(prog, body) != r) {
       return false;
     }
     if (ws->group_state[r].ever_matched) {
@@ -531,7 +532,7 @@ struct Run {
   // at `d`, marks progress and moves `p` past the instruction, or fails.
   [[gnu::always_inline]] bool consume(std::size_t at) {
     const unsigned char op = prog[at];
-    p = at + 1;
+    p = at + OPCODE_BYTES;
     switch (op) {
       case OP_EXACT_N: {
         const std::size_t n = exact_length(prog, at);
@@ -661,7 +662,7 @@ struct Run {
           }
         }
         if (!st.matched_since_start || group_body_start == at) {
-          if (empty_pass_exit(r, k, no_memory)) return false;
+          if (empty_pass_exit(at, r, k, no_memory)) return false;
         }
         p = at + GROUP_LENGTH;
         return true;

@@ -35,8 +35,7 @@ void mark_volatile(const unsigned char* prog, std::size_t at, std::vector<unsign
   const unsigned char op = prog[at];
   if (op == OP_MAYBE_POP_JUMP || op == OP_POP_FAIL_JUMP || op == OP_JUMP) (*vol)[at] = 1;
   if (op == OP_SUCCEED_N || op == OP_JUMP_N) {
-    (*vol)[count_operand_at(at)] = 1;
-    (*vol)[count_operand_at(at) + 1] = 1;
+    for (std::size_t i = 0; i < OPERAND16_BYTES; ++i) (*vol)[count_operand_at(at) + i] = 1;
   }
 }
 
@@ -95,7 +94,7 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     mark_volatile(prog, at, &layout->volatile_byte);
     if (prog[at] == OP_SET_NUMBER_AT) {
       const std::ptrdiff_t t = jump_target(prog, at);
-      if (t < 0 || static_cast<std::size_t>(t) + 2 > length) return;
+      if (t < 0 || static_cast<std::size_t>(t) + OPERAND16_BYTES > length) return;
       set_value[static_cast<std::size_t>(t)] = read_count16(prog, at);
     }
     at += n;

@@ -304,6 +304,10 @@ constexpr std::size_t BACKREF_LENGTH = opcode_table[OP_BACKREF].length;
 constexpr std::size_t GROUP_LENGTH = opcode_table[OP_GROUP_START].length;
 // Bytes of an OP_EXACT_N before its text: the opcode and the count.
 constexpr std::size_t EXACT_HEADER = 2;
+// The opcode byte alone: the length of an instruction without operands.
+constexpr std::size_t OPCODE_BYTES = 1;
+// Bytes of a 16-bit operand (a jump offset, a count or a value).
+constexpr std::size_t OPERAND16_BYTES = 2;
 
 // The address of the count (or value) operand of the five-byte instruction at `at`, which the
 // matcher rewrites and OP_SET_NUMBER_AT targets (read_count_operand reads the count there).
