@@ -1,6 +1,6 @@
 // The byte program of a compiled regular expression: opcodes, operands, jump offsets, the
-// character-set operand and the instruction shapes. The only place that defines the format; the
-// compiler, matcher, dump and checker read it. Tests: tests/regex/program_*.cpp, compile_*.cpp.
+// character-set operand, the instruction shapes and the accessors that reach every operand. The
+// only place that defines the format. Tests: tests/regex/program_*.cpp, compile_*.cpp.
 #pragma once
 
 #include <cstddef>
@@ -215,7 +215,8 @@ static_assert(opcode_table[OP_EXACT_N].properties == OPP_CONSUMES &&
 // - trailing zero bytes of the bitmap are dropped (L is the index of the last non-zero byte plus
 //   one; 0 for a set without single-byte members);
 // - ranges are sorted by start, and no two overlap or touch (adjacent ranges are merged);
-// - under REG_ICASE the bitmap holds folded codes;
+// - under REG_ICASE every single-byte member is present in its folded form (the matcher tests
+//   the folded byte); "[:upper:]" and "[:lower:]" set both cases of every letter;
 // - OP_CHARSET_NOT compiled under SYN_NOT_LIST_NEWLINE has the newline bit (byte 1, bit 2) set.
 // The instruction is 1 + 1 + L + 2 + 8N bytes long.
 //
@@ -269,7 +270,10 @@ inline CharCode charset_bitmap_limit(CtypeKind kind) {
 //   or OP_JUMP) with the same offset.
 
 // ---------------------------------------------------------------------------------------------
-// Operand accessors. Nothing else does offset arithmetic on a program.
+// Operand accessors and writers. Nothing else does offset arithmetic on a program: the compiler,
+// the charset builder, the matcher, its memo, the group analysis, the search plan, the dump and
+// the checker find an operand through these, and step from one instruction to the next by the
+// lengths below or by instruction_length.
 
 // The row of opcode `op`, or null when `op` is not an opcode.
 inline const OpcodeInfo* opcode_info(unsigned op) {
