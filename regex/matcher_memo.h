@@ -152,7 +152,8 @@ inline void memo_ready(MemoSet* set) {
   if (set->fresh) {
     const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
     const std::size_t blocks = (words + MEMO_BLOCK_WORDS - 1) / MEMO_BLOCK_WORDS;
-    if (set->bits.size() < blocks * MEMO_BLOCK_WORDS) {
+    // Either may be short: a search whose stamps could not grow after its bits did left them so.
+    if (set->bits.size() < blocks * MEMO_BLOCK_WORDS || set->stamps.size() < blocks) {
       set->bits.resize(blocks * MEMO_BLOCK_WORDS);
       set->stamps.resize(blocks, 0);
     }

@@ -3,10 +3,15 @@
 // regexec and never a wrong answer, and the calls after a failure are right again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match_support.h"
+#include "regex/matcher_memo.h"
+#include "regex/matcher_state.h"
 #include "regex/regex_api.h"
+#include "regex/search.h"
 #include "support/fault_injection.h"
 
 namespace varn {
@@ -65,6 +70,45 @@ TEST(SearchUnderFaults, FailedAllocationIsNoMemoryOrTheRightAnswer) {
     EXPECT_TRUE(completed);
     // A failure the search absorbs (it goes on without a plan) must still leave the right answer.
     EXPECT_GT(reached, 0u) << "no allocation of the search was failed";
+  }
+}
+
+// The visited set grows by two allocations, its bits and then their block stamps, at the first
+// state a search records. With everything else of the search warmed, those are the only
+// allocations of the call; failing either is REG_ESPACE from regexec, and the next call, which
+// grows the set again, is right.
+TEST(SearchUnderFaults, VisitedSetThatCannotGrowIsNoMemory) {
+  // Every start in the run of "a" backtracks through the loop before the "c" turns it down.
+  const std::string subject = std::string(3000, 'a') + "cb";
+  Compiled re("\\(a*\\)*b", 0);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  regmatch_t match[1] = {{-1, -1}};
+  ASSERT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);  // warms the rest
+  MemoSet* memo = search_workspace()->memo;
+  ASSERT_NE(memo, nullptr);
+  auto drop_visited_set = [memo]() {  // frees the storage, not only the contents
+    std::vector<std::uint64_t>().swap(memo->bits);
+    std::vector<std::uint32_t>().swap(memo->stamps);
+  };
+  drop_visited_set();
+  unsigned long before = fault_count(FAULT_ALLOCATION);
+  ASSERT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);
+  ASSERT_EQ(fault_count(FAULT_ALLOCATION) - before, 2u) << "the call should grow only the set";
+  ASSERT_FALSE(memo->bits.empty());
+
+  for (unsigned long n : {1ul, 2ul}) {
+    SCOPED_TRACE(n);
+    drop_visited_set();
+    fault_arm(FAULT_ALLOCATION, n);
+    before = fault_count(FAULT_ALLOCATION);
+    const int got = regexec(&re.buf, subject.c_str(), 1, match, 0);
+    fault_arm(FAULT_ALLOCATION, 0);
+    EXPECT_EQ(got, REG_ESPACE);
+    EXPECT_EQ(fault_count(FAULT_ALLOCATION) - before, n);
+    regmatch_t again[1] = {{-1, -1}};
+    EXPECT_EQ(regexec(&re.buf, subject.c_str(), 1, again, 0), REG_SUCCESS);
+    EXPECT_EQ(again[0].rm_so, 3001);
+    EXPECT_EQ(again[0].rm_eo, 3002);
   }
 }
 
