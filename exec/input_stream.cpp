@@ -1,6 +1,6 @@
 // The input stream: opening the input names in turn, cutting lines out of blocks of READ_BLOCK_SIZE
-// by searching for the newline and copying whole runs, and the look-ahead of the `$` test. Tests:
-// tests/exec/input_stream_test.cpp.
+// (under -u or from a terminal, of what each read returns) by searching for the newline and copying
+// whole runs, and the look-ahead of the `$` test. Tests: tests/exec/input_stream_test.cpp.
 #include "exec/input_stream.h"
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include "exec/line_buffer.h"
 #include "exec/open_input.h"
 #include "exec/output.h"
+#include "platform/available_read.h"
 #include "platform/stream_checks.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
@@ -28,20 +29,22 @@ bool read_nothing(Editor&) {
   return false;
 }
 
-// Reads single bytes until `size` are stored, the end of the file, or the end of a line was
-// stored, so that a typed line (or, under -u, a line from a pipe) is processed as soon as it is
-// complete.
-std::size_t read_interactive(unsigned char* buffer, std::size_t size, std::FILE* stream) {
-  std::size_t n = 0;
-  int end = line_end_byte();
-  while (n < size) {
-    int c = std::getc(stream);
-    if (c == EOF) break;
-    buffer[n++] = static_cast<unsigned char>(c);
-    if (c == end) break;
-  }
-  if (std::ferror(stream)) fatal_error("input read error: %s", std::strerror(errno));
-  return n;
+// True when the current stream has been read to its end. An interactive stream is read below the
+// C library, so its end is kept in `ended` rather than in the stream.
+bool stream_ended(const InputState& input) {
+  return input.interactive ? input.ended : std::feof(input.stream) != 0;
+}
+
+// Reads the next block of the current stream into `buffer`; 0 at its end. A file or pipe is read
+// until the block is full. An interactive stream (a terminal, or any stream under -u) takes what
+// one read returns, which comes as soon as some bytes are there, so a line typed or written to a
+// pipe is processed without waiting for the lines after it.
+std::size_t read_block(InputState& input, unsigned char* buffer, std::size_t size) {
+  if (!input.interactive) return read_checked(buffer, 1, size, input.stream);
+  long n = read_available(input.stream, buffer, size);
+  if (n < 0) fatal_error("input read error: %s", std::strerror(errno));
+  if (n == 0) input.ended = true;
+  return static_cast<std::size_t>(n);
 }
 
 bool read_line(Editor& editor) {
@@ -63,10 +66,7 @@ bool read_line(Editor& editor) {
     }
     line_add_bytes(pattern_space, in.cursor, in.used);
     in.used = 0;
-    if (!std::feof(input.stream)) {
-      in.used = input.interactive ? read_interactive(in.bytes, in.capacity, input.stream)
-                                  : read_checked(in.bytes, 1, in.capacity, input.stream);
-    }
+    if (!stream_ended(input)) in.used = read_block(input, in.bytes, in.capacity);
     if (in.used == 0) {
       if (pattern_space.used == start) return false;
       // The file ended inside a line. Its newline is supplied unless this is the end of the last
@@ -107,6 +107,7 @@ void start_input_file(const char* name, Editor& editor) {
   }
   input.reader = read_line;
   input.interactive = unbuffered || stream_is_interactive(input.stream);
+  input.ended = false;
 }
 
 // True when `stream` has at least one more byte; the byte is pushed back. A read error ends the
@@ -123,6 +124,19 @@ bool byte_follows(std::FILE* stream) {
   return true;
 }
 
+// True when the current stream has at least one more byte. An interactive stream is asked with a
+// read into the read buffer (which is empty here), where the next line is then taken from.
+bool more_input(Editor& editor) {
+  InputState& input = editor.input;
+  if (!input.interactive) return byte_follows(input.stream);
+  LineBuffer& in = editor.read_buffer;
+  if (in.used > 0) return true;
+  if (input.ended) return false;
+  in.cursor = in.bytes;
+  in.used = read_block(input, in.bytes, in.capacity);
+  return in.used > 0;
+}
+
 // Opens the following names until one holds data (false: the current line is not the last) or the
 // names run out (true: it is the last).
 bool look_ahead(Editor& editor) {
@@ -133,7 +147,7 @@ bool look_ahead(Editor& editor) {
     const char* name = *input.names++;
     start_input_file(name, editor);
     if (input.stream == nullptr) continue;
-    if (byte_follows(input.stream)) return false;
+    if (more_input(editor)) return false;
   }
 }
 
@@ -176,6 +190,7 @@ void input_begin(Editor& editor, const char* const* names) {
   input.open_name = nullptr;
   input.line_name = nullptr;
   input.interactive = false;
+  input.ended = false;
   input.file_ended = false;
 }
 
@@ -203,10 +218,10 @@ bool at_last_line(Editor& editor) {
   InputState& input = editor.input;
   if (editor.read_buffer.used > 0) return false;
   if (separate_files) {
-    return input.stream == nullptr || std::feof(input.stream) || !byte_follows(input.stream);
+    return input.stream == nullptr || stream_ended(input) || !more_input(editor);
   }
-  if (input.stream == nullptr || std::feof(input.stream)) return look_ahead(editor);
-  if (byte_follows(input.stream)) return false;
+  if (input.stream == nullptr || stream_ended(input)) return look_ahead(editor);
+  if (more_input(editor)) return false;
   return look_ahead(editor);
 }
 

@@ -11,7 +11,8 @@ namespace varn {
 // The size of every block read from a file or a pipe: 64 KiB. The original design read 8192 bytes;
 // on the 100 MB log the empty script ran fastest with 32 to 64 KiB (128 KiB and more were slower:
 // the read block, standard output's buffer and the pages being copied then no longer share the
-// processor's cache). A terminal is read up to each newline instead.
+// processor's cache). A terminal (or any input under -u) is read as it comes: a block is then what
+// one read returns.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 struct Editor;
@@ -28,8 +29,9 @@ struct InputState {
   std::FILE* stream;         // the current file, or null; standard input is never closed
   const char* open_name;     // the name `stream` was opened for ("-" for standard input)
   const char* line_name;     // the name of the file the current line came from, null before one
-  bool interactive;          // the current stream is a terminal (or -u is given): read byte by
-                             // byte up to the end of each line
+  bool interactive;          // the current stream is a terminal (or -u is given): each block is
+                             // what one read returns, without waiting for the block to fill
+  bool ended;                // an interactive stream was read to its end
   bool file_ended;           // with separate files: n or N met the end of the current file, so
                              // the cycle ended there and the run goes on with the next file
 };

@@ -120,6 +120,22 @@ TEST(Unbuffered, AnswersEachLineBeforeTheNextArrives) {
   EXPECT_EQ(wait_status(run.pid), 0);
 }
 
+TEST(Unbuffered, CutsLinesOutOfWhatEachReadBrings) {
+  // One write holding two whole lines and the start of a third: both lines are answered without
+  // waiting for more. The third is completed by the next write, and the last line of the input
+  // keeps its missing newline.
+  LiveRun run = start({"-u", "s/^/>/"}, "");
+  ASSERT_GT(run.pid, 0);
+  write_all(run.to_child, "a\nb\nc");
+  EXPECT_EQ(read_for(run.from_child, 6, 5), ">a\n>b\n");
+  write_all(run.to_child, "d\ne");
+  EXPECT_EQ(read_for(run.from_child, 4, 5), ">cd\n");
+  close(run.to_child);
+  EXPECT_EQ(read_for(run.from_child, 3, 5), ">e");
+  close(run.from_child);
+  EXPECT_EQ(wait_status(run.pid), 0);
+}
+
 TEST(Unbuffered, AnswersNulSeparatedLinesAndTheLineBeforeNToo) {
   // Under -z a line ends at its NUL, not at a newline. The n command writes its line before it
   // waits for the next one.
