@@ -8,7 +8,7 @@
 #include "charset/ctype.h"
 #include "dos/cmdline_options.h"
 #include "dos/command_line.h"
-#include "driver/input_operands.h"
+#include "driver/command_line_prescan.h"
 #include "driver/option_parser.h"
 #include "driver/option_table.h"
 #include "exec/execution_cycle.h"
@@ -56,22 +56,13 @@ void select_ctype(const char* keyword) {
 }
 
 // --sandbox, --posix, -E and -b hold for every chunk of the script, also those given before them,
-// and chunks are compiled as their options are met (a w file is created then): so the options are
-// first scanned once on a copy of the vector, compiling nothing and reporting nothing, for the
-// options that govern the whole script (-b: every file and standard stream in binary mode).
-void read_whole_script_options(int argc, char** argv) {
-  std::vector<char*> words(argv, argv + argc);  // the scan reorders its vector
-  OptionScan scan;
-  scan.report_option_errors = 0;
-  for (;;) {
-    int option = next_option_step(scan, argc, words.data(), SHORT_OPTIONS, long_option_table,
-                                  nullptr, false);
-    if (option == -1) break;
-    if (option == LONG_SANDBOX) sandbox_mode = true;
-    if (option == LONG_POSIX) posix_mode = true;
-    if (option == 'E') extended_regex = true;
-    if (option == 'b') use_binary_streams();
-  }
+// and chunks are compiled as their options are met (a w file is created then): so they are taken
+// from the silent scan made before any chunk (-b: every file and standard stream in binary mode).
+void apply_whole_script_options(const CommandLinePrescan& found) {
+  if (found.sandbox) sandbox_mode = true;
+  if (found.posix) posix_mode = true;
+  if (found.extended) extended_regex = true;
+  if (found.binary) use_binary_streams();
 }
 
 // Reads the argument of -l (and -j): decimal digits only, without overflow. False when it is
@@ -124,12 +115,12 @@ CommandBlock* read_options(int argc, char** argv) {
         select_ctype(argument);
         break;
       case LONG_SANDBOX:
-        break;  // taken by read_whole_script_options
+        break;  // taken by apply_whole_script_options
       case LONG_DEBUG:
         debug_mode = true;
         break;
       case 'E':
-        break;  // taken by read_whole_script_options
+        break;  // taken by apply_whole_script_options
       case 's':
         separate_files = true;
         break;
@@ -155,9 +146,9 @@ CommandBlock* read_options(int argc, char** argv) {
         }
         break;
       case LONG_POSIX:
-        break;  // taken by read_whole_script_options
+        break;  // taken by apply_whole_script_options
       case 'b':
-        break;  // taken by read_whole_script_options
+        break;  // taken by apply_whole_script_options
       case 'V':
         show_version();
       case 'h':
@@ -186,8 +177,9 @@ int main(int argc, char** argv) {
   build_arguments(&argc, &argv);
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
-  note_input_files(input_operands(argc, argv));
-  read_whole_script_options(argc, argv);
+  const CommandLinePrescan found = prescan_command_line(argc, argv);
+  note_input_files(found.inputs);
+  apply_whole_script_options(found);
   CommandBlock* program = read_options(argc, argv);
   program = finish_program(program);
   RunOutcome outcome = process_input(*program, argv + option_state.next_arg_index);

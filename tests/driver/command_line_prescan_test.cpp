@@ -1,5 +1,6 @@
-// Tests of input_operands (driver/input_operands.h): which words of a command line name inputs.
-#include "driver/input_operands.h"
+// Tests of prescan_command_line (driver/command_line_prescan.h): which words of a command line
+// name inputs, and the options that hold for the whole script.
+#include "driver/command_line_prescan.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,15 @@ std::string scan(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   std::vector<char*> before = argv;
-  const char* const* inputs = input_operands(static_cast<int>(argv.size()), argv.data());
+  const char* const* inputs =
+      prescan_command_line(static_cast<int>(argv.size()), argv.data()).inputs;
   EXPECT_EQ(argv, before) << "argument vector changed";
   std::string joined;
   for (; *inputs != nullptr; ++inputs) joined += (joined.empty() ? "" : "|") + std::string(*inputs);
   return joined;
 }
 
-TEST(InputOperands, FindsTheOperandsThatNameInputs) {
+TEST(CommandLinePrescan, FindsTheOperandsThatNameInputs) {
   for (const OperandCase& c : operand_cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(scan(c.args), c.inputs);

@@ -1,5 +1,6 @@
-// input_operands: a silent scan of a copy of the argument vector (driver/input_operands.h).
-#include "driver/input_operands.h"
+// prescan_command_line: a silent scan of a copy of the argument vector
+// (driver/command_line_prescan.h).
+#include "driver/command_line_prescan.h"
 
 #include <cstring>
 
@@ -12,12 +13,12 @@ namespace varn {
 namespace {
 
 // The copy of the argument vector that the operands are returned from, kept for the run and held
-// here so that the block stays reachable. The entry point calls input_operands once.
+// here so that the block stays reachable. The entry point calls prescan_command_line once.
 char** operand_copy = nullptr;
 
 }  // namespace
 
-const char* const* input_operands(int argc, char** argv) {
+CommandLinePrescan prescan_command_line(int argc, char** argv) {
   // The parser reorders the element pointers it is given, so it gets a copy; the copy is the list
   // returned, so it is kept for the run.
   char** copy =
@@ -25,6 +26,7 @@ const char* const* input_operands(int argc, char** argv) {
   operand_copy = copy;
   std::memcpy(copy, argv, static_cast<std::size_t>(argc) * sizeof(char*));
   copy[argc] = nullptr;
+  CommandLinePrescan found;
   OptionScan scan;
   scan.report_option_errors = 0;
   bool have_script = false;
@@ -33,11 +35,16 @@ const char* const* input_operands(int argc, char** argv) {
         next_option_step(scan, argc, copy, SHORT_OPTIONS, long_option_table, nullptr, false);
     if (option == -1) break;
     if (option == 'e' || option == 'f') have_script = true;
+    if (option == LONG_SANDBOX) found.sandbox = true;
+    if (option == LONG_POSIX) found.posix = true;
+    if (option == 'E') found.extended = true;
+    if (option == 'b') found.binary = true;
   }
   int first = scan.next_arg_index;
   if (!have_script && first < argc) ++first;
   if (first > argc) first = argc;
-  return copy + first;
+  found.inputs = copy + first;
+  return found;
 }
 
 }  // namespace varn
