@@ -137,12 +137,12 @@ CommandBlock* read_options(int argc, char** argv) {
         break;
       case 'l':
         if (!read_line_length(argument, &list_line_length)) {
-          fatal_error("invalid line length: %s", argument);
+          fatal_error(FK_INVALID_LINE_LENGTH, argument);
         }
         break;
       case 'j':
         if (!read_line_length(argument, &job_count) || job_count > MAX_JOBS) {
-          fatal_error("invalid number of jobs: %s", argument);
+          fatal_error(FK_INVALID_JOB_COUNT, argument);
         }
         break;
       case LONG_POSIX:

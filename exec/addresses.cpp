@@ -45,11 +45,11 @@ bool address_matches(const AddressSpec& address, std::uint64_t* start, Editor& e
       LineBuffer& p = editor.pattern_space;
       line_put_nul(p);
       int rc = regexec(address.regex, reinterpret_cast<const char*>(p.bytes), 0, nullptr, 0);
-      if (rc == REG_ESPACE) fatal_error("Memory exhausted");
+      if (rc == REG_ESPACE) fatal_error(FK_MEMORY_EXHAUSTED);
       return rc == 0;
     }
   }
-  fatal_error("INTERNAL ERROR: bad address type");
+  fatal_error(FK_BAD_ADDRESS);
 }
 
 namespace {

@@ -42,7 +42,7 @@ void report_unreadable(const char* name, int error) {
         realloc_checked(unreadable_names, unreadable_capacity * sizeof(const char*)));
   }
   unreadable_names[unreadable_count++] = name;
-  std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+  warning(WK_CANT_READ, name, std::strerror(error));
 }
 
 PendingOutput& new_entry(AppendQueue& q) {
@@ -108,7 +108,7 @@ void queue_file_line(AppendQueue& queue, ScriptFile& file) {
     if (c == end) break;
   }
   if (std::ferror(file.stream)) {
-    fatal_error("read error on %s: %s", file.name, std::strerror(errno));
+    fatal_error(FK_READ_FAILED, file.name, std::strerror(errno));
   }
   if (c == EOF) {
     // The file is done: its stream is closed now (it was only read).

@@ -258,8 +258,10 @@ bool run_script(Editor& editor, CommandBlock& program) {
       case 'y':
         transliterate(editor, *command.arg.trans);
         break;
-      default:
-        fatal_error("INTERNAL ERROR: Bad cmd %c", command.letter);
+      default: {
+        const char letter[2] = {static_cast<char>(command.letter), '\0'};
+        fatal_error(FK_BAD_COMMAND, letter);
+      }
     }
     if (debug_mode) trace_pattern_space(editor);
   }

@@ -48,7 +48,7 @@ std::string base_of(const std::string& path) {
 
 [[noreturn]] void rename_failed(const std::string& from, const std::string& to) {
   const char* reason = std::strerror(errno);
-  fatal_error("couldn't rename %s to %s: %s", from.c_str(), to.c_str(), reason);
+  fatal_error(FK_RENAME_FAILED, from.c_str(), to.c_str(), reason);
 }
 
 }  // namespace
@@ -77,11 +77,11 @@ bool in_place_accepts(const char* name) {
   FileKind kind = std::strcmp(name, "-") == 0 ? FILE_OTHER : file_kind(name);
   if (kind == FILE_MISSING) {
     int error = errno;
-    std::fprintf(stderr, "%s: can't read %s: %s\n", program_name, name, std::strerror(error));
+    warning(WK_CANT_READ, name, std::strerror(error));
     return false;
   }
   if (kind == FILE_OTHER) {
-    std::fprintf(stderr, "%s: couldn't edit %s: not a regular file\n", program_name, name);
+    warning(WK_NOT_REGULAR_FILE, name);
     return false;
   }
   return true;
@@ -98,13 +98,13 @@ std::FILE* in_place_begin(const char* name, std::FILE* input) {
   if (in_place_suffix != nullptr) {
     edit.backup = backup_name(edit.target.c_str(), in_place_suffix);
     if (edit.backup == edit.target) {
-      fatal_error("couldn't edit %s: the backup name is the file itself", name);
+      fatal_error(FK_BACKUP_IS_FILE, name);
     }
   }
   std::FILE* copy = create_file_beside(edit.target.c_str(), edit.copy_name);
   if (copy == nullptr) {
     const char* reason = std::strerror(errno);
-    fatal_error("couldn't create a new copy of %s: %s", name, reason);
+    fatal_error(FK_COPY_FAILED, name, reason);
   }
   // From here on every way out removes the copy: a signal, an exit, or the commit.
   edit.copy = copy;
@@ -125,7 +125,7 @@ void in_place_commit() {
   std::FILE* copy = edit.copy;
   forget_missing_newline(copy);
   // The copy must be whole on disk before it replaces the original.
-  if (!sync_file(copy)) fatal_error("Couldn't flush %s", stream_name(copy));
+  if (!sync_file(copy)) fatal_error(FK_FLUSH_FAILED, stream_name(copy));
   close_checked(copy);
   // A signal waits until both renames are done, so the file is never found only under its backup
   // name. A failure ends the run, which releases the signals with the rest of the process.

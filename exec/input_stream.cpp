@@ -42,7 +42,7 @@ bool stream_ended(const InputState& input) {
 std::size_t read_block(InputState& input, unsigned char* buffer, std::size_t size) {
   if (!input.interactive) return read_checked(buffer, 1, size, input.stream);
   long n = read_available(input.stream, buffer, size);
-  if (n < 0) fatal_error("input read error: %s", std::strerror(errno));
+  if (n < 0) fatal_error(FK_INPUT_READ_FAILED, std::strerror(errno));
   if (n == 0) input.ended = true;
   return static_cast<std::size_t>(n);
 }
@@ -98,7 +98,7 @@ void start_input_file(const char* name, Editor& editor) {
     input.stream = open_input_file(name);
     if (input.stream == nullptr) {
       int error = errno;
-      warning("can't read %s: %s", name, std::strerror(error));
+      warning(WK_CANT_READ, name, std::strerror(error));
       input.reader = read_nothing;
       input.unreadable += 1;
       return;
@@ -116,7 +116,7 @@ bool byte_follows(std::FILE* stream) {
   int c = std::getc(stream);
   if (c == EOF) {
     if (std::ferror(stream)) {
-      fatal_error("read error on %s: %s", stream_name(stream), std::strerror(errno));
+      fatal_error(FK_READ_FAILED, stream_name(stream), std::strerror(errno));
     }
     return false;
   }

@@ -22,7 +22,7 @@ void line_setup(LineBuffer& line, std::size_t capacity) {
 void line_reserve(LineBuffer& line, std::size_t n) {
   // A length that would wrap size_t cannot be held anyway; it is treated as exhausted memory
   // rather than silently truncated.
-  if (n > SIZE_MAX - line.used) fatal_error("Couldn't re-allocate memory");
+  if (n > SIZE_MAX - line.used) fatal_error(FK_NO_MEMORY_TO_GROW);
   std::size_t capacity = line.capacity > SIZE_MAX / 2 ? SIZE_MAX : 2 * line.capacity;
   if (capacity - line.used < n || capacity < line.used) capacity = line.used + n;
   line.bytes = static_cast<unsigned char*>(realloc_checked(line.bytes, capacity));

@@ -61,7 +61,7 @@ bool open_next(BlockReader& r) {
     r.stream = open_input_file(name);
     if (r.stream != nullptr) return true;
     int error = errno;
-    warning("can't read %s: %s", name, std::strerror(error));
+    warning(WK_CANT_READ, name, std::strerror(error));
     r.unreadable += 1;
   }
   return false;

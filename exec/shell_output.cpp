@@ -28,7 +28,7 @@ void run_and_collect(const char* command) {
   if (command_output.bytes == nullptr) line_setup(command_output, PIPE_BLOCK_SIZE);
   command_output.used = 0;
   std::FILE* pipe = start_shell_command(command);
-  if (pipe == nullptr) fatal_error("Couldn't run command %s: %s", command, std::strerror(errno));
+  if (pipe == nullptr) fatal_error(FK_COMMAND_FAILED, command, std::strerror(errno));
   for (;;) {
     if (command_output.capacity - command_output.used < PIPE_BLOCK_SIZE) {
       line_reserve(command_output, PIPE_BLOCK_SIZE);

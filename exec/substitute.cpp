@@ -328,7 +328,7 @@ void substitute(Editor& ed, const SubstArgs& s) {
     if (end < start) end = visible_end(p, start);
     int rc = regexec_at(s.regex, reinterpret_cast<const char*>(p.bytes), end, start, wanted,
                         registers, flags);
-    if (rc == REG_ESPACE) fatal_error("Memory exhausted");
+    if (rc == REG_ESPACE) fatal_error(FK_MEMORY_EXHAUSTED);
     if (rc != 0) break;
     count += 1;
     std::size_t m = static_cast<std::size_t>(registers[0].rm_so);

@@ -111,7 +111,7 @@ int regexec_at(const PatternBuffer* preg, const char* text, std::size_t len, std
 std::size_t regerror(int errcode, const PatternBuffer* /*preg*/, char* errbuf,
                      std::size_t errbuf_size) {
   const char* text = regex_error_text(errcode);
-  if (text == nullptr) fatal_error("internal error: regular-expression error code %d", errcode);
+  if (text == nullptr) fatal_error(FK_BAD_REGEX_CODE, decimal_text(errcode).text);
   const std::size_t size = std::strlen(text) + 1;
   if (errbuf_size != 0) {
     const std::size_t copied = size > errbuf_size ? errbuf_size - 1 : size - 1;

@@ -795,7 +795,7 @@ struct Run {
         if (d == 0 || d == len) return false;
         return is_word(s[d - 1]) == is_word(s[d]);
       default:
-        fatal_error("internal error: opcode %u in a regular-expression program", op);
+        fatal_error(FK_BAD_OPCODE, decimal_text(op).text);
     }
   }
 

@@ -35,7 +35,7 @@ CommandBlock* new_block(CommandBlock* parent) {
 ScriptCommand* take_command_slot(CommandBlock* block) {
   if (block->count == block->allocated) {
     if (block->allocated > SIZE_MAX / sizeof(ScriptCommand) - SLOT_GROWTH) {
-      fatal_error("Couldn't re-allocate memory");
+      fatal_error(FK_NO_MEMORY_TO_GROW);
     }
     block->allocated += SLOT_GROWTH;
     block->commands = static_cast<ScriptCommand*>(

@@ -22,7 +22,7 @@ namespace {
 std::FILE* open_output_file(const char* name) {
   if (std::strcmp(name, "/dev/stdout") == 0) return stdout;
   if (std::strcmp(name, "/dev/stderr") == 0) return stderr;
-  if (is_input_file(name)) fatal_error("Couldn't open file %s: it is also an input file", name);
+  if (is_input_file(name)) fatal_error(FK_OUTPUT_IS_INPUT, name);
   return open_checked(name, "w");
 }
 

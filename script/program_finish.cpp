@@ -46,7 +46,7 @@ void resolve_branches() {
     LabelRef* label = find_label(jump->name);
     // A branch without a label goes to the end of the script unless an empty label exists.
     if (label == nullptr && jump->name[0] != '\0') {
-      fatal_error("Can't find label for jump to '%s'", jump->name);
+      fatal_error(FK_NO_LABEL, jump->name);
     }
     jump->block->commands[jump->index].arg.target = label;
     LabelRef* next = jump->next;

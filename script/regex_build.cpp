@@ -33,7 +33,7 @@ PatternBuffer* build_regex(GrowBuffer* text, bool ignore_case, bool no_sub, bool
   if (extended_regex) flags |= REG_EXTENDED;
   int code = regcomp(pattern, compiler_state.previous_regex, flags);
   // A pattern that could not get memory is no bad pattern: the run ends as any exhausted heap does.
-  if (code == REG_ESPACE) fatal_error("Memory exhausted");
+  if (code == REG_ESPACE) fatal_error(FK_MEMORY_EXHAUSTED);
   if (code != 0) {
     if (regex_check_mode) report_bad_regexp(compiler_state.previous_regex);
     script_regex_error(code);

@@ -71,7 +71,7 @@ ScriptChar read_from_text() {
 void check_read_error() {
   if (std::ferror(source.stream)) {
     const char* reason = std::strerror(errno);
-    fatal_error("read error on %s: %s", stream_name(source.stream), reason);
+    fatal_error(FK_READ_FAILED, stream_name(source.stream), reason);
   }
 }
 
@@ -114,7 +114,7 @@ ScriptChar read_from_stream() {
 }
 
 [[noreturn]] void bad_pushback(ScriptChar c) {
-  fatal_error("Called savchar() with unexpected pushback (%x)", static_cast<unsigned>(c) % 256u);
+  fatal_error(FK_BAD_PUSHBACK, hex_text(static_cast<unsigned>(c) % 256u).text);
 }
 
 }  // namespace

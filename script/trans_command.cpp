@@ -58,7 +58,7 @@ void parse_y_command(ScriptCommand* command) {
 
   // Each source character takes at least one byte, so 2 * length slots hold every pair.
   if (length > (SIZE_MAX / sizeof(CharCode) - SINGLE_BYTE_ENTRIES) / 2) {
-    fatal_error("Couldn't allocate memory");
+    fatal_error(FK_NO_MEMORY);
   }
   std::size_t capacity = SINGLE_BYTE_ENTRIES + 2 * length;
   CharCode* codes = static_cast<CharCode*>(alloc_checked(capacity * sizeof(CharCode)));

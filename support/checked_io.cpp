@@ -73,7 +73,7 @@ const char* stream_name(std::FILE* stream) {
 
 std::FILE* open_checked(const char* name, const char* mode) {
   std::FILE* stream = open_unchecked(name, mode);
-  if (stream == nullptr) fatal_error("Couldn't open file %s", name);
+  if (stream == nullptr) fatal_error(FK_OPEN_FAILED, name);
   name_stream(stream, name);
   return stream;
 }
@@ -131,7 +131,7 @@ void write_checked(const void* data, std::size_t size, std::size_t count, std::F
   }
   if (written != count) {
     const char* reason = std::strerror(errno);
-    fatal_error("couldn't write %lld item%s to %s: %s", static_cast<long long>(count),
+    fatal_error(FK_WRITE_FAILED, decimal_text(static_cast<long long>(count)).text,
                 count == 1 ? "" : "s", stream_name(stream), reason);
   }
 }
@@ -150,13 +150,13 @@ std::size_t read_checked(void* data, std::size_t size, std::size_t count, std::F
   // A short read and a read of nothing at the end of the file are not errors.
   if (failed) {
     const char* reason = std::strerror(errno);
-    fatal_error("read error on %s: %s", stream_name(stream), reason);
+    fatal_error(FK_READ_FAILED, stream_name(stream), reason);
   }
   return got;
 }
 
 void flush_checked(std::FILE* stream) {
-  if (std::fflush(stream) != 0) fatal_error("Couldn't flush %s", stream_name(stream));
+  if (std::fflush(stream) != 0) fatal_error(FK_FLUSH_FAILED, stream_name(stream));
 }
 
 void close_checked(std::FILE* stream) {
@@ -176,7 +176,7 @@ void close_checked(std::FILE* stream) {
       link = &record->next;
     }
   }
-  if (std::fclose(stream) != 0) fatal_error("Couldn't close %s", name);
+  if (std::fclose(stream) != 0) fatal_error(FK_CLOSE_FAILED, name);
   while (removed != nullptr) {
     NamedStream* next = removed->next;
     free_checked(removed->name);

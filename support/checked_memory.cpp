@@ -15,7 +15,7 @@ namespace varn {
 void* alloc_checked(std::size_t size) {
   // A request for 0 bytes asks for 1, so the block is always usable and never null.
   void* block = fault_due(FAULT_ALLOCATION) ? nullptr : std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) fatal_error("Couldn't allocate memory");
+  if (block == nullptr) fatal_error(FK_NO_MEMORY);
   return block;
 }
 
@@ -26,7 +26,7 @@ void* realloc_checked(void* block, std::size_t size) {
   }
   if (block == nullptr) return alloc_checked(size);
   void* resized = fault_due(FAULT_ALLOCATION) ? nullptr : std::realloc(block, size);
-  if (resized == nullptr) fatal_error("Couldn't re-allocate memory");
+  if (resized == nullptr) fatal_error(FK_NO_MEMORY_TO_GROW);
   return resized;
 }
 
@@ -48,7 +48,7 @@ void free_checked(void* block) {
 }
 
 void install_new_handler() {
-  std::set_new_handler([] { fatal_error("Couldn't allocate memory"); });
+  std::set_new_handler([] { fatal_error(FK_NO_MEMORY); });
 }
 
 }  // namespace varn

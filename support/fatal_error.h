@@ -3,18 +3,22 @@
 // Tests: tests/support/.
 #pragma once
 
+#include "support/diagnostic_texts.h"
 #include "support/exit_status.h"
 
 namespace varn {
 
-// Writes "<program_name>: <formatted message>\n" to standard error and ends the process with
-// status 4. `format` is always a literal of the program; outside text goes in through "%s".
-[[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes "<program_name>: <text of kind>\n" to standard error and ends the process with status 4.
+// Each "%s" of the text takes the next detail, copied as it is (never read as a format); a null
+// or missing detail writes nothing.
+[[noreturn]] void fatal_error(FatalKind kind, const char* first = nullptr,
+                              const char* second = nullptr, const char* third = nullptr,
+                              const char* fourth = nullptr);
 
-// Writes "<program_name>: <formatted message>\n" to standard error and returns: for a problem the
-// run goes on after (an input that cannot be read); the caller keeps the exit status it implies.
-// `format` is always a literal of the program.
-void warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes "<program_name>: <text of kind>\n" to standard error, the details put in as by
+// fatal_error, and returns: for a problem the run goes on after (an input that cannot be read);
+// the caller keeps the exit status it implies.
+void warning(WarningKind kind, const char* first = nullptr, const char* second = nullptr);
 
 // Ends the process with `status` through the termination hook (exit by default). A fuzz harness
 // installs a hook that abandons the current input instead; the hook must not return.

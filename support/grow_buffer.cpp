@@ -23,7 +23,7 @@ constexpr std::size_t INITIAL_SIZE = 50;
 void reserve_more(GrowBuffer* buffer, std::size_t n) {
   if (buffer->allocated - buffer->length >= n) return;
   // A size that cannot be counted cannot be allocated either.
-  if (n > SIZE_MAX - buffer->length) fatal_error("Couldn't re-allocate memory");
+  if (n > SIZE_MAX - buffer->length) fatal_error(FK_NO_MEMORY_TO_GROW);
   buffer_reserve(buffer, buffer->length + n);
 }
 

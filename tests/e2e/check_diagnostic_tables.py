@@ -2,11 +2,11 @@
 """Every diagnostic text and exit status is reached by some end-to-end row.
 
 Reads the message tables from the sources (the script error table, the regular-expression error
-table, the literal formats of every fatal_error and warning call) and the exit statuses from
-support/exit_status.h, then looks for each text in the expected standard error and standard
+table, the fatal-error and warning tables) and the exit statuses from support/exit_status.h, then looks for each text in the expected standard error and standard
 output of the rows of every tests/e2e/cases_*.py table, and for each status among their expected
 statuses. A text's printf conversions (%c, %s, %lu, ...) match any
-value there. A new row in a table is checked as soon as it is added.
+value there. A new row in a table is checked as soon as it is added. A fatal_error or warning
+call that gives its text as a literal, not a kind of the tables, fails the check.
 
 Usage: check_diagnostic_tables.py SOURCE_DIR
 """
@@ -36,13 +36,12 @@ NOT_FROM_SCRIPTS = {
 NOT_YET_REACHABLE = {
 }
 
-# Fatal and warning texts (the literals of fatal_error and warning calls) that no row shows, each
-# with the reason; a row that shows one fails the check. Internal errors ("internal error",
-# "INTERNAL ERROR", the push-back check) report a broken invariant and are never listed here.
+# Fatal and warning kinds that no row shows, each with the reason; a row that shows one fails the
+# check. Internal errors (FK_BAD_*) report a broken invariant and are never listed here.
 FATAL_NOT_REACHED = {
-    "input read error: %s": "a read error on an input that opened; tests/exec/internal_errors_test",
+    "FK_INPUT_READ_FAILED": "a read error on an input that opened; tests/exec/internal_errors_test",
 }
-INTERNAL_ERRORS = re.compile(r"^(internal error|INTERNAL ERROR|Called savchar\(\))")
+INTERNAL_ERRORS = re.compile(r"^FK_BAD_")
 # The folders of the program; tests, fuzz targets and benchmarks print nothing a user sees.
 PROGRAM_FOLDERS = ("charset", "dos", "driver", "exec", "platform", "regex", "script", "support")
 
@@ -87,13 +86,24 @@ def exit_statuses(root):
 
 
 def fatal_texts(root):
-    """The distinct literal formats of fatal_error and warning calls in the program's sources."""
-    texts = set()
+    """The rows of the fatal-error and warning tables, internal errors left out."""
+    source = open(os.path.join(root, "support", "diagnostic_texts.cpp")).read()
+    rows = []
+    for marker in ("fatal_rows[] = {", "warning_rows[] = {"):
+        body = table_body(source, marker)
+        rows += re.findall(r"\{\s*((?:FK|WK)_\w+)\s*,\s*" + C_STRING + r"\s*\}", body)
+    return [(kind, c_unescape(text)) for kind, text in rows if not INTERNAL_ERRORS.match(kind)]
+
+
+def literal_diagnostics(root):
+    """The places in the program's sources that give fatal_error or warning a literal text."""
+    found = []
     for folder in PROGRAM_FOLDERS:
-        for path in glob.glob(os.path.join(root, folder, "*.cpp")):
+        for path in sorted(glob.glob(os.path.join(root, folder, "*.cpp"))):
             source = open(path).read()
-            texts.update(re.findall(r"\b(?:fatal_error|warning)\(" + C_STRING, source))
-    return sorted(c_unescape(text) for text in texts if not INTERNAL_ERRORS.match(text))
+            for text in re.findall(r"\b(?:fatal_error|warning)\(\s*" + C_STRING, source):
+                found.append(f"{os.path.relpath(path, root)}: {text}")
+    return found
 
 
 def text_pattern(text):
@@ -137,8 +147,8 @@ def main():
     checks += [("regex error", code, text) for code, text in regex_rows
                if code not in NOT_FROM_SCRIPTS]
     fatal_rows = fatal_texts(root)
-    checks += [("fatal error", "", text) for text in fatal_rows
-               if text.decode() not in FATAL_NOT_REACHED]
+    checks += [("fatal error", kind, text) for kind, text in fatal_rows
+               if kind not in FATAL_NOT_REACHED]
     if len(checks) < 20:
         raise SystemExit(f"only {len(checks)} table texts found: has a table changed its form?")
     # (ok, what is wrong when not ok), one per check.
@@ -149,11 +159,13 @@ def main():
                         f"{family} {code}: no end-to-end row shows {text!r}"))
     exempt = [(code, text) for code, text in regex_rows if code in NOT_FROM_SCRIPTS]
     exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
-    exempt += [("fatal", text) for text in fatal_rows if text.decode() in FATAL_NOT_REACHED]
+    exempt += [(kind, text) for kind, text in fatal_rows if kind in FATAL_NOT_REACHED]
     for code, text in exempt:
         shown = any(text_pattern(b": " + text + b"\n").search(out) for out in outputs)
         if shown:
             results.append((False, f"{code}: a row shows {text!r}; take it off the exemptions"))
+    results += [(False, f"a literal text, not a kind of support/diagnostic_texts.h: {place}")
+                for place in literal_diagnostics(root)]
     results += [(value in statuses, f"exit status {name} ({value}): no end-to-end row ends with it")
                 for name, value in exit_statuses(root)]
     for ok, problem in results:

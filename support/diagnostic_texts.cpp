@@ -1,0 +1,89 @@
+// The one table of fatal-error texts and the one of warning texts, indexed by kind and pinned to
+// it below. Tests: tests/support/fatal_error_test.cpp, tests/e2e/check_diagnostic_tables.py.
+#include "support/diagnostic_texts.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+
+namespace varn {
+namespace {
+
+struct FatalRow {
+  FatalKind kind;
+  const char* text;
+};
+
+struct WarningRow {
+  WarningKind kind;
+  const char* text;
+};
+
+// One row per kind, in kind order; the end-to-end check reads these tables, one row a line.
+constexpr FatalRow fatal_rows[] = {
+    {FK_MEMORY_EXHAUSTED, "Memory exhausted"},
+    {FK_NO_MEMORY, "Couldn't allocate memory"},
+    {FK_NO_MEMORY_TO_GROW, "Couldn't re-allocate memory"},
+    {FK_OPEN_FAILED, "Couldn't open file %s"},
+    {FK_OUTPUT_IS_INPUT, "Couldn't open file %s: it is also an input file"},
+    {FK_WRITE_FAILED, "couldn't write %s item%s to %s: %s"},
+    {FK_READ_FAILED, "read error on %s: %s"},
+    {FK_INPUT_READ_FAILED, "input read error: %s"},
+    {FK_FLUSH_FAILED, "Couldn't flush %s"},
+    {FK_CLOSE_FAILED, "Couldn't close %s"},
+    {FK_RENAME_FAILED, "couldn't rename %s to %s: %s"},
+    {FK_BACKUP_IS_FILE, "couldn't edit %s: the backup name is the file itself"},
+    {FK_COPY_FAILED, "couldn't create a new copy of %s: %s"},
+    {FK_COMMAND_FAILED, "Couldn't run command %s: %s"},
+    {FK_INVALID_LINE_LENGTH, "invalid line length: %s"},
+    {FK_INVALID_JOB_COUNT, "invalid number of jobs: %s"},
+    {FK_NO_LABEL, "Can't find label for jump to '%s'"},
+    {FK_BAD_COMMAND, "INTERNAL ERROR: Bad cmd %s"},
+    {FK_BAD_ADDRESS, "INTERNAL ERROR: bad address type"},
+    {FK_BAD_PUSHBACK, "Called savchar() with unexpected pushback (%s)"},
+    {FK_BAD_REGEX_CODE, "internal error: regular-expression error code %s"},
+    {FK_BAD_OPCODE, "internal error: opcode %s in a regular-expression program"},
+};
+
+constexpr WarningRow warning_rows[] = {
+    {WK_CANT_READ, "can't read %s: %s"},
+    {WK_NOT_REGULAR_FILE, "couldn't edit %s: not a regular file"},
+};
+
+template <typename Row, std::size_t N>
+constexpr bool rows_in_kind_order(const Row (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].kind != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(std::size(fatal_rows) == FATAL_KIND_COUNT, "one text per fatal kind");
+static_assert(rows_in_kind_order(fatal_rows), "row i of the table holds the text of kind i");
+static_assert(std::size(warning_rows) == WARNING_KIND_COUNT, "one text per warning kind");
+static_assert(rows_in_kind_order(warning_rows), "row i of the table holds the text of kind i");
+
+}  // namespace
+
+const char* fatal_text(int kind) {
+  if (kind < 0 || kind >= FATAL_KIND_COUNT) return nullptr;
+  return fatal_rows[kind].text;
+}
+
+const char* warning_text(int kind) {
+  if (kind < 0 || kind >= WARNING_KIND_COUNT) return nullptr;
+  return warning_rows[kind].text;
+}
+
+NumberText decimal_text(long long value) {
+  NumberText out;
+  std::snprintf(out.text, sizeof out.text, "%lld", value);
+  return out;
+}
+
+NumberText hex_text(unsigned value) {
+  NumberText out;
+  std::snprintf(out.text, sizeof out.text, "%x", value);
+  return out;
+}
+
+}  // namespace varn

@@ -1,0 +1,56 @@
+// The texts of the fatal errors and warnings: one kind per message and one table of their texts,
+// which fatal_error and warning format. Tests: tests/support/fatal_error_test.cpp; every text a
+// user can meet is reached by an end-to-end row (tests/e2e/check_diagnostic_tables.py).
+#pragma once
+
+namespace varn {
+
+// One kind per run-ending message; FATAL_KIND_COUNT closes the list. A text holds "%s" where a
+// detail (a name, a reason, a number already written out) goes in, at most four of them. A new
+// message gets a kind here and its row in support/diagnostic_texts.cpp, in the same place.
+enum FatalKind : int {
+  FK_MEMORY_EXHAUSTED,     // the regular-expression engine ran out of memory
+  FK_NO_MEMORY,            // an allocation failed
+  FK_NO_MEMORY_TO_GROW,    // a reallocation failed, or a size would overflow
+  FK_OPEN_FAILED,          // the file name
+  FK_OUTPUT_IS_INPUT,      // a w file that is also an input file; the file name
+  FK_WRITE_FAILED,         // the item count, "s" or "", the stream name, the reason
+  FK_READ_FAILED,          // the stream name, the reason
+  FK_INPUT_READ_FAILED,    // the reason
+  FK_FLUSH_FAILED,         // the stream name
+  FK_CLOSE_FAILED,         // the stream name
+  FK_RENAME_FAILED,        // the old name, the new name, the reason
+  FK_BACKUP_IS_FILE,       // -i whose backup name is the edited file; the file name
+  FK_COPY_FAILED,          // -i could not create its copy; the file name, the reason
+  FK_COMMAND_FAILED,       // the command line, the reason
+  FK_INVALID_LINE_LENGTH,  // -l's argument
+  FK_INVALID_JOB_COUNT,    // -j's argument
+  FK_NO_LABEL,             // a b, t or T to a label that does not exist; the label
+  FK_BAD_COMMAND,          // internal: a command letter the executor does not know
+  FK_BAD_ADDRESS,          // internal: an address type the executor does not know
+  FK_BAD_PUSHBACK,         // internal: the script reader's push-back; the byte in hexadecimal
+  FK_BAD_REGEX_CODE,       // internal: regerror given no code of the engine; the code
+  FK_BAD_OPCODE,           // internal: the matcher met an opcode it does not know; the opcode
+  FATAL_KIND_COUNT
+};
+
+// One kind per message after which the run goes on.
+enum WarningKind : int {
+  WK_CANT_READ,         // an input or r file that cannot be read; the name, the reason
+  WK_NOT_REGULAR_FILE,  // -i given something other than a regular file; the name
+  WARNING_KIND_COUNT
+};
+
+// The text of `kind`, a constant for the whole run; null for a value outside the enum. Only the
+// functions of support/fatal_error.cpp and the tests read them.
+const char* fatal_text(int kind);
+const char* warning_text(int kind);
+
+// A number written out as a detail of a message, in a buffer of its own (no allocation).
+struct NumberText {
+  char text[24];
+};
+NumberText decimal_text(long long value);
+NumberText hex_text(unsigned value);
+
+}  // namespace varn
