@@ -5,7 +5,7 @@
 
 # Markers of a test source that cannot build or run on Windows.
 set(VARN_POSIX_ONLY_TEST_MARKERS
-    "child_process.h" "script_runner.h" "temp_files.h" "test_dir.h" "sys/wait.h"
+    "child_process.h" "script_runner.h" "sys/wait.h"
     "sys/resource.h" "ftw.h" "mkdtemp" "fork(" "open_memstream" "setenv")
 
 # varn_keep_windows_tests(list_var): removes from the list the sources that hold a marker.

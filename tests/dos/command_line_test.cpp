@@ -21,9 +21,9 @@
 namespace varn {
 namespace {
 
+using varn_test::ScratchDir;
 using varn_test::SJIS_LEAD_RANGES;
 using varn_test::take_words;
-using varn_test::TempTree;
 using Words = std::vector<std::string>;
 
 // The option word after the program's start-up call.
@@ -92,17 +92,17 @@ struct ResponseCase {
 TEST(SplitCommandLine, InsertsResponseFiles) {
   cmdline_options_set(PROGRAM_OPTIONS);
   build_dos_lead_bytes(nullptr);
-  TempTree tree;
-  tree.add("list", "one two\nthree\n");
-  tree.add("outer", "a @inner d\n");
-  tree.add("inner", "b c\n");
-  tree.add("open-end", "one two");
-  tree.add("zero", std::string("a\0b c\n", 6));
-  tree.add("quoted", "\"x\ny\" 'p q'\n");
-  tree.add("wild", "*.c\n\"*.c\"\n");
-  tree.add("one.c");
-  tree.add("two.c");
-  tree.add("sub/");
+  ScratchDir tree(ScratchDir::ENTER);
+  tree.write("list", "one two\nthree\n");
+  tree.write("outer", "a @inner d\n");
+  tree.write("inner", "b c\n");
+  tree.write("open-end", "one two");
+  tree.write("zero", std::string("a\0b c\n", 6));
+  tree.write("quoted", "\"x\ny\" 'p q'\n");
+  tree.write("wild", "*.c\n\"*.c\"\n");
+  tree.write("one.c");
+  tree.write("two.c");
+  tree.write("sub/");
   const ResponseCase cases[] = {
       {"words of the file replace the word", "x @list y", {"x", "one", "two", "three", "y"}},
       {"nested response files", "@outer", {"a", "b", "c", "d"}},
@@ -129,7 +129,7 @@ TEST(SplitCommandLine, InsertsResponseFiles) {
 TEST(SplitCommandLine, KeepsMoreThan128Words) {
   cmdline_options_set(PROGRAM_OPTIONS);
   build_dos_lead_bytes(nullptr);
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   std::string file;
   std::string tail;
   Words want;
@@ -137,7 +137,7 @@ TEST(SplitCommandLine, KeepsMoreThan128Words) {
     file += "f" + std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
     want.push_back("f" + std::to_string(i));
   }
-  tree.add("many", file);
+  tree.write("many", file);
   for (int i = 0; i < 200; ++i) {
     tail += "t" + std::to_string(i) + " ";
     want.push_back("t" + std::to_string(i));
@@ -151,11 +151,11 @@ TEST(SplitCommandLine, KeepsMoreThan128Words) {
 TEST(SplitCommandLine, ExpandsOnlyUnquotedWildcards) {
   cmdline_options_set(PROGRAM_OPTIONS);
   build_dos_lead_bytes(nullptr);
-  TempTree tree;
-  tree.add("one.c");
-  tree.add("two.c");
-  tree.add("other.txt");
-  tree.add("\x81x");
+  ScratchDir tree(ScratchDir::ENTER);
+  tree.write("one.c");
+  tree.write("two.c");
+  tree.write("other.txt");
+  tree.write("\x81x");
   const ResponseCase cases[] = {
       {"unquoted pattern", "*.c", {"one.c", "two.c"}},
       {"quoted pattern", "\"*.c\"", {"*.c"}},
@@ -226,10 +226,10 @@ TEST(BuildArguments, KeepsDeliveredWordsAndInsertsResponseFiles) {
   cmdline_options_set(PROGRAM_OPTIONS);
   build_dos_lead_bytes(nullptr);
   unsetenv("CMDLINE");
-  TempTree tree;
-  tree.add("one.c");
-  tree.add("list", "-n \"s/a b/c/\"\n");
-  tree.add("wild", "*.c\n");
+  ScratchDir tree(ScratchDir::ENTER);
+  tree.write("one.c");
+  tree.write("list", "-n \"s/a b/c/\"\n");
+  tree.write("wild", "*.c\n");
   // Words arrive split and expanded by the shell: a pattern or a quote stays exactly as given.
   EXPECT_EQ(build({"/X/VARN.EXE", "s/a*/b/", "*.c", "'q'", "a\\\"b", "@missing"}),
             Words({"/x/varn", "s/a*/b/", "*.c", "'q'", "a\\\"b", "@missing"}));

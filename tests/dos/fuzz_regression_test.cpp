@@ -88,8 +88,8 @@ TEST(FuzzFindings, SelfNamingResponseFileEnds) {
       alarm(5);
       build_dos_lead_bytes(nullptr);
       cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
-      varn_test::TempTree tree;
-      tree.add("self", c.content);
+      varn_test::ScratchDir tree(varn_test::ScratchDir::ENTER);
+      tree.write("self", c.content);
       int count = 0;
       char** vector = nullptr;
       split_command_line("@self", &count, &vector);

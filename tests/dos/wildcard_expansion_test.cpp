@@ -23,20 +23,20 @@
 namespace varn {
 namespace {
 
+using varn_test::ScratchDir;
 using varn_test::take_words;
-using varn_test::TempTree;
 using Words = std::vector<std::string>;
 
 constexpr std::uint32_t PROGRAM_OPTIONS = 0x00727315;
 
 // The tree every case runs over.
-void fill(TempTree& tree) {
+void fill(ScratchDir& tree) {
   for (const char* name :
        {"readme", "one.c", "one.tar.gz", "Cherry", "apple", "dog", ".hidden", "src/one.c",
         "src/main.c", "lib/two.c", "lib/Three.C", ".git/config", "src/.secret.c"}) {
-    tree.add(name);
+    tree.write(name);
   }
-  tree.add("src/lib/");
+  tree.write("src/lib/");
 }
 
 struct ExpandCase {
@@ -96,7 +96,7 @@ const ExpandCase expand_cases[] = {
 // clang-format on
 
 TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
   build_dos_lead_bytes(nullptr);
   for (const ExpandCase& c : expand_cases) {
@@ -120,9 +120,9 @@ TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
 // A found name that begins with '-' comes back as "./" + name, after sorting; a name that only
 // holds a '-' later, and the pattern given back when nothing matches, stay as they are.
 TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   for (const char* name : {"-ew victim.txt", "-n", "plain.txt", "a-b.txt", "-dir/x.c"}) {
-    tree.add(name);
+    tree.write(name);
   }
   cmdline_options_set(PROGRAM_OPTIONS);
   struct DashCase {
@@ -148,7 +148,7 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
 }
 
 TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
   cmdline_options_set(PROGRAM_OPTIONS & ~OPT_SORT_MATCHES);
   WordList result = expand_pattern("*/*.c");
@@ -199,12 +199,12 @@ TEST(LongNameSwitch, FollowsXargsThenLfn) {
 }
 
 TEST(ExpandPattern, KeepsMoreThan128Names) {
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   Words want;
   for (int i = 0; i < 300; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%03d.c", i);
-    tree.add(name);
+    tree.write(name);
     want.push_back(name);
   }
   cmdline_options_set(PROGRAM_OPTIONS);
@@ -213,7 +213,7 @@ TEST(ExpandPattern, KeepsMoreThan128Names) {
 }
 
 TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
-  TempTree tree;
+  ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
   cmdline_options_set(PROGRAM_OPTIONS);
   set_environment("LFN", "y");

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "common/child_process.h"
-#include "support/test_dir.h"
+#include "common/scratch_dir.h"
 
 namespace {
 
+using varn_test::read_file;
 using varn_test::ScratchDir;
 
 // A varn process whose standard input and output are pipes held by the test.
@@ -157,15 +158,15 @@ TEST(InPlace, SignalInTheMiddleLeavesTheOriginalAndNoCopy) {
     SCOPED_TRACE(sig);
     ScratchDir dir;
     dir.write("f", "a1\na2\n");
-    LiveRun run = start({"-i.bak", "1r /dev/stdin", "f"}, dir.file(""));
+    LiveRun run = start({"-i.bak", "1r /dev/stdin", "f"}, dir.path(""));
     ASSERT_GT(run.pid, 0);
-    ASSERT_TRUE(new_copy_appears(dir.file(""), "f"));
+    ASSERT_TRUE(new_copy_appears(dir.path(""), "f"));
     kill(run.pid, sig);
     EXPECT_EQ(wait_status(run.pid), 128 + sig);
     close(run.to_child);
     close(run.from_child);
-    EXPECT_EQ(listing(dir.file("")), "f|");
-    EXPECT_EQ(ScratchDir::read(dir.file("f")), "a1\na2\n");
+    EXPECT_EQ(listing(dir.path("")), "f|");
+    EXPECT_EQ(read_file(dir.path("f")), "a1\na2\n");
   }
 }
 
@@ -173,33 +174,33 @@ TEST(InPlace, FinishedRunAfterWaitingKeepsTheEdit) {
   // The same run as above, left to finish: the text read from the pipe lands in the file.
   ScratchDir dir;
   dir.write("f", "a1\na2\n");
-  LiveRun run = start({"-i.bak", "1r /dev/stdin", "f"}, dir.file(""));
+  LiveRun run = start({"-i.bak", "1r /dev/stdin", "f"}, dir.path(""));
   ASSERT_GT(run.pid, 0);
-  ASSERT_TRUE(new_copy_appears(dir.file(""), "f"));
+  ASSERT_TRUE(new_copy_appears(dir.path(""), "f"));
   write_all(run.to_child, "in\n");
   close(run.to_child);
   EXPECT_EQ(wait_status(run.pid), 0);
   close(run.from_child);
-  EXPECT_EQ(listing(dir.file("")), "f|f.bak|");
-  EXPECT_EQ(ScratchDir::read(dir.file("f")), "a1\nin\na2\n");
-  EXPECT_EQ(ScratchDir::read(dir.file("f.bak")), "a1\na2\n");
+  EXPECT_EQ(listing(dir.path("")), "f|f.bak|");
+  EXPECT_EQ(read_file(dir.path("f")), "a1\nin\na2\n");
+  EXPECT_EQ(read_file(dir.path("f.bak")), "a1\na2\n");
 }
 
 TEST(InPlace, SymbolicLinkStaysAndItsFileIsEditedAndBackedUp) {
   ScratchDir dir;
   dir.write("f", "a\n");
-  ASSERT_EQ(symlink("f", dir.file("link").c_str()), 0);
+  ASSERT_EQ(symlink("f", dir.path("link").c_str()), 0);
   varn_test::ChildResult r =
-      varn_test::run_program({VARN_BINARY, "-i.bak", "s/a/b/", "link"}, "", {}, dir.file(""));
+      varn_test::run_program({VARN_BINARY, "-i.bak", "s/a/b/", "link"}, "", {}, dir.path(""));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   struct stat info;
-  ASSERT_EQ(lstat(dir.file("link").c_str(), &info), 0);
+  ASSERT_EQ(lstat(dir.path("link").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(ScratchDir::read(dir.file("f")), "b\n");
+  EXPECT_EQ(read_file(dir.path("f")), "b\n");
   // The backup goes beside the file the link leads to.
-  EXPECT_EQ(ScratchDir::read(dir.file("f.bak")), "a\n");
-  EXPECT_EQ(listing(dir.file("")), "f|f.bak|link|");
+  EXPECT_EQ(read_file(dir.path("f.bak")), "a\n");
+  EXPECT_EQ(listing(dir.path("")), "f|f.bak|link|");
 }
 
 // A tmpfs of three 4 KiB pages mounted on a scratch directory; `mounted` is false when the test may
@@ -207,16 +208,16 @@ TEST(InPlace, SymbolicLinkStaysAndItsFileIsEditedAndBackedUp) {
 class SmallDisk {
  public:
   SmallDisk() {
-    std::string command = "mount -t tmpfs -o size=12k tmpfs " + dir_.file("") + " 2>/dev/null";
+    std::string command = "mount -t tmpfs -o size=12k tmpfs " + dir_.path("") + " 2>/dev/null";
     mounted_ = geteuid() == 0 && std::system(command.c_str()) == 0;
   }
   ~SmallDisk() {
-    if (mounted_) std::system(("umount " + dir_.file("")).c_str());
+    if (mounted_) std::system(("umount " + dir_.path("")).c_str());
   }
   bool mounted() const { return mounted_; }
-  std::string path() const { return dir_.file(""); }
+  std::string path() const { return dir_.path(""); }
   bool remount_read_only() const {
-    return std::system(("mount -o remount,ro " + dir_.file("")).c_str()) == 0;
+    return std::system(("mount -o remount,ro " + dir_.path("")).c_str()) == 0;
   }
 
  private:
@@ -239,7 +240,7 @@ TEST(InPlace, FullDiskLeavesTheOriginalAndNoCopy) {
   EXPECT_EQ(r.status, 4);
   // The text waits in the copy's buffer; the disk runs out when the copy is flushed.
   EXPECT_EQ(r.err, "varn: Couldn't flush {new copy of f}\n");
-  EXPECT_EQ(ScratchDir::read(disk.path() + "/f"), text);
+  EXPECT_EQ(read_file(disk.path() + "/f"), text);
   EXPECT_EQ(listing(disk.path()), "f|");
 }
 
@@ -255,7 +256,7 @@ TEST(InPlace, ReadOnlyDirectoryLeavesTheOriginal) {
       varn_test::run_program({VARN_BINARY, "-i", "s/a/b/", "f"}, "", {}, disk.path());
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.err, "varn: couldn't create a new copy of f: Read-only file system\n");
-  EXPECT_EQ(ScratchDir::read(disk.path() + "/f"), "a\n");
+  EXPECT_EQ(read_file(disk.path() + "/f"), "a\n");
   EXPECT_EQ(listing(disk.path()), "f|");
 }
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "common/child_process.h"
+#include "common/scratch_dir.h"
 #include "exec/editor.h"
 #include "support/run_settings.h"
-#include "temp_files.h"
 
 namespace varn {
 namespace {
@@ -158,7 +158,7 @@ std::string record(Editor& editor, bool test_last) {
 TEST(InputStream, ReadsLinesAcrossNames) {
   for (const InputCase& c : input_cases) {
     SCOPED_TRACE(c.name);
-    varn_test::TempDir dir;
+    varn_test::ScratchDir dir;
     for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
     std::vector<std::string> operands;
     for (const std::string& op : c.operands) {
@@ -189,7 +189,7 @@ TEST(InputStream, ReadsLinesAcrossNames) {
 // Lines longer than the read block, and lines that straddle block boundaries, are assembled whole,
 // a 10 MB line too.
 TEST(InputStream, AssemblesLinesAcrossBlocks) {
-  varn_test::TempDir dir;
+  varn_test::ScratchDir dir;
   std::string l1(READ_BLOCK_SIZE - 1, 'a');      // with its newline exactly one block
   std::string l2(READ_BLOCK_SIZE * 3 + 5, 'b');  // spans four blocks
   std::string l3(10 * 1024 * 1024, 'c');

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/child_process.h"
+#include "common/scratch_dir.h"
 #include "exec/append_queue.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "support/checked_memory.h"
-#include "temp_files.h"
 
 namespace varn {
 namespace {
@@ -79,7 +79,7 @@ TEST(EmitLine, WritesTheLineWithItsNewlineWithOrWithoutRoom) {
 
 // A `w` file holds every line as soon as it has been written, before the stream is closed.
 TEST(EmitText, FlushesFilesAfterEveryWrite) {
-  varn_test::TempDir dir;
+  varn_test::ScratchDir dir;
   std::string path = dir.path("w.out");
   varn_test::ChildResult r = varn_test::run_in_child([&] {
     std::FILE* stream = std::fopen(path.c_str(), "w");
@@ -94,7 +94,7 @@ TEST(EmitText, FlushesFilesAfterEveryWrite) {
 }
 
 TEST(AppendQueue, WritesTextsAndFilesInQueueOrderOnce) {
-  varn_test::TempDir dir;
+  varn_test::ScratchDir dir;
   std::string with_newline = dir.write("r1", "file one\n");
   std::string without_newline = dir.write("r2", "no newline");
   std::string empty = dir.write("r3", "");

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/scratch_dir.h"
 #include "exec/execution_cycle.h"
 #include "script/script_compiler.h"
 #include "script_runner.h"
 #include "support/run_settings.h"
-#include "temp_files.h"
 
 namespace varn {
 namespace {
@@ -471,7 +471,7 @@ namespace {
 // The range state and first~step lines live in the run's editor, not in the program: a second
 // run of the same compiled program over the same file starts as the first did.
 TEST(ScriptRun, SecondRunOfOneProgramStartsAfresh) {
-  varn_test::TempDir dir;
+  varn_test::ScratchDir dir;
   const std::string path = dir.write("in", "a\nb\nc\nd\ne\nf\ng\n");
   varn_test::ChildResult r = varn_test::run_in_child([&] {
     reset_script_compiler_for_test();

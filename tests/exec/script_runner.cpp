@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/scratch_dir.h"
 #include "exec/execution_cycle.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
 #include "support/fault_injection.h"
 #include "support/run_settings.h"
-#include "temp_files.h"
 
 namespace varn_test {
 namespace {
@@ -25,7 +25,7 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 }  // namespace
 
 EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_back) {
-  TempDir dir;
+  ScratchDir dir;
   std::string dir_path = dir.path("");
   dir_path.pop_back();  // without the final '/'
   for (const auto& [name, bytes] : run.files) dir.write(name, bytes);

@@ -9,30 +9,17 @@
 #include <fstream>
 #include <string>
 
+#include "common/scratch_dir.h"
 #include "platform/system_kind.h"
 
 namespace varn {
 namespace {
 
-// A fresh directory under the system's temporary folder, removed with what it holds.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    static unsigned serial = 0;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      path = base / ("varn-platform-" + std::to_string(serial++));
-    } while (!std::filesystem::create_directory(path));
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
+using varn_test::ScratchDir;
 
 TEST(DosServices, ShortNamesExistOnlyForExistingPaths) {
   ScratchDir dir;
-  std::string file = (dir.path / "a long file name.text").string();
+  std::string file = dir.path("a long file name.text");
   std::ofstream(file) << "x";
   DosServiceCounts before = dos_service_counts;
   std::string out = "untouched";
@@ -47,7 +34,7 @@ TEST(DosServices, ShortNamesExistOnlyForExistingPaths) {
     EXPECT_EQ(out, file);  // no aliases on POSIX: the identity
   }
   out = "untouched";
-  EXPECT_FALSE(short_path_name((dir.path / "missing.txt").string().c_str(), out));
+  EXPECT_FALSE(short_path_name(dir.path("missing.txt").c_str(), out));
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(dos_service_counts.short_name_queries - before.short_name_queries, 2u);
 }

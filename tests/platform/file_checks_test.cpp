@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/scratch_dir.h"
 #include "platform/file_identity.h"
 #include "platform/stream_checks.h"
 #include "platform/system_kind.h"
@@ -15,33 +16,14 @@
 namespace varn {
 namespace {
 
-// A fresh directory under the system's temporary folder, removed with what it holds.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    static unsigned serial = 0;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      path = base / ("varn-checks-" + std::to_string(serial++));
-    } while (!std::filesystem::create_directory(path));
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string file(const char* name, const char* content) const {
-    std::string full = (path / name).string();
-    std::ofstream(full, std::ios::binary) << content;
-    return full;
-  }
-};
+using varn_test::ScratchDir;
 
 TEST(FileIdentity, SameFileByTwoNamesOtherFilesDiffer) {
   ScratchDir dir;
-  std::string a = dir.file("a.txt", "same");
-  std::string b = dir.file("b.txt", "same");  // same content, another file
-  std::filesystem::create_directory(dir.path / "sub");
-  std::string a_again = (dir.path / "sub" / ".." / "a.txt").string();
+  std::string a = dir.write("a.txt", "same");
+  std::string b = dir.write("b.txt", "same");  // same content, another file
+  dir.write("sub/");
+  std::string a_again = (std::filesystem::path(dir.root()) / "sub" / ".." / "a.txt").string();
   FileIdentity ia{}, ib{}, ia2{};
   ASSERT_TRUE(regular_file_identity(a.c_str(), ia));
   ASSERT_TRUE(regular_file_identity(b.c_str(), ib));
@@ -50,13 +32,13 @@ TEST(FileIdentity, SameFileByTwoNamesOtherFilesDiffer) {
   EXPECT_FALSE(ia.volume == ib.volume && ia.file == ib.file);
   // No identity for what is not a regular file, or does not exist.
   FileIdentity none{};
-  EXPECT_FALSE(regular_file_identity(dir.path.string().c_str(), none));
-  EXPECT_FALSE(regular_file_identity((dir.path / "missing").string().c_str(), none));
+  EXPECT_FALSE(regular_file_identity(dir.root().c_str(), none));
+  EXPECT_FALSE(regular_file_identity(dir.path("missing").c_str(), none));
 }
 
 TEST(StreamChecks, FilesAndDirectories) {
   ScratchDir dir;
-  std::string name = dir.file("in.txt", "x\n");
+  std::string name = dir.write("in.txt", "x\n");
   std::FILE* file = std::fopen(name.c_str(), "r");
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(stream_is_file_or_pipe(file));
@@ -65,7 +47,7 @@ TEST(StreamChecks, FilesAndDirectories) {
   EXPECT_FALSE(stream_is_directory(file));
   std::fclose(file);
   // POSIX opens a directory, which the open stream tells; Windows refuses, which the name tells.
-  std::string directory = dir.path.string();
+  std::string directory = dir.root();
   std::FILE* opened = std::fopen(directory.c_str(), "r");
   if (BUILT_FOR_WINDOWS) {
     EXPECT_EQ(opened, nullptr);

@@ -10,8 +10,8 @@
 #include "script/script_compiler.h"
 #include "script_test_support.h"
 #include "support/checked_memory.h"
-#include "support/run_settings.h"
 #include "support/fault_injection.h"
+#include "support/run_settings.h"
 
 namespace varn_test {
 namespace {
@@ -194,7 +194,7 @@ const StructureCase structure_cases[] = {
 TEST(ProgramStructure, CompilesToHandDerivedDump) {
   for (const StructureCase& c : structure_cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir scratch;
+    ScratchDir scratch(ScratchDir::ENTER);
     varn::CommandBlock* top = compile_chunks(c.chunks, c.settings);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top, varn::compiled_program());
@@ -332,7 +332,7 @@ TEST(QuietMarker, OnlyFirstTwoBytesOfFirstChunk) {
   };
   for (const QuietCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir scratch;
+    ScratchDir scratch(ScratchDir::ENTER);
     ChildResult r = run_in_child(
         [&] {
           compile_chunks(c.chunks);
@@ -361,7 +361,7 @@ TEST(ScriptFiles, ReadsStandardInputAsScript) {
 // A w file is created (emptied) when the script is compiled, even if nothing is ever written,
 // and closed by close_output_files; an r file is neither created nor touched.
 TEST(ScriptFiles, WFilesAreCreatedAtCompileTime) {
-  ScratchDir scratch;
+  ScratchDir scratch(ScratchDir::ENTER);
   write_file("old", "previous contents\n");
   compile_chunks({"e:1w old\n$w new\nr absent"});
   EXPECT_EQ(read_file("old"), "");
@@ -403,7 +403,7 @@ TEST(ProgramStructure, AllocationFailuresEndTheRunCleanly) {
   bool completed = false;
   for (unsigned long n = 1; n < 500 && !completed; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));
-    ScratchDir scratch;
+    ScratchDir scratch(ScratchDir::ENTER);
     ChildResult r = run_in_child([&] {
       varn::fault_arm(varn::FAULT_ALLOCATION, n);
       varn::CommandBlock* top = compile_chunks(chunks);

@@ -411,7 +411,7 @@ const ErrorCase error_cases[] = {
 TEST(ScriptErrors, MessageAndPositionForEveryError) {
   for (const ErrorCase& c : error_cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir scratch;
+    ScratchDir scratch(ScratchDir::ENTER);
     ChildResult r = run_in_child([&] { compile_chunks(c.chunks, c.settings); });
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, c.out);

@@ -1,16 +1,9 @@
-// Scratch directories, chunk compilation and the program dump of
-// tests/script/script_test_support.h.
+// Chunk compilation and the program dump of tests/script/script_test_support.h.
 #include "script_test_support.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string_view>
 
 #include "regex/regex_types.h"
@@ -26,17 +19,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text.append(part);
   return text;
-}
-
-void remove_tree(const std::string& dir) {
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* entry = readdir(d)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") unlink((dir + "/" + name).c_str());
-    }
-    closedir(d);
-  }
-  rmdir(dir.c_str());
 }
 
 std::string hex(unsigned long value) {
@@ -186,35 +168,6 @@ class Dumper {
 };
 
 }  // namespace
-
-ScratchDir::ScratchDir() {
-  char pattern[] = "/tmp/varnscript.XXXXXX";
-  char* made = mkdtemp(pattern);
-  if (made == nullptr) std::abort();
-  dir_ = made;
-  char here[4096];
-  if (getcwd(here, sizeof here) == nullptr) std::abort();
-  previous_ = here;
-  if (chdir(dir_.c_str()) != 0) std::abort();
-}
-
-ScratchDir::~ScratchDir() {
-  if (chdir(previous_.c_str()) != 0) std::abort();
-  remove_tree(dir_);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& settings) {
   varn::reset_script_compiler_for_test();

@@ -1,34 +1,16 @@
-// Helpers for the script compiler tests: a scratch directory the tests work in, compiling a list
-// of chunks (texts and files) from a clean compiler, and a text dump of the compiled program whose
-// format the tables spell out by hand.
+// Helpers for the script compiler tests: compiling a list of chunks (texts and files) from a clean
+// compiler, and a text dump of the compiled program whose format the tables spell out by hand. The
+// tests work in a scratch directory entered for them (tests/common/scratch_dir.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "charset/ctype.h"
+#include "common/scratch_dir.h"
 #include "script/program_model.h"
 
 namespace varn_test {
-
-// A fresh directory under /tmp that becomes the working directory for the object's lifetime;
-// the previous directory is restored and the scratch one removed with its files afterwards.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
- private:
-  std::string dir_;
-  std::string previous_;
-};
-
-// The whole file at `path` (relative to the working directory), or "<missing>".
-std::string read_file(const std::string& path);
-// Creates or replaces `path` with `bytes`.
-void write_file(const std::string& path, const std::string& bytes);
 
 // One chunk of a run: "e:<text>" is an -e text, "f:<bytes>" a script file (written as f1, f2, ...
 // in the working directory, by its position among the file chunks), "n:<name>" the script file

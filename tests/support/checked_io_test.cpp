@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/child_process.h"
-#include "support/test_dir.h"
+#include "common/scratch_dir.h"
 #include "support/fault_injection.h"
 
 namespace varn {
@@ -19,6 +19,7 @@ namespace {
 
 using varn_test::ChildResult;
 using varn_test::run_in_child;
+using varn_test::read_file;
 using varn_test::ScratchDir;
 
 TEST(StreamName, NamesStandardRegisteredAndUnknownStreams) {
@@ -33,13 +34,13 @@ TEST(StreamName, NamesStandardRegisteredAndUnknownStreams) {
   std::FILE* checked = open_checked(path.c_str(), "r");
   EXPECT_EQ(stream_name(checked), path);
   // Two streams of one file: each has its own answer.
-  std::FILE* second = open_checked(dir.file("out.txt").c_str(), "w");
-  EXPECT_EQ(stream_name(second), dir.file("out.txt"));
+  std::FILE* second = open_checked(dir.path("out.txt").c_str(), "w");
+  EXPECT_EQ(stream_name(second), dir.path("out.txt"));
   EXPECT_EQ(stream_name(checked), path);
   close_checked(second);
   close_checked(checked);
   std::fclose(unchecked);
-  EXPECT_EQ(open_unchecked(dir.file("missing.txt").c_str(), "r"), nullptr);
+  EXPECT_EQ(open_unchecked(dir.path("missing.txt").c_str(), "r"), nullptr);
   // A null stream is ignored.
   close_checked(nullptr);
 }
@@ -60,15 +61,15 @@ TEST(CheckedIo, ReadReturnsShortCountsAndEndOfFileWithoutComplaint) {
 
 TEST(CheckedIo, WritesAndFlushesReachTheFile) {
   ScratchDir dir;
-  std::string path = dir.file("out.txt");
+  std::string path = dir.path("out.txt");
   std::FILE* f = open_checked(path.c_str(), "w");
   write_checked("abcdef", 3, 2, f);
   write_checked("zzz", 0, 3, f);  // size 0 writes nothing
   flush_checked(f);
-  EXPECT_EQ(ScratchDir::read(path), "abcdef");
+  EXPECT_EQ(read_file(path), "abcdef");
   write_checked("!", 1, 1, f);
   close_checked(f);
-  EXPECT_EQ(ScratchDir::read(path), "abcdef!");
+  EXPECT_EQ(read_file(path), "abcdef!");
 }
 
 struct FailureCase {

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_dir.h"
 #include "platform/dos_services.h"
 #include "support/checked_io.h"
-#include "support/test_dir.h"
 
 #ifdef VARN_TEST_HOOKS
 
 namespace varn {
 namespace {
 
+using varn_test::read_file;
 using varn_test::ScratchDir;
 
 // What the replaced services saw and how they answer.
@@ -130,7 +131,7 @@ TEST_F(LongNames, OffOpensNamesAsGivenWithoutServices) {
   DosServiceCounts before = dos_service_counts;
   std::FILE* f = open_checked(path.c_str(), "r");
   close_checked(f);
-  std::FILE* g = open_unchecked(dir.file("created.txt").c_str(), "w");
+  std::FILE* g = open_unchecked(dir.path("created.txt").c_str(), "w");
   ASSERT_NE(g, nullptr);
   std::fclose(g);
   EXPECT_EQ(dos_service_counts.volume_queries, before.volume_queries);
@@ -178,7 +179,7 @@ TEST_F(LongNames, OpenUsesTheShortAliasButRegistersTheNameAsGiven) {
   set_switch("LFN", std::nullopt);
   use_fakes();
   ScratchDir dir;
-  short_alias_of = dir.file("a-long-name.text");
+  short_alias_of = dir.path("a-long-name.text");
   short_alias = dir.write("ALONGN~1.TEX", "short file");
   std::FILE* f = open_checked(short_alias_of.c_str(), "r");
   char text[32] = {};
@@ -209,13 +210,13 @@ TEST_F(LongNames, DriveWithoutLongNamesSkipsTheShortName) {
 TEST_F(LongNames, NewFileOnALongNameDriveIsCreatedUnderItsName) {
   set_switch(std::nullopt, "1");
   ScratchDir dir;
-  std::string path = dir.file("not-there-yet.output");
+  std::string path = dir.path("not-there-yet.output");
   DosServiceCounts before = dos_service_counts;
   std::FILE* f = open_checked(path.c_str(), "w");
   write_checked("new\n", 1, 4, f);
   close_checked(f);
   EXPECT_EQ(dos_service_counts.short_name_queries - before.short_name_queries, 1u);
-  EXPECT_EQ(ScratchDir::read(path), "new\n");
+  EXPECT_EQ(read_file(path), "new\n");
 }
 
 }  // namespace
