@@ -56,9 +56,7 @@ void run_one(const std::string& line, const std::string& name, const std::string
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  varn_fuzz::install_abandon_hook();
-  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
-  varn_fuzz::enter_scratch_directory();
+  varn_fuzz::start_file_target(*argc, *argv);
   return 0;
 }
 

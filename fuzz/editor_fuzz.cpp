@@ -49,9 +49,7 @@ void run_editor(const std::string& script, bool split, const char* const* names)
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  varn_fuzz::install_abandon_hook();
-  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
-  varn_fuzz::enter_scratch_directory();
+  varn_fuzz::start_file_target(*argc, *argv);
   // Random scripts reach the e command and the e flag of s: they read an empty output instead
   // of running anything.
   replace_shell_for_test("/dev/null");
@@ -94,12 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const varn_fuzz::RunEnded&) {
     // A script error or a fatal error ended this run, as it would end the program.
   }
-  varn_fuzz::release_compiled_program();
-  try {
-    reset_script_compiler_for_test();
-  } catch (const varn_fuzz::RunEnded&) {
-    varn_fuzz::invariant_failed("script compiler", "closing the w files failed");
-  }
+  varn_fuzz::reset_compiler_after_input();
   varn_fuzz::release_executor_state();
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();

@@ -148,9 +148,7 @@ extern "C" std::size_t __wrap__ZN4varn12jobs_for_runERKNS_12CommandBlockEPKPKcm(
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  varn_fuzz::install_abandon_hook();
-  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
-  varn_fuzz::enter_scratch_directory();
+  varn_fuzz::start_file_target(*argc, *argv);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   // 256 descriptors bring the runs out of descriptors (nested response files, in-place copies,
   // w files) sooner than the usual thousands.
@@ -202,12 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   varn_fuzz::track_compile_allocations(false);
   // The run's records of its inputs go before end_input frees what the compile phase left.
   note_input_files(nullptr);
-  varn_fuzz::release_compiled_program();
-  try {
-    reset_script_compiler_for_test();
-  } catch (const varn_fuzz::RunEnded&) {
-    varn_fuzz::invariant_failed("script compiler", "closing the w files failed");
-  }
+  varn_fuzz::reset_compiler_after_input();
   varn_fuzz::release_executor_state();
   varn_fuzz::end_input();
 

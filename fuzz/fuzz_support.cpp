@@ -197,6 +197,12 @@ void enter_scratch_directory() {
   }
 }
 
+void start_file_target(int argc, char** argv) {
+  install_abandon_hook();
+  allow_fuzzer_outputs(argc, argv);
+  enter_scratch_directory();
+}
+
 void remove_created_files() {
   DIR* dir = __real_opendir(".");
   if (dir == nullptr) return;

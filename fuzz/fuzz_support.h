@@ -54,6 +54,11 @@ void allow_fuzzer_outputs(int argc, char** argv);
 // run) and must not be recorded.
 void track_compile_allocations(bool on);
 
+// The set-up of a target that runs the program on files: install_abandon_hook,
+// allow_fuzzer_outputs with the fuzzer's arguments, then enter_scratch_directory. Call it first
+// from LLVMFuzzerInitialize.
+void start_file_target(int argc, char** argv);
+
 // Writes `len` bytes to the file `name` in the scratch directory (outside the guard).
 void write_scratch_file(const char* name, const unsigned char* data, std::size_t len);
 

@@ -4,8 +4,10 @@
 // shared through the file list and left to it.
 #include "fuzz/program_release.h"
 
+#include "fuzz/fuzz_support.h"
 #include "regex/regex_api.h"
 #include "script/compiler_state.h"
+#include "script/script_compiler.h"
 #include "support/checked_memory.h"
 
 namespace varn_fuzz {
@@ -64,6 +66,15 @@ void release_compiled_program() {
   state.label_list = nullptr;
   // The a/i/c text still being read belongs to a command of the released tree.
   state.unfinished_block = nullptr;
+}
+
+void reset_compiler_after_input() {
+  release_compiled_program();
+  try {
+    varn::reset_script_compiler_for_test();
+  } catch (const RunEnded&) {
+    invariant_failed("script compiler", "closing the w files failed");
+  }
 }
 
 }  // namespace varn_fuzz

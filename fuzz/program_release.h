@@ -12,4 +12,9 @@ namespace varn_fuzz {
 // records are left alone: their state is not known, and they are small.
 void release_compiled_program();
 
+// The compiler's clean-up after each input: release_compiled_program, then
+// reset_script_compiler_for_test. A run ended inside the reset (closing a w file failed) is a
+// broken invariant of the harness and ends the process.
+void reset_compiler_after_input();
+
 }  // namespace varn_fuzz

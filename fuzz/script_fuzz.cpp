@@ -55,9 +55,7 @@ void compile_all(const std::vector<std::string>& chunks, bool from_file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  varn_fuzz::install_abandon_hook();
-  varn_fuzz::allow_fuzzer_outputs(*argc, *argv);
-  varn_fuzz::enter_scratch_directory();
+  varn_fuzz::start_file_target(*argc, *argv);
   // "bad regexp" reports under -r go to standard output; they are not looked at.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   return 0;
@@ -87,12 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const varn_fuzz::RunEnded&) {
     // A script error or a fatal error: the expected end of many random scripts.
   }
-  varn_fuzz::release_compiled_program();
-  try {
-    reset_script_compiler_for_test();
-  } catch (const varn_fuzz::RunEnded&) {
-    varn_fuzz::invariant_failed("script compiler", "closing the w files failed");
-  }
+  varn_fuzz::reset_compiler_after_input();
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();
   return 0;
