@@ -81,17 +81,13 @@ const char* const USAGE_FORMAT =
     "If no -e, --expression, -f, or --file option is given, then the first\n"
     "non-option argument is taken as the varn script to interpret.  All\n"
     "remaining arguments are names of input files; if no input files are\n"
-    "specified, then the standard input is read.\n\n";
-
-const char* const REPORT_FORMAT =
+    "specified, then the standard input is read.\n\n"
     "E-mail bug reports to: %s .\n"
-    "Be sure to include the word ``%s'' somewhere in the ``Subject:'' field.\n";
+    "Be sure to include the word ``%s'' somewhere in the ``Subject:'' field.\n"
+    "\nReport multi-byte extension version bugs to: %s .\n";
 
-const char* const MB_REPORT_FORMAT = "\nReport multi-byte extension version bugs to: %s .\n";
-
-const char* const VERSION_FORMAT = "ZEK %s version %s + multi-byte extension %s\n\n";
-
-const char* const COPYRIGHT_TEXT =
+const char* const VERSION_FORMAT =
+    "ZEK %s version %s + multi-byte extension %s\n\n"
     "Copyright (C) 2026 The varn authors.\n"
     "This program is distributed in the hope that it will be useful, but it comes\n"
     "WITHOUT ANY WARRANTY, to the extent permitted by law; not even the implied\n"
@@ -123,15 +119,12 @@ bool same_ignoring_case(const char* a, const char* b) {
 
 void show_usage(int status) {
   std::FILE* stream = status == EXIT_OK ? stdout : stderr;
-  std::fprintf(stream, USAGE_FORMAT, program_name);
-  std::fprintf(stream, REPORT_FORMAT, BUG_ADDRESS, PROGRAM_WORD);
-  std::fprintf(stream, MB_REPORT_FORMAT, MB_BUG_ADDRESS);
+  std::fprintf(stream, USAGE_FORMAT, program_name, BUG_ADDRESS, PROGRAM_WORD, MB_BUG_ADDRESS);
   finish_text(stream, status);
 }
 
 void show_version() {
   std::fprintf(stdout, VERSION_FORMAT, PROGRAM_WORD, "3.02", "1.07");
-  std::fputs(COPYRIGHT_TEXT, stdout);
   finish_text(stdout, EXIT_OK);
 }
 

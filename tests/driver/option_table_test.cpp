@@ -1,5 +1,6 @@
 // Tests of the option table, the character-set keywords and the usage and version texts
-// (driver/option_table.h). The texts are checked whole, as the user sees them.
+// (driver/option_table.h). The version text is checked whole here, the usage text whole by the
+// end-to-end rows and for its properties here.
 #include "driver/option_table.h"
 
 #include <gtest/gtest.h>
@@ -94,65 +95,52 @@ TEST(LongOptionTable, HoldsTheProgramsOptionsInOrder) {
   EXPECT_EQ(std::string(SHORT_OPTIONS).rfind("hnrVe:f:W:", 0), 0u);
 }
 
-const std::string usage_text =
-    "Usage: prog [OPTION]... {script-only-if-no-other-script} [input-file]...\n\n"
-    "  -n, --quiet, --silent\n"
-    "                 suppress automatic printing of pattern space\n"
-    "  -e script, --expression=script\n"
-    "                 add the script to the commands to be executed\n"
-    "  -f script-file, --file=script-file\n"
-    "                 add the contents of script-file to the commands to be executed\n"
-    "      --help     display this help and exit\n"
-    "  -V, --version  output version information and exit\n"
-    "  -W ctype=character-set, --ctype=character-set\n"
-    "                 specify the character set\n"
-    "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
-    "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
-    "                 (on Windows: that of the ANSI code page)\n"
-    "  -i[SUFFIX], --in-place[=SUFFIX]\n"
-    "                 edit files in place; keep a backup named by SUFFIX\n"
-    "  -s, --separate\n"
-    "                 count lines and find the last line in each file on its own\n"
-    "  -z, --null-data\n"
-    "                 lines end with a NUL byte instead of a newline\n"
-    "  -u, --unbuffered\n"
-    "                 take each input line as it arrives and write its output at once\n"
-    "  -E, --regexp-extended\n"
-    "                 read the regular expressions of the script in extended syntax\n"
-    "  -l N, --line-length=N\n"
-    "                 wrap the lines of the `l' listing at N characters (0: never)\n"
-    "      --posix    turn off the extensions of the script language\n"
-    "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
-    "      --debug    show the program, then each command as it runs\n"
-    "  -b, --binary   open files and standard streams in binary mode (Windows;\n"
-    "                 no effect elsewhere)\n"
-    "  -j N, --jobs=N\n"
-    "                 edit on N threads when each line is edited on its own\n"
-    "                 (0: one per core)\n\n"
-    "If no -e, --expression, -f, or --file option is given, then the first\n"
-    "non-option argument is taken as the varn script to interpret.  All\n"
-    "remaining arguments are names of input files; if no input files are\n"
-    "specified, then the standard input is read.\n\n"
-    "E-mail bug reports to: bug-varn@example.org .\n"
-    "Be sure to include the word ``varn'' somewhere in the ``Subject:'' field.\n"
-    "\nReport multi-byte extension version bugs to: varn-multibyte@example.net .\n";
+// The whole usage text is checked byte for byte by the end-to-end rows (tests/e2e/usage_texts.py);
+// here, the properties that hold whatever its wording.
+std::string usage_for(const char* name, int status, bool* on_stdout) {
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    program_name = name;
+    show_usage(status);
+  });
+  EXPECT_EQ(r.status, status);
+  *on_stdout = !r.out.empty();
+  EXPECT_TRUE(r.out.empty() || r.err.empty()) << "the text goes to one stream only";
+  return r.out + r.err;
+}
 
 TEST(ShowUsage, GoesToStandardOutputOnlyForStatusZero) {
-  // The usage text names the program as called, but the subject word is always "varn".
-  struct UsageCase {
-    int status;
-    bool on_stdout;
-  };
-  for (UsageCase c : {UsageCase{0, true}, UsageCase{4, false}}) {
-    SCOPED_TRACE(c.status);
-    varn_test::ChildResult r = varn_test::run_in_child([&] {
-      program_name = "prog";
-      show_usage(c.status);
-    });
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.on_stdout ? usage_text : "");
-    EXPECT_EQ(r.err, c.on_stdout ? "" : usage_text);
+  bool on_stdout = false;
+  const std::string help = usage_for("prog", 0, &on_stdout);
+  EXPECT_TRUE(on_stdout);
+  const std::string error = usage_for("prog", 4, &on_stdout);
+  EXPECT_FALSE(on_stdout);
+  EXPECT_EQ(help, error);
+}
+
+TEST(ShowUsage, NamesTheProgramAsCalledAndEveryDocumentedOption) {
+  bool on_stdout = false;
+  const std::string text = usage_for("prog", 0, &on_stdout);
+  EXPECT_EQ(
+      text.rfind("Usage: prog [OPTION]... {script-only-if-no-other-script} [input-file]...\n\n", 0),
+      0u);
+  // The subject word of bug reports is always "varn", whatever the program is called.
+  EXPECT_NE(text.find("Be sure to include the word ``varn'' somewhere"), std::string::npos);
+  EXPECT_EQ(text.find("``prog''"), std::string::npos);
+  // Every long option is listed, except the old spelling --rxtest of -r, which is not shown.
+  for (std::size_t i = 0; long_option_table[i].name != nullptr; ++i) {
+    const std::string option = std::string("--") + long_option_table[i].name;
+    SCOPED_TRACE(option);
+    EXPECT_EQ(text.find(option) != std::string::npos, option != "--rxtest");
   }
+  // Lines are at most 80 columns, and the text ends with the multi-byte report line.
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+  }
+  EXPECT_EQ(start, text.size()) << "the text ends with a newline";
+  const std::string last =
+      "\nReport multi-byte extension version bugs to: varn-multibyte@example.net .\n";
+  EXPECT_EQ(text.compare(text.size() - last.size(), last.size(), last), 0);
 }
 
 TEST(ShowVersion, PrintsVersionCopyrightAndNoWarranty) {
