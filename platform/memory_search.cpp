@@ -1,8 +1,9 @@
-// find_bytes over memmem, or over memchr and memcmp on Windows, whose C library lacks memmem.
+// find_bytes over memmem and find_last_byte over memrchr, or over memchr and memcmp and a loop on
+// Windows, whose C library lacks both.
 // Tests: tests/platform/memory_search_test.cpp.
 #ifndef _WIN32
 #ifndef _GNU_SOURCE
-#define _GNU_SOURCE 1  // memmem
+#define _GNU_SOURCE 1  // memmem, memrchr
 #endif
 #endif
 
@@ -29,10 +30,21 @@ const unsigned char* find_bytes(const unsigned char* text, std::size_t len,
   }
   return nullptr;
 }
+
+const unsigned char* find_last_byte(const unsigned char* text, std::size_t len, unsigned char b) {
+  while (len > 0) {
+    if (text[--len] == b) return text + len;
+  }
+  return nullptr;
+}
 #else
 const unsigned char* find_bytes(const unsigned char* text, std::size_t len,
                                 const unsigned char* needle, std::size_t needle_len) {
   return static_cast<const unsigned char*>(memmem(text, len, needle, needle_len));
+}
+
+const unsigned char* find_last_byte(const unsigned char* text, std::size_t len, unsigned char b) {
+  return static_cast<const unsigned char*>(memrchr(text, b, len));
 }
 #endif
 

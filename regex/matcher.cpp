@@ -4,9 +4,11 @@
 // Tests: tests/regex/match_*.cpp.
 #include "regex/matcher.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "platform/memory_search.h"
 #include "regex/failure_stack.h"
 #include "regex/group_analysis.h"
 #include "regex/literal_search.h"
@@ -146,8 +148,7 @@ struct Run {
       if (kSpans && point.span_floor != NO_POSITION) {
         // One exit of a loop over single characters; the next lower one stays pending. Above
         // the floor the loop has consumed, as the point of that pass would have recorded.
-        std::ptrdiff_t next = d - 1;
-        while (next >= point.span_floor && exit_fails_at(q, next)) --next;
+        const std::ptrdiff_t next = exit_candidate(q, d - 1, point.span_floor);
         if (next >= point.span_floor) fail_repush(&ws->stack, saved_groups, next);
         if (d > point.span_floor) {
           mark_progress();
@@ -309,6 +310,60 @@ struct Run {
     return false;
   }
 
+  // The highest position from `hi` down to `lo` at which resuming at the loop exit `after` does
+  // not fail at once (exit_fails_at), or a position below `lo` when there is none. The positions
+  // are those of a span, which holds one-byte characters only, so each is a character start and
+  // an exit that begins with a known byte is found by memrchr of that byte instead of a test per
+  // position; under a fold table, by the bytes that fold to it.
+  std::ptrdiff_t exit_candidate(std::size_t after, std::ptrdiff_t hi, std::ptrdiff_t lo) const {
+    if (hi < lo) return hi;
+    std::size_t f = after;
+    while (f + GROUP_LENGTH <= end && prog[f] == OP_GROUP_END) {
+      f += GROUP_LENGTH;
+      if (f < end && closes_group_loop(prog[f])) return hi;
+    }
+    if (f >= end) return hi;
+    unsigned char want = 0;
+    if (prog[f] == OP_EXACT_N) {
+      if (hi == len) --hi;  // no text left for the literal
+      want = exact_text(prog, f)[0];
+    } else if (prog[f] == OP_LINE_END) {
+      if (hi == len) {
+        if ((pattern.pattern_flags & PF_NOT_AT_LINE_END) == 0) return hi;
+        --hi;
+      }
+      if (!newline_edge) return lo - 1;
+      want = '\n';
+    } else {
+      return hi;
+    }
+    if (hi < lo) return hi;
+    if (fold == nullptr || prog[f] == OP_LINE_END) return rfind_byte(want, hi, lo);
+    // The bytes at which the literal's first byte is met: a lead byte as it is, any other byte
+    // folded. With more than two, or a run too short to pay for the look-up, test each position.
+    unsigned char bytes[2] = {0, 0};
+    unsigned found = 0;
+    if (hi - lo >= 256) {
+      for (unsigned b = 0; b < 256 && found <= 2; ++b) {
+        const bool hit = mb_trail_table[b] != 0 ? b == want : fold[b] == want;
+        if (hit && found++ < 2) bytes[found - 1] = static_cast<unsigned char>(b);
+      }
+    }
+    if (found == 0 || found > 2) {
+      while (hi >= lo && exit_fails_at(after, hi)) --hi;
+      return hi;
+    }
+    if (found == 1) return rfind_byte(bytes[0], hi, lo);
+    while (hi >= lo && s[hi] != bytes[0] && s[hi] != bytes[1]) --hi;
+    return hi;
+  }
+
+  // The last position from `hi` down to `lo` (`lo` <= `hi` < `len`) holding byte `b`, or lo - 1.
+  std::ptrdiff_t rfind_byte(unsigned char b, std::ptrdiff_t hi, std::ptrdiff_t lo) const {
+    const unsigned char* hit = find_last_byte(s + lo, static_cast<std::size_t>(hi - lo + 1), b);
+    return hit != nullptr ? hit - s : lo - 1;
+  }
+
   // A loop over one single-character instruction, run without a failure point per pass (the
   // ON_FAIL_JUMP at `at`, its operand read): the run is consumed in one go. A committed loop then
   // continues at its exit; otherwise one span point holds every exit of the run, tried from the
@@ -350,6 +405,18 @@ struct Run {
       if (bop == OP_ANY_CHAR) {
         const bool newline_stops = (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0;
         const bool nul_stops = (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0;
+        // Bytes below 0x80 are one-byte characters in every set: eight at a time while none
+        // of them is a newline or NUL that stops the dot.
+        constexpr std::uint64_t high = 0x8080808080808080ULL;
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        for (; len - e >= 8; e += 8) {
+          std::uint64_t w = 0;
+          std::memcpy(&w, s + e, sizeof w);
+          if ((w & high) != 0) break;
+          const std::uint64_t nl = w ^ (ones * '\n');
+          if (newline_stops && ((nl - ones) & ~nl & high) != 0) break;
+          if (nul_stops && ((w - ones) & ~w & high) != 0) break;
+        }
         for (; e < len; ++e) {
           const unsigned char c = s[e];
           if (mb_trail_table[c] != 0 || (c == '\n' && newline_stops) || (c == '\0' && nul_stops)) {
@@ -384,8 +451,7 @@ struct Run {
         if (e >= 0) d = e;
       }
       if (e < 0) {
-        std::ptrdiff_t top = last;
-        while (top >= d0 && exit_fails_at(after, top)) --top;
+        const std::ptrdiff_t top = exit_candidate(after, last, d0);
         if (top < d0) {
           fail_discard(&ws->stack, saved_groups);
         } else {
@@ -417,8 +483,7 @@ struct Run {
       p = after;
       return 1;
     }
-    std::ptrdiff_t top = last;
-    while (top >= d0 && exit_fails_at(after, top)) --top;
+    const std::ptrdiff_t top = exit_candidate(after, last, d0);
     if (top < d0) {
       fail_discard(&ws->stack, saved_groups);
     } else {

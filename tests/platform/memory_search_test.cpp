@@ -1,5 +1,5 @@
-// Tests of find_bytes (platform/memory_search.cpp), the memmem stand-in: both builds run the same
-// table, so the Windows search agrees with the C library's.
+// Tests of find_bytes and find_last_byte (platform/memory_search.cpp), the memmem and memrchr
+// stand-ins: both builds run the same tables, so the Windows searches agree with the C library's.
 #include "platform/memory_search.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,30 @@ TEST(FindBytes, FindsTheFirstOccurrence) {
     const unsigned char* hit =
         find_bytes(text, c.text.size(), reinterpret_cast<const unsigned char*>(c.needle.data()),
                    c.needle.size());
+    EXPECT_EQ(hit == nullptr ? -1L : static_cast<long>(hit - text), c.at);
+  }
+}
+
+TEST(FindLastByte, FindsTheLastOccurrence) {
+  struct Case {
+    std::string text;
+    char byte;
+    long at;  // -1: not found
+  };
+  const Case cases[] = {
+      {"a,b,c", ',', 3},
+      {",abc", ',', 0},  // at the very start
+      {"abc,", ',', 3},  // at the very end
+      {"abc", ',', -1},
+      {"", ',', -1},
+      {std::string("a\0b\0", 4), '\0', 3},
+      {std::string(100, 'x') + "\n" + std::string(100, 'y'), '\n', 100},  // past vector widths
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto* text = reinterpret_cast<const unsigned char*>(c.text.data());
+    const unsigned char* hit =
+        find_last_byte(text, c.text.size(), static_cast<unsigned char>(c.byte));
     EXPECT_EQ(hit == nullptr ? -1L : static_cast<long>(hit - text), c.at);
   }
 }
