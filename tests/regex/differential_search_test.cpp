@@ -103,6 +103,68 @@ TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
   }
 }
 
+// A loop over one character followed by what must come next: the exits of the span are found
+// by the byte that follows (a literal, possibly folded or multi-byte, a newline, "$"), past
+// group ends, before more of the pattern. Subjects hold long runs of one-byte characters (so
+// that spans of hundreds of bytes give back many times) broken now and then by multi-byte ones
+// and newlines.
+TEST(DifferentialSearch, SpanBeforeLiteralEqualsPlainSearch) {
+  std::mt19937 rng(1225);
+  auto pick = [&rng](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  const char* const loops[] = {".*",   ".*", ".*",    "[^,]*",    "[a-c]*",
+                               "\\w*", "x*", "[^a]*", ".\\{0,\\}"};
+  const char* const tails[] = {"", ".*", "$", "\\(.*\\)$", "[0-9]*", "\\1", "\\>"};
+  std::size_t compared = 0;
+  for (const Alphabet& a : alphabets) {
+    CtypeGuard ctype(a.ctype);
+    std::vector<std::string> ones;  // the one-byte pieces of the alphabet's text but newline
+    for (const std::string& t : a.text) {
+      if (t.size() == 1 && t != "\n" && mb_char_length(static_cast<unsigned char>(t[0])) == 1) {
+        ones.push_back(t);
+      }
+    }
+    for (const FlagCase& f : flag_cases) {
+      if ((f.cflags & REG_EXTENDED) != 0) continue;
+      for (int n = 0; n < 40; ++n) {
+        const bool grouped = pick(2) == 0;
+        std::string pattern = pick(3) == 0 ? "^" : pick(2) == 0 ? a.literals[pick(3)] : "";
+        pattern += grouped ? std::string("\\(") + loops[pick(std::size(loops))] + "\\)"
+                           : loops[pick(std::size(loops))];
+        switch (pick(4)) {
+          case 0:
+            pattern += "$";
+            break;
+          case 1:
+            pattern += "\n";
+            break;
+          default:
+            pattern += a.literals[pick(a.literals.size())];
+            break;
+        }
+        pattern += tails[pick(std::size(tails))];
+        SCOPED_TRACE(std::string(a.name) + ", " + f.name + ", pattern \"" + printable(pattern) +
+                     "\"");
+        varn_test::Compiled plain_re(pattern, f.cflags);
+        varn_test::Compiled planned_re(pattern, f.cflags);
+        ASSERT_EQ(plain_re.code, planned_re.code);
+        if (plain_re.code != REG_SUCCESS) continue;
+        for (int k = 0; k < 4; ++k) {
+          std::string subject;
+          const std::size_t pieces = k == 0 ? pick(12) : 100 + pick(400);
+          for (std::size_t i = 0; i < pieces; ++i) {
+            subject += pick(60) == 0 ? a.text[pick(a.text.size())] : ones[pick(ones.size())];
+          }
+          compared += compare_all(&plain_re.buf, &planned_re.buf, subject, f.eflags, f.nmatch);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20000u);
+}
+
 // A plan built after the matcher has rewritten the program (loop jumps decided, interval counts
 // moved) must give the results of a plan built before any match.
 TEST(DifferentialSearch, PlanBuiltAfterMatchingEqualsPlainSearch) {
