@@ -74,6 +74,7 @@ struct Run {
   bool newline_edge;
   bool skip_dead_points;  // leave out failure points that must fail at once
   MemoSet* memo;          // the visited set of the search, or null (the plain backtracker)
+  bool any_match;         // the first path to the end of the program is the answer
 
   std::ptrdiff_t d = 0;  // subject position
   std::size_t p = 0;     // program position
@@ -902,7 +903,7 @@ struct Run {
       if (p >= end) {
         // End of the pattern: keep the longest match, looking for a longer one while failure
         // points remain.
-        if (d == len) return succeed(registers);
+        if (d == len || any_match) return succeed(registers);
         if (fail_stack_empty(&ws->stack)) {
           if (best_recorded && d <= best_end) restore_best();
           return succeed(registers);
@@ -978,7 +979,8 @@ bool folded_equal(const unsigned char* a, const unsigned char* b, std::size_t n,
 }
 
 std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject, std::size_t len,
-                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws) {
+                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws,
+                        MatchGoal goal) {
   if (!fail_stack_begin(&ws->stack)) return MATCH_NO_MEMORY;
   trail_begin(&ws->trail);
   const std::size_t nsub = pattern.re_nsub;
@@ -1013,7 +1015,8 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
 #else
           true,
 #endif
-          memo};
+          memo,
+          goal == MatchGoal::ANY};
   run.d = static_cast<std::ptrdiff_t>(start);
   if (memo != nullptr) return run.run<true, true>(registers);
   if (run.skip_dead_points && memo_spans_in_force(ws->memo)) return run.run<false, true>(registers);

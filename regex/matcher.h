@@ -23,8 +23,13 @@ constexpr std::ptrdiff_t MATCH_NO_MEMORY = -2;
 // and overwritten; interval counts live in the program). On a match fills `registers` (when not
 // null): pair 0 the match, pair r group r, -1/-1 for groups not taken and pairs beyond re_nsub.
 // `ws` supplies the working storage and keeps it for later calls; nothing else is allocated.
+// With `goal` ANY the caller wants only to know whether a match exists there (an address): the
+// first path that reaches the end of the program ends the attempt, and the length returned is
+// that path's, not always the longest; whether it is -1 is the same as under LONGEST.
+enum class MatchGoal { LONGEST, ANY };
 std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subject, std::size_t len,
-                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws);
+                        std::size_t start, MatchRegisters* registers, MatchWorkspace* ws,
+                        MatchGoal goal = MatchGoal::LONGEST);
 
 // Whether character code `code` is matched by an OP_CHARSET or OP_CHARSET_NOT (`opcode`) whose
 // operand bytes start at `operand`. Codes below the bitmap limit are looked up in the bitmap;

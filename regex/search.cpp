@@ -62,6 +62,16 @@ void release_workspace(void* object) {
   std::free(ws);
 }
 
+// What a match attempt must find: without registers to fill the caller asks only whether there
+// is a match (an address), which the first path to the end of the program answers. The plain
+// search keeps looking for the longest, so that tests compare the two.
+MatchGoal goal_for(const MatchRegisters* registers) {
+#ifdef VARN_TEST_HOOKS
+  if (regex_plain_search) return MatchGoal::LONGEST;
+#endif
+  return registers == nullptr ? MatchGoal::ANY : MatchGoal::LONGEST;
+}
+
 }  // namespace
 
 MatchWorkspace* search_workspace() {
@@ -91,8 +101,9 @@ std::ptrdiff_t search_pattern(const PatternBuffer& pattern, const unsigned char*
   }
   SearchMemo memo(ws);
   memo.begin(pattern, len);
+  const MatchGoal goal = goal_for(registers);
   for (;;) {
-    const std::ptrdiff_t r = match_at(pattern, subject, len, start, registers, ws);
+    const std::ptrdiff_t r = match_at(pattern, subject, len, start, registers, ws, goal);
     if (r >= 0) return static_cast<std::ptrdiff_t>(start);
     if (r == MATCH_NO_MEMORY) return MATCH_NO_MEMORY;
     if (range == 0) return -1;
@@ -152,7 +163,8 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
       }
     } else {
       if (!memo.begun) memo.begin(pattern, len);
-      const std::ptrdiff_t r = match_at(pattern, subject, len, pos, registers, ws);
+      const std::ptrdiff_t r =
+          match_at(pattern, subject, len, pos, registers, ws, goal_for(registers));
       if (r >= 0) return static_cast<std::ptrdiff_t>(pos);
       if (r == MATCH_NO_MEMORY) return MATCH_NO_MEMORY;
     }
