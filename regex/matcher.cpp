@@ -273,6 +273,13 @@ struct Run {
   // active range and counts are all restored from that point. Since every pass consumes, the
   // empty-pass test of the loop's jump never finds a point of this loop at `d` either way.
   bool loop_exit_fails_here(std::size_t at) const {
+    // The loop's exit follows its closing OP_JUMP: an OP_ON_FAIL_JUMP of an alternative or an
+    // optional item fails this first test, before the body's length is worked out.
+    const std::ptrdiff_t exit = jump_target(prog, at);
+    if (exit < static_cast<std::ptrdiff_t>(at + 2 * JUMP_LENGTH) ||
+        static_cast<std::size_t>(exit) > end || prog[exit - JUMP_LENGTH] != OP_JUMP) {
+      return false;
+    }
     const std::size_t body = at + JUMP_LENGTH;
     const std::size_t n = instruction_length(prog, end, body);
     if (n == 0) return false;
