@@ -108,8 +108,9 @@ void read_lines(benchmark::State& state) {
 void write_lines(benchmark::State& state) {
   const Corpus& c = corpus();
   const unsigned char* text = reinterpret_cast<const unsigned char*>(c.text.data());
+  OutputStreams streams{};
   for (auto _ : state) {
-    for (const auto& [pos, len] : c.lines) emit_text(text + pos, len, true, stdout);
+    for (const auto& [pos, len] : c.lines) emit_text(streams, text + pos, len, true, stdout);
     std::fflush(stdout);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.text.size()));
@@ -120,7 +121,7 @@ void copy_lines(benchmark::State& state) {
   const char* const names[] = {c.path.c_str(), nullptr};
   for (auto _ : state) {
     Editor& editor = rewound_input(names);
-    while (next_line(editor, false)) emit_line(editor.pattern_space, stdout);
+    while (next_line(editor, false)) emit_line(editor.streams, editor.pattern_space, stdout);
     std::fflush(stdout);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.text.size()));

@@ -22,26 +22,20 @@ namespace {
 // Block size of an `r` copy.
 constexpr std::size_t COPY_BLOCK_SIZE = 8192;
 
-// The r names that existed but could not be read, each reported once; the count feeds the exit
-// status. Owned here; grows only on such a failure, which is rare, and is kept for the run.
-const char** unreadable_names = nullptr;
-std::size_t unreadable_count = 0;
-std::size_t unreadable_capacity = 0;
-
-// Reports an r file that exists but cannot be read (errno `error`), unless it was reported before.
-// A name that does not exist (no such file, or a path through something that is no directory) is
-// passed over without a word, as a missing r file always is.
-void report_unreadable(const char* name, int error) {
+// Reports an r file that exists but cannot be read (errno `error`), unless `q` reported it
+// before. A name that does not exist (no such file, or a path through something that is no
+// directory) is passed over without a word, as a missing r file always is.
+void report_unreadable(AppendQueue& q, const char* name, int error) {
   if (error == ENOENT || error == ENOTDIR) return;
-  for (std::size_t i = 0; i < unreadable_count; ++i) {
-    if (std::strcmp(unreadable_names[i], name) == 0) return;
+  for (std::size_t i = 0; i < q.unreadable_count; ++i) {
+    if (std::strcmp(q.unreadable_names[i], name) == 0) return;
   }
-  if (unreadable_count == unreadable_capacity) {
-    unreadable_capacity = unreadable_capacity == 0 ? 4 : 2 * unreadable_capacity;
-    unreadable_names = static_cast<const char**>(
-        realloc_checked(unreadable_names, unreadable_capacity * sizeof(const char*)));
+  if (q.unreadable_count == q.unreadable_capacity) {
+    q.unreadable_capacity = q.unreadable_capacity == 0 ? 4 : 2 * q.unreadable_capacity;
+    q.unreadable_names = static_cast<const char**>(
+        realloc_checked(q.unreadable_names, q.unreadable_capacity * sizeof(const char*)));
   }
-  unreadable_names[unreadable_count++] = name;
+  q.unreadable_names[q.unreadable_count++] = name;
   warning(WK_CANT_READ, name, std::strerror(error));
 }
 
@@ -60,7 +54,7 @@ void copy_file(Editor& editor, const char* name) {
   AppendQueue& q = editor.queue;
   std::FILE* stream = open_input_file(name);
   if (stream == nullptr) {
-    report_unreadable(name, errno);
+    report_unreadable(q, name, errno);
     return;
   }
   if (q.copy_block == nullptr) {
@@ -93,7 +87,7 @@ void queue_file_line(AppendQueue& queue, ScriptFile& file) {
   if (file.stream == nullptr) {
     file.stream = open_input_file(file.name);
     if (file.stream == nullptr) {
-      report_unreadable(file.name, errno);
+      report_unreadable(queue, file.name, errno);
       file.reader_done = true;
       return;
     }
@@ -145,15 +139,12 @@ void queue_release(AppendQueue& queue) {
   free_checked(queue.entries);
   free_checked(queue.copied_lines.bytes);
   free_checked(queue.copy_block);
+  free_checked(queue.unreadable_names);
   queue = AppendQueue{};
 }
 
-std::uint32_t unreadable_read_files() {
-  return static_cast<std::uint32_t>(unreadable_count);
-}
-
-void forget_unreadable_read_files() {
-  unreadable_count = 0;
+std::uint32_t unreadable_read_files(const AppendQueue& queue) {
+  return static_cast<std::uint32_t>(queue.unreadable_count);
 }
 
 }  // namespace varn

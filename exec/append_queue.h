@@ -23,14 +23,19 @@ struct ScriptFile;
 struct Editor;
 
 // The queue of one editor: entries 0 to count - 1 in queue order, in one array reused from cycle
-// to cycle; the lines R copied in this cycle, one after another; the block of an r copy. All of
-// it is made at its first use and kept until queue_release.
+// to cycle; the lines R copied in this cycle, one after another; the block of an r copy; the r
+// and R names that existed but could not be read, each reported once (they feed the exit status;
+// the array grows only on such a failure, which is rare). All of it is made at its first use and
+// kept until queue_release.
 struct AppendQueue {
   PendingOutput* entries;
   std::size_t count;
   std::size_t capacity;
   LineBuffer copied_lines;
   unsigned char* copy_block;
+  const char** unreadable_names;
+  std::size_t unreadable_count;
+  std::size_t unreadable_capacity;
 };
 
 // Queues the `length` bytes of `text` (not copied; must outlive the next flush).
@@ -54,14 +59,11 @@ void flush_pending_output(Editor& editor);
 // Empties the queue without writing anything.
 void drop_pending_output(AppendQueue& queue);
 
-// Releases the storage of `queue`, which is left empty.
+// Releases the storage of `queue`, which is left empty, with no names reported.
 void queue_release(AppendQueue& queue);
 
-// The number of distinct r names reported as unreadable since the last forget call; the run ends
-// with status 2 when it is not 0, as for an input that cannot be read.
-std::uint32_t unreadable_read_files();
-
-// Forgets the r names reported so far (the start of a run).
-void forget_unreadable_read_files();
+// The number of distinct r and R names `queue` reported as unreadable; the run ends with status
+// 2 when it is not 0, as for an input that cannot be read.
+std::uint32_t unreadable_read_files(const AppendQueue& queue);
 
 }  // namespace varn

@@ -29,11 +29,15 @@ void editor_setup(Editor& editor) {
 }
 
 void editor_release(Editor& editor) {
-  for (LineBuffer* line : {&editor.pattern_space, &editor.hold_space, &editor.read_buffer,
-                           &editor.subst_output, &editor.y_output, &editor.listing}) {
+  for (LineBuffer* line :
+       {&editor.pattern_space, &editor.hold_space, &editor.read_buffer, &editor.subst_output,
+        &editor.y_output, &editor.listing, &editor.command_output}) {
     release_line(*line);
   }
   queue_release(editor.queue);
+  in_place_abandon(editor.in_place);
+  if (editor.trace_text != nullptr) buffer_free(editor.trace_text);
+  editor.trace_text = nullptr;
   free_checked(editor.ranges);
   editor.ranges = nullptr;
   editor.range_count = 0;

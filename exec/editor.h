@@ -8,9 +8,12 @@
 #include <cstdio>
 
 #include "exec/append_queue.h"
+#include "exec/in_place.h"
 #include "exec/input_stream.h"
 #include "exec/line_buffer.h"
+#include "exec/output.h"
 #include "regex/regex_types.h"
+#include "support/grow_buffer.h"
 
 namespace varn {
 
@@ -44,6 +47,10 @@ struct Editor {
   // is edited in place: then the new copy of that file (exec/in_place.h), so that `w /dev/stdout`
   // still reaches the real standard output.
   std::FILE* output;
+  // Which streams owe a newline, and which is the new copy of the file edited in place.
+  OutputStreams streams;
+  // The file being edited in place under -i (its new copy is `output` meanwhile).
+  InPlaceEdit in_place;
   // When set, the edited text goes here instead of `output` (a worker of a parallel run, which
   // edits one block of lines); `memory_owes` tells that its last line lacks its line end.
   LineBuffer* memory_output;
@@ -57,6 +64,10 @@ struct Editor {
   LineBuffer subst_output;
   LineBuffer y_output;
   LineBuffer listing;
+  // The whole output of the last command line run by `e` or s///e, made at the first one.
+  LineBuffer command_output;
+  // The line of the --debug trace being formatted, made at the first one.
+  GrowBuffer* trace_text;
   regmatch_t registers[SUBST_REGISTER_COUNT];
 };
 
@@ -65,7 +76,8 @@ struct Editor {
 // texts are made at their first use.
 void editor_setup(Editor& editor);
 
-// Releases every storage `editor` owns; it may be set up again afterwards.
+// Releases every storage `editor` owns, and removes the new copy of a file it left half-edited in
+// place (a run that ended early); it may be set up again afterwards.
 void editor_release(Editor& editor);
 
 }  // namespace varn

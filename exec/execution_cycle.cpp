@@ -37,8 +37,9 @@ void empty_pattern_space(LineBuffer& pattern_space) {
 }
 
 // W: the pattern space up to its first newline, then a newline.
-void write_first_line(const LineBuffer& pattern_space, std::FILE* stream) {
-  emit_text(pattern_space.bytes, first_newline(pattern_space), true, stream);
+void write_first_line(Editor& editor, std::FILE* stream) {
+  const LineBuffer& pattern_space = editor.pattern_space;
+  emit_text(editor.streams, pattern_space.bytes, first_newline(pattern_space), true, stream);
 }
 
 // F: the name of the file the current line came from ("-" for standard input), and a newline.
@@ -59,8 +60,6 @@ struct EditorRelease {
 }  // namespace
 
 RunOutcome process_input(CommandBlock& program, const char* const* names) {
-  forget_unreadable_read_files();
-  forget_missing_newlines();
   const std::size_t jobs = jobs_for_run(program, names, job_count);
   RunOutcome outcome;
   if (jobs > 1 && process_input_in_parallel(program, names, jobs, &outcome)) return outcome;
@@ -72,7 +71,7 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
   prepare_shared_program(program);
   InputState& input = editor.input;
   input_begin(editor, names);
-  if (debug_mode) trace_program(program);
+  if (debug_mode) trace_program(editor, program);
   UntouchedLineFilter filter;
   untouched_filter_for(program, &filter);
   if (debug_mode) filter.active = false;  // every line is traced through the cycle
@@ -83,14 +82,14 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
     if (!next_line(editor, false)) break;
     if (debug_mode) trace_cycle_start(editor);
     bool stop = run_script(editor, program);
-    if (debug_mode) trace_cycle_end();
-    if (!autoprint_off) emit_line(editor.pattern_space, editor.output);
+    if (debug_mode) trace_cycle_end(editor);
+    if (!autoprint_off) emit_line(editor.streams, editor.pattern_space, editor.output);
     // With separate files, n or N at the end of a file ends only that file's cycles.
     if (stop && !input.file_ended) break;
     input.file_ended = false;
   }
   close_input(editor);
-  return RunOutcome{input.unreadable + unreadable_read_files(), editor.quit_status};
+  return RunOutcome{input.unreadable + unreadable_read_files(editor.queue), editor.quit_status};
 }
 
 bool run_script(Editor& editor, CommandBlock& program) {
@@ -105,7 +104,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
     const ScriptCommand& command = block->commands[index];
     index += 1;
     if (!command_selected(command, editor)) continue;
-    if (debug_mode) trace_command(command);
+    if (debug_mode) trace_command(editor, command);
     switch (command.letter) {
       case '{':
         block = command.arg.block;
@@ -207,7 +206,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
         if (command.arg.command != nullptr) {
           emit_command_output(editor, command.arg.command);
         } else {
-          replace_with_command_output(pattern_space);
+          replace_with_command_output(editor, pattern_space);
         }
         break;
       case 'v':
@@ -216,7 +215,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
         queue_file_line(editor.queue, *command.arg.file);
         break;
       case 'W':
-        write_first_line(pattern_space, command.arg.stream);
+        write_first_line(editor, command.arg.stream);
         break;
       case 'T':
         // Branches when no substitution was made since the last line was read or the last t or
@@ -250,7 +249,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
         break;
       }
       case 'w':
-        emit_line(pattern_space, command.arg.stream);
+        emit_line(editor.streams, pattern_space, command.arg.stream);
         break;
       case 'x':
         swap_lines(pattern_space, hold_space);

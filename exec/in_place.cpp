@@ -16,24 +16,22 @@
 namespace varn {
 namespace {
 
-// The file being edited; `copy` is null when none is. The strings are kept from file to file.
-struct InPlaceEdit {
-  std::FILE* copy = nullptr;  // the new copy, open for writing; the edit output meanwhile
-  std::string shown;          // the name as the command line gave it, for messages
-  std::string target;         // the file that is replaced: the name, or where its link leads
-  std::string copy_name;      // the path of the new copy
-  std::string backup;         // the backup path, empty without a suffix
-};
+// The edit whose copy is not yet committed, null when none is. An exit handler takes no argument,
+// so this one pointer is process-wide, as the path the signal handlers remove is in platform/;
+// it points into the editor of the run, which a process exit does not unwind.
+InPlaceEdit* unfinished_edit = nullptr;
 
-InPlaceEdit edit;
-bool exit_cleanup_registered = false;
-
-// Removes an unfinished copy when the run ends before the copy replaced its file (a fatal error,
-// or an exit status from the script while a file was open). A finished run has none left.
-void remove_unfinished_copy() {
+void remove_copy(InPlaceEdit& edit) {
   if (edit.copy == nullptr) return;
   remove_file(edit.copy_name.c_str());
   edit.copy = nullptr;
+}
+
+// Removes an unfinished copy when the process exits before the copy replaced its file (a fatal
+// error ends the run through std::exit). A finished run has none left.
+void remove_unfinished_copy() {
+  if (unfinished_edit != nullptr) remove_copy(*unfinished_edit);
+  unfinished_edit = nullptr;
 }
 
 std::string directory_of(const std::string& path) {
@@ -87,11 +85,10 @@ bool in_place_accepts(const char* name) {
   return true;
 }
 
-std::FILE* in_place_begin(const char* name, std::FILE* input) {
-  if (!exit_cleanup_registered) {
-    std::atexit(remove_unfinished_copy);
-    exit_cleanup_registered = true;
-  }
+std::FILE* in_place_begin(InPlaceEdit& edit, const char* name, std::FILE* input) {
+  // Registered once, at the first file edited in place.
+  static const bool exit_cleanup_registered = std::atexit(remove_unfinished_copy) == 0;
+  (void)exit_cleanup_registered;
   edit.shown = name;
   if (!resolve_link(name, edit.target)) edit.target = name;
   edit.backup.clear();
@@ -108,6 +105,7 @@ std::FILE* in_place_begin(const char* name, std::FILE* input) {
   }
   // From here on every way out removes the copy: a signal, an exit, or the commit.
   edit.copy = copy;
+  unfinished_edit = &edit;
   copy_file_attributes(input, copy);
   // The copy leaves in blocks as large as standard output's (exec/output.h), not the file
   // system's 4 KiB; a refusal keeps the default, which is only slower.
@@ -116,14 +114,11 @@ std::FILE* in_place_begin(const char* name, std::FILE* input) {
   return copy;
 }
 
-bool stream_is_edit_copy(std::FILE* stream) {
-  return stream != nullptr && stream == edit.copy;
-}
-
-void in_place_commit() {
+void in_place_commit(InPlaceEdit& edit, OutputStreams& streams) {
   if (edit.copy == nullptr) return;
   std::FILE* copy = edit.copy;
-  forget_missing_newline(copy);
+  forget_missing_newline(streams, copy);
+  streams.edit_copy = nullptr;
   // The copy must be whole on disk before it replaces the original.
   if (!sync_file(copy)) fatal_error(FK_FLUSH_FAILED, stream_name(copy));
   close_checked(copy);
@@ -141,15 +136,18 @@ void in_place_commit() {
     rename_failed(edit.copy_name, edit.shown);
   }
   edit.copy = nullptr;
+  unfinished_edit = nullptr;
   keep_on_signal();
   hold_signals(false);
 }
 
-#ifdef VARN_TEST_HOOKS
-void abandon_in_place_edit_for_test() {
-  remove_unfinished_copy();
-  keep_on_signal();
+void in_place_abandon(InPlaceEdit& edit) {
+  if (edit.copy != nullptr) {
+    remove_copy(edit);
+    keep_on_signal();
+  }
+  if (unfinished_edit == &edit) unfinished_edit = nullptr;
+  edit = InPlaceEdit{};
 }
-#endif
 
 }  // namespace varn

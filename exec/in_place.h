@@ -10,41 +10,50 @@
 
 namespace varn {
 
+struct OutputStreams;
+
+// The file being edited in place, a part of the editor; `copy` is null when none is. The strings
+// are kept from file to file.
+struct InPlaceEdit {
+  std::FILE* copy;        // the new copy, open for writing; the edit output meanwhile
+  std::string shown;      // the name as the command line gave it, for messages
+  std::string target;     // the file that is replaced: the name, or where its link leads
+  std::string copy_name;  // the path of the new copy
+  std::string backup;     // the backup path, empty without a suffix
+};
+
 // Whether the input `name` can be edited in place. When it cannot, says why on standard error
 // ("<program>: can't read <name>: <reason>" when it cannot be examined, "<program>: couldn't edit
 // <name>: not a regular file" for "-", a directory, a device or a pipe) and returns false; the
 // caller counts it as an input that could not be read.
 bool in_place_accepts(const char* name);
 
-// Starts the new copy of the input `name`, which is open as `input`: it gets the owner and
-// permission bits of the original; the caller makes it the edit output. Returns the new copy. A
+// Starts the new copy of the input `name`, which is open as `input`, recorded in `edit`: it gets
+// the owner and permission bits of the original; the caller makes it the edit output and
+// streams.edit_copy. Returns the new copy. Until it is committed or abandoned, the process exit
+// (a fatal error, say) removes the copy; `edit` must stay where it is until then. A
 // symbolic link is followed, so the file it leads to is edited and the link stays. Ends the run
 // when the copy cannot be created
 // ("couldn't create a new copy of <name>: <reason>") or when the backup name would be the file
 // itself.
-std::FILE* in_place_begin(const char* name, std::FILE* input);
+std::FILE* in_place_begin(InPlaceEdit& edit, const char* name, std::FILE* input);
 
-// Finishes the file being edited, if one is: the new copy is written out and put on disk, the
+// Finishes the file being edited in `edit`, if one is: the new copy is written out (the newline it
+// owes in `streams` is dropped, and it is no longer streams.edit_copy) and put on disk, the
 // original is renamed to its backup name when there is a suffix, and the copy is renamed over the
 // original; the caller makes standard output the edit output again. A failure ends the run with the
 // original still under its own name ("couldn't rename <from> to <to>: <reason>" for a rename).
-void in_place_commit();
+void in_place_commit(InPlaceEdit& edit, OutputStreams& streams);
 
-// Whether `stream` is the new copy of the file being edited (written like standard output, in
-// large blocks and not flushed after every line).
-bool stream_is_edit_copy(std::FILE* stream);
+// Forgets a file left half-edited in `edit` by a run that ended early, by unwinding (a test
+// harness) or with the editor released before the commit: its new copy is removed. The copy's
+// stream is not touched; whoever opened the run's streams closes it. Releases the strings.
+void in_place_abandon(InPlaceEdit& edit);
 
 // The backup name of `path` for `suffix`: each '*' in the suffix stands for the file's base name,
 // and a suffix without '*' is appended to the base name. A suffix holding no '*' but a '/' is read
 // as if a '*' followed its last '/' (so "bak/" keeps f as bak/f). A relative result is placed in
 // the directory of `path`; an absolute one stands as it is.
 std::string backup_name(const char* path, const char* suffix);
-
-#ifdef VARN_TEST_HOOKS
-// Test-only: forgets a file left half-edited by a run that was abandoned in the same process (the
-// fuzz targets): its new copy is removed (the run's editor, which wrote to it, is gone). The copy's
-// stream is not touched; the caller closes it.
-void abandon_in_place_edit_for_test();
-#endif
 
 }  // namespace varn

@@ -103,7 +103,10 @@ void start_input_file(const char* name, Editor& editor) {
       input.unreadable += 1;
       return;
     }
-    if (in_place) editor.output = in_place_begin(name, input.stream);
+    if (in_place) {
+      editor.output = in_place_begin(editor.in_place, name, input.stream);
+      editor.streams.edit_copy = editor.output;
+    }
   }
   input.reader = read_line;
   input.interactive = unbuffered || stream_is_interactive(input.stream);
@@ -201,7 +204,7 @@ void close_input(Editor& editor) {
   input.stream = nullptr;
   // The file has been read to its end (or the script quit in it): its new copy replaces it.
   if (in_place) {
-    in_place_commit();
+    in_place_commit(editor.in_place, editor.streams);
     editor.output = stdout;
   }
 }

@@ -1,11 +1,10 @@
 // emit_text and the line-number output of `=`, over the checked writes of support/checked_io.h,
-// with the record of streams that owe a newline. Tests: tests/exec/output_test.cpp.
+// and the record of the streams that owe a newline. Tests: tests/exec/output_test.cpp.
 #include "exec/output.h"
 
 #include <cinttypes>
 
 #include "exec/editor.h"
-#include "exec/in_place.h"
 #include "platform/standard_descriptors.h"
 #include "platform/stream_checks.h"
 #include "support/checked_io.h"
@@ -14,28 +13,26 @@ namespace varn {
 
 namespace {
 
-// Streams whose last write was a line without its newline. Only the last line of the input can
-// lack one, so this holds at most a few entries (standard output and some `w` files) and is empty
-// for the whole run before that line; a fixed array is ample: a stream beyond it is simply not
-// remembered, which leaves its output as the lines were written.
-constexpr std::size_t MAX_OWING = 16;
-std::FILE* owing[MAX_OWING];
-std::size_t owing_count = 0;
-
-// Writes the newline `stream` owes, if it owes one.
-void settle(std::FILE* stream) {
-  for (std::size_t i = 0; i < owing_count; ++i) {
-    if (owing[i] == stream) {
-      owing[i] = owing[--owing_count];
-      unsigned char end = line_end_byte();
-      write_checked(&end, 1, 1, stream);
-      return;
+// Takes `stream` out of the streams that owe a newline; false when it owed none.
+bool take_owed(OutputStreams& streams, std::FILE* stream) {
+  for (std::size_t i = 0; i < streams.owing_count; ++i) {
+    if (streams.owing[i] == stream) {
+      streams.owing[i] = streams.owing[--streams.owing_count];
+      return true;
     }
   }
+  return false;
 }
 
-void remember_owing(std::FILE* stream) {
-  if (owing_count < MAX_OWING) owing[owing_count++] = stream;
+// Writes the newline `stream` owes, if it owes one.
+void settle(OutputStreams& streams, std::FILE* stream) {
+  if (!take_owed(streams, stream)) return;
+  unsigned char end = line_end_byte();
+  write_checked(&end, 1, 1, stream);
+}
+
+void remember_owed(OutputStreams& streams, std::FILE* stream) {
+  if (streams.owing_count < MAX_OWING_STREAMS) streams.owing[streams.owing_count++] = stream;
 }
 
 // Standard output's buffer when it is not a terminal (buffer_standard_output): 64 KiB measured
@@ -60,29 +57,30 @@ void buffer_standard_output() {
   std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 }
 
-void emit_text(const unsigned char* bytes, std::size_t count, bool add_newline, std::FILE* stream) {
+void emit_text(OutputStreams& streams, const unsigned char* bytes, std::size_t count,
+               bool add_newline, std::FILE* stream) {
   if (count == 0 && !add_newline) return;
-  if (owing_count != 0) settle(stream);
+  if (streams.owing_count != 0) settle(streams, stream);
   if (count > 0) write_checked(bytes, 1, count, stream);
   unsigned char end = line_end_byte();
   if (add_newline) {
     write_checked(&end, 1, 1, stream);
   } else if (bytes[count - 1] != end) {
-    remember_owing(stream);
+    remember_owed(streams, stream);
   }
-  if (stream != stdout && !stream_is_edit_copy(stream)) flush_checked(stream);
+  if (stream != stdout && stream != streams.edit_copy) flush_checked(stream);
 }
 
-void emit_raw(const void* bytes, std::size_t count, std::FILE* stream) {
+void emit_raw(OutputStreams& streams, const void* bytes, std::size_t count, std::FILE* stream) {
   if (count == 0) return;
-  if (owing_count != 0) settle(stream);
+  if (streams.owing_count != 0) settle(streams, stream);
   write_checked(bytes, 1, count, stream);
 }
 
 void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bool add_newline) {
   LineBuffer* out = editor.memory_output;
   if (out == nullptr) {
-    emit_text(bytes, count, add_newline, editor.output);
+    emit_text(editor.streams, bytes, count, add_newline, editor.output);
     return;
   }
   if (count == 0 && !add_newline) return;
@@ -100,7 +98,7 @@ void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bo
 void edit_raw(Editor& editor, const void* bytes, std::size_t count) {
   LineBuffer* out = editor.memory_output;
   if (out == nullptr) {
-    emit_raw(bytes, count, editor.output);
+    emit_raw(editor.streams, bytes, count, editor.output);
     return;
   }
   if (count == 0) return;
@@ -111,7 +109,7 @@ void edit_raw(Editor& editor, const void* bytes, std::size_t count) {
 
 void edit_line(Editor& editor, LineBuffer& line) {
   if (editor.memory_output == nullptr) {
-    emit_line(line, editor.output);
+    emit_line(editor.streams, line, editor.output);
   } else {
     edit_text(editor, line.bytes, line.used, line.has_newline);
   }
@@ -124,17 +122,8 @@ void emit_line_number(Editor& editor, std::uint64_t number) {
   edit_raw(editor, text, static_cast<std::size_t>(n));
 }
 
-void forget_missing_newlines() {
-  owing_count = 0;
-}
-
-void forget_missing_newline(std::FILE* stream) {
-  for (std::size_t i = 0; i < owing_count; ++i) {
-    if (owing[i] == stream) {
-      owing[i] = owing[--owing_count];
-      return;
-    }
-  }
+void forget_missing_newline(OutputStreams& streams, std::FILE* stream) {
+  take_owed(streams, stream);
 }
 
 }  // namespace varn

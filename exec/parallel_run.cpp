@@ -259,6 +259,8 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
     return false;
   }
   // The main thread reads blocks while a slot is free and writes the edited ones in order.
+  // Standard output's record of an owed newline: only the last block can end without one.
+  OutputStreams streams{};
   std::size_t written = 0;
   std::size_t filled = 0;  // the main thread's copy of ring.filled
   bool input_done = false;
@@ -284,7 +286,7 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
       std::unique_lock<std::mutex> guard(ring.lock);
       ring.edited.wait(guard, [&] { return slot.edited; });
     }
-    emit_text(slot.out.bytes, slot.out.used, false, stdout);
+    emit_text(streams, slot.out.bytes, slot.out.used, false, stdout);
     written += 1;
   }
   for (std::size_t i = 0; i < started; ++i) {

@@ -264,8 +264,8 @@ bool replace_byte_in_place(LineBuffer& p, const SearchPlan& plan, unsigned char 
 void finish_substitution(Editor& ed, const SubstArgs& s) {
   LineBuffer& p = ed.pattern_space;
   // e: the new text is run as a command line and its output takes its place, before w and p.
-  if (s.evaluate) replace_with_command_output(p);
-  if (s.write_stream != nullptr) emit_line(p, s.write_stream);
+  if (s.evaluate) replace_with_command_output(ed, p);
+  if (s.write_stream != nullptr) emit_line(ed.streams, p, s.write_stream);
   if (s.print) edit_line(ed, p);
   ed.subst_done = true;
 }

@@ -138,7 +138,7 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
   if (n == 0) return;
   if (write) {
     map_passed_lines(filter, in.cursor, n);
-    emit_text(in.cursor, n, false, out);
+    emit_text(editor.streams, in.cursor, n, false, out);
   }
   in.cursor += n;
   in.used -= n;

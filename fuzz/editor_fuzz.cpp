@@ -14,7 +14,6 @@
 
 #include "charset/ctype.h"
 #include "exec/execution_cycle.h"
-#include "fuzz/executor_release.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
 #include "platform/shell_command.h"
@@ -93,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A script error or a fatal error ended this run, as it would end the program.
   }
   varn_fuzz::reset_compiler_after_input();
-  varn_fuzz::release_executor_state();
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();
   std::clearerr(stdout);

@@ -25,7 +25,6 @@
 #include "dos/cmdline_options.h"
 #include "driver/option_parser.h"
 #include "exec/execution_cycle.h"
-#include "fuzz/executor_release.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
 #include "script/input_files.h"
@@ -201,7 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The run's records of its inputs go before end_input frees what the compile phase left.
   note_input_files(nullptr);
   varn_fuzz::reset_compiler_after_input();
-  varn_fuzz::release_executor_state();
   varn_fuzz::end_input();
 
   if (ended_normally && (copy_left_in(".") || copy_left_in("Sub"))) {
