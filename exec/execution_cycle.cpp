@@ -183,7 +183,7 @@ bool run_script(Editor& editor, CommandBlock& program) {
           edit_line(editor, pattern_space);
         } else {
           // The text up to the newline and the newline itself, in one write.
-          edit_text(editor, pattern_space.bytes, nl + 1, false);
+          edit_whole_lines(editor, pattern_space.bytes, nl + 1);
         }
         break;
       }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/editor.h"
 #include "exec/output.h"
 #include "platform/file_replacement.h"
 #include "support/checked_io.h"
@@ -85,7 +86,8 @@ bool in_place_accepts(const char* name) {
   return true;
 }
 
-std::FILE* in_place_begin(InPlaceEdit& edit, const char* name, std::FILE* input) {
+void in_place_begin(Editor& editor, const char* name, std::FILE* input) {
+  InPlaceEdit& edit = editor.in_place;
   // Registered once, at the first file edited in place.
   static const bool exit_cleanup_registered = std::atexit(remove_unfinished_copy) == 0;
   (void)exit_cleanup_registered;
@@ -111,14 +113,17 @@ std::FILE* in_place_begin(InPlaceEdit& edit, const char* name, std::FILE* input)
   // system's 4 KiB; a refusal keeps the default, which is only slower.
   std::setvbuf(copy, nullptr, _IOFBF, STDOUT_BUFFER_SIZE);
   name_stream(copy, ("{new copy of " + edit.shown + "}").c_str());
-  return copy;
+  editor.output = copy;
+  editor.streams.edit_copy = copy;
 }
 
-void in_place_commit(InPlaceEdit& edit, OutputStreams& streams) {
+void in_place_commit(Editor& editor) {
+  InPlaceEdit& edit = editor.in_place;
+  editor.output = stdout;
   if (edit.copy == nullptr) return;
   std::FILE* copy = edit.copy;
-  forget_missing_newline(streams, copy);
-  streams.edit_copy = nullptr;
+  forget_missing_newline(editor.streams, copy);
+  editor.streams.edit_copy = nullptr;
   // The copy must be whole on disk before it replaces the original.
   if (!sync_file(copy)) fatal_error(FK_FLUSH_FAILED, stream_name(copy));
   close_checked(copy);

@@ -10,7 +10,7 @@
 
 namespace varn {
 
-struct OutputStreams;
+struct Editor;
 
 // The file being edited in place, a part of the editor; `copy` is null when none is. The strings
 // are kept from file to file.
@@ -28,22 +28,22 @@ struct InPlaceEdit {
 // caller counts it as an input that could not be read.
 bool in_place_accepts(const char* name);
 
-// Starts the new copy of the input `name`, which is open as `input`, recorded in `edit`: it gets
-// the owner and permission bits of the original; the caller makes it the edit output and
-// streams.edit_copy. Returns the new copy. Until it is committed or abandoned, the process exit
-// (a fatal error, say) removes the copy; `edit` must stay where it is until then. A
+// Starts the new copy of the input `name`, which is open as `input`, recorded in editor.in_place:
+// it gets the owner and permission bits of the original and becomes the edit output
+// (editor.output) and editor.streams.edit_copy. Until it is committed or abandoned, the process
+// exit (a fatal error, say) removes the copy; `editor` must stay where it is until then. A
 // symbolic link is followed, so the file it leads to is edited and the link stays. Ends the run
 // when the copy cannot be created
 // ("couldn't create a new copy of <name>: <reason>") or when the backup name would be the file
 // itself.
-std::FILE* in_place_begin(InPlaceEdit& edit, const char* name, std::FILE* input);
+void in_place_begin(Editor& editor, const char* name, std::FILE* input);
 
-// Finishes the file being edited in `edit`, if one is: the new copy is written out (the newline it
-// owes in `streams` is dropped, and it is no longer streams.edit_copy) and put on disk, the
-// original is renamed to its backup name when there is a suffix, and the copy is renamed over the
-// original; the caller makes standard output the edit output again. A failure ends the run with the
+// Finishes the file being edited in editor.in_place, if one is: the new copy is written out (the
+// newline it owes is dropped) and put on disk, the original is renamed to its backup name when
+// there is a suffix, and the copy is renamed over the original; standard output becomes the edit
+// output again. A failure ends the run with the
 // original still under its own name ("couldn't rename <from> to <to>: <reason>" for a rename).
-void in_place_commit(InPlaceEdit& edit, OutputStreams& streams);
+void in_place_commit(Editor& editor);
 
 // Forgets a file left half-edited in `edit` by a run that ended early, by unwinding (a test
 // harness) or with the editor released before the commit: its new copy is removed. The copy's

@@ -103,10 +103,7 @@ void start_input_file(const char* name, Editor& editor) {
       input.unreadable += 1;
       return;
     }
-    if (in_place) {
-      editor.output = in_place_begin(editor.in_place, name, input.stream);
-      editor.streams.edit_copy = editor.output;
-    }
+    if (in_place) in_place_begin(editor, name, input.stream);
   }
   input.reader = read_line;
   input.interactive = unbuffered || stream_is_interactive(input.stream);
@@ -203,10 +200,7 @@ void close_input(Editor& editor) {
   if (input.stream != nullptr && input.stream != stdin) close_checked(input.stream);
   input.stream = nullptr;
   // The file has been read to its end (or the script quit in it): its new copy replaces it.
-  if (in_place) {
-    in_place_commit(editor.in_place, editor.streams);
-    editor.output = stdout;
-  }
+  if (in_place) in_place_commit(editor);
 }
 
 bool next_line(Editor& editor, bool append) {

@@ -57,6 +57,13 @@ void buffer_standard_output() {
   std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
 }
 
+void emit_whole_lines(OutputStreams& streams, const unsigned char* bytes, std::size_t count,
+                      std::FILE* stream) {
+  if (streams.owing_count != 0) settle(streams, stream);
+  write_checked(bytes, 1, count, stream);
+  if (stream != stdout && stream != streams.edit_copy) flush_checked(stream);
+}
+
 void emit_text(OutputStreams& streams, const unsigned char* bytes, std::size_t count,
                bool add_newline, std::FILE* stream) {
   if (count == 0 && !add_newline) return;
@@ -92,6 +99,14 @@ void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bo
     line_add_byte(*out, end);
   } else if (bytes[count - 1] != end) {
     editor.memory_owes = true;
+  }
+}
+
+void edit_whole_lines(Editor& editor, const unsigned char* bytes, std::size_t count) {
+  if (editor.memory_output == nullptr) {
+    emit_whole_lines(editor.streams, bytes, count, editor.output);
+  } else {
+    edit_text(editor, bytes, count, false);
   }
 }
 

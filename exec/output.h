@@ -53,13 +53,18 @@ void emit_text(OutputStreams& streams, const unsigned char* bytes, std::size_t c
 // after the newline the stream owes in `streams`, if any.
 void emit_raw(OutputStreams& streams, const void* bytes, std::size_t count, std::FILE* stream);
 
+// emit_text of `count` bytes (at least 1) that end with a line end, so that the stream owes
+// nothing afterwards: the common case of emit_line, with less to decide.
+void emit_whole_lines(OutputStreams& streams, const unsigned char* bytes, std::size_t count,
+                      std::FILE* stream);
+
 // emit_text of a whole line: its bytes, then a newline when it had one. When the storage has room
 // after the text, the newline is stored there (`used` is unchanged, as with line_put_nul) and the
 // line leaves in one write; otherwise the newline follows in a second write.
 inline void emit_line(OutputStreams& streams, LineBuffer& line, std::FILE* stream) {
   if (line.has_newline && line.used < line.capacity) {
     line.bytes[line.used] = line_end_byte();
-    emit_text(streams, line.bytes, line.used + 1, false, stream);
+    emit_whole_lines(streams, line.bytes, line.used + 1, stream);
   } else {
     emit_text(streams, line.bytes, line.used, line.has_newline, stream);
   }
@@ -71,6 +76,8 @@ inline void emit_line(OutputStreams& streams, LineBuffer& line, std::FILE* strea
 void edit_text(Editor& editor, const unsigned char* bytes, std::size_t count, bool add_newline);
 void edit_raw(Editor& editor, const void* bytes, std::size_t count);
 void edit_line(Editor& editor, LineBuffer& line);
+// edit_text of `count` bytes (at least 1) that end with a line end, by emit_whole_lines.
+void edit_whole_lines(Editor& editor, const unsigned char* bytes, std::size_t count);
 
 // Writes `number` in decimal and a newline to the edit output of `editor` (the `=` command).
 void emit_line_number(Editor& editor, std::uint64_t number);
