@@ -8,7 +8,9 @@
 #include "exec/append_queue.h"
 #include "exec/debug_trace.h"
 #include "exec/editor.h"
+#include "exec/last_line_only.h"
 #include "exec/line_buffer.h"
+#include "exec/line_number_window.h"
 #include "exec/listing.h"
 #include "exec/output.h"
 #include "exec/parallel_run.h"
@@ -71,14 +73,24 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
   prepare_shared_program(program);
   InputState& input = editor.input;
   input_begin(editor, names);
+  // A script that acts on the last line alone skips to it. Separate files each have a last line,
+  // -u reads as lines come, and --debug shows every cycle.
+  input.last_line_only = !separate_files && !in_place && !unbuffered && !debug_mode &&
+                         program_acts_on_last_line_only(program, autoprint_off);
   if (debug_mode) trace_program(editor, program);
   UntouchedLineFilter filter;
   untouched_filter_for(program, &filter);
   if (debug_mode) filter.active = false;  // every line is traced through the cycle
   if (null_data) filter.active = false;   // the filter cuts lines at newlines
+  // A script whose commands are addressed by line numbers: the lines before the first pass at
+  // once, and under -n the run stops reading once the last is behind (lines_read is then final).
+  LineNumberWindow window = line_number_window(program);
+  if (debug_mode) window.active = false;
+  const bool stop_after_window = autoprint_off && !separate_files && !in_place;
   for (;;) {
     // Lines the script would leave as they are leave (or, under -n, are dropped) at once.
     pass_untouched_lines(filter, editor, filter.printed || !autoprint_off, editor.output);
+    pass_lines_before_window(window, editor, !autoprint_off);
     if (!next_line(editor, false)) break;
     if (debug_mode) trace_cycle_start(editor);
     bool stop = run_script(editor, program);
@@ -87,6 +99,13 @@ RunOutcome process_input(CommandBlock& program, const char* const* names) {
     // With separate files, n or N at the end of a file ends only that file's cycles.
     if (stop && !input.file_ended) break;
     input.file_ended = false;
+    if (stop_after_window && window_is_behind(window, editor)) {
+      // Nothing after this line can be written: the queue of this cycle leaves as the next read
+      // would write it, and the rest of the input is left unread.
+      flush_pending_output(editor);
+      skip_rest_of_input(editor);
+      break;
+    }
   }
   close_input(editor);
   return RunOutcome{input.unreadable + unreadable_read_files(editor.queue), editor.quit_status};

@@ -14,6 +14,7 @@
 #include "exec/output.h"
 #include "platform/available_read.h"
 #include "platform/stream_checks.h"
+#include "platform/stream_seek.h"
 #include "support/checked_io.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
@@ -80,6 +81,46 @@ bool read_line(Editor& editor) {
   }
 }
 
+// Where the last line of the bytes [floor, end) of the file begins: just after the last line end
+// before its final byte (which ends the last line, or is part of it when the file ends without a
+// line end), or `floor` when there is none. Reads backward in blocks of the read buffer, which
+// it leaves empty. False when a read comes short (the file is not what its size says).
+bool find_last_line_start(Editor& editor, std::uint64_t floor, std::uint64_t end,
+                          std::uint64_t* start) {
+  LineBuffer& in = editor.read_buffer;
+  const unsigned char eol = line_end_byte();
+  std::uint64_t hi = end - 1;
+  while (hi > floor) {
+    const std::uint64_t lo = hi - floor > in.capacity ? hi - in.capacity : floor;
+    const auto n = static_cast<std::size_t>(hi - lo);
+    if (!seek_stream(editor.input.stream, lo)) return false;
+    if (read_checked(in.bytes, 1, n, editor.input.stream) != n) return false;
+    for (std::size_t i = n; i > 0; --i) {
+      if (in.bytes[i - 1] == eol) {
+        *start = lo + i;
+        return true;
+      }
+    }
+    hi = lo;
+  }
+  *start = floor;
+  return true;
+}
+
+// Moves the just opened last input, when it is a regular file that holds data past where it
+// stands, to the start of its last line. Anything else (a pipe, a device, a file whose size is
+// 0 or wrong, such as those of /proc) is read from where it stands, as always.
+void enter_at_last_line(Editor& editor) {
+  InputState& input = editor.input;
+  RegularFileSpan span;
+  if (!regular_file_span(input.stream, &span) || span.size <= span.position) return;
+  std::uint64_t start = span.position;
+  if (!find_last_line_start(editor, span.position, span.size, &start)) start = span.position;
+  if (!seek_stream(input.stream, start)) {
+    fatal_error(FK_READ_FAILED, stream_name(input.stream), std::strerror(errno));
+  }
+}
+
 void start_input_file(const char* name, Editor& editor) {
   InputState& input = editor.input;
   editor.read_buffer.used = 0;
@@ -108,6 +149,9 @@ void start_input_file(const char* name, Editor& editor) {
   input.reader = read_line;
   input.interactive = unbuffered || stream_is_interactive(input.stream);
   input.ended = false;
+  if (input.last_line_only && *input.names == nullptr && !input.interactive) {
+    enter_at_last_line(editor);
+  }
 }
 
 // True when `stream` has at least one more byte; the byte is pushed back. A read error ends the
@@ -192,6 +236,7 @@ void input_begin(Editor& editor, const char* const* names) {
   input.interactive = false;
   input.ended = false;
   input.file_ended = false;
+  input.last_line_only = false;
 }
 
 void close_input(Editor& editor) {
@@ -209,6 +254,31 @@ bool next_line(Editor& editor, bool append) {
 
 bool next_line_in_file(Editor& editor, bool append) {
   return read_next_line(editor, append, !separate_files);
+}
+
+void skip_rest_of_input(Editor& editor) {
+  InputState& input = editor.input;
+  for (;;) {
+    if (input.stream != nullptr) {
+      LineBuffer& in = editor.read_buffer;
+      in.used = 0;
+      RegularFileSpan span;
+      if (!input.interactive && regular_file_span(input.stream, &span)) {
+        // Standard input stays open after the run: it is left at its end, as a read would.
+        if (input.stream == stdin && span.size > span.position &&
+            !seek_stream(input.stream, span.size)) {
+          fatal_error(FK_READ_FAILED, stream_name(input.stream), std::strerror(errno));
+        }
+      } else {
+        while (!stream_ended(input) && read_block(input, in.bytes, in.capacity) > 0) {
+        }
+      }
+    }
+    close_input(editor);
+    if (*input.names == nullptr) return;
+    const char* name = *input.names++;
+    start_input_file(name, editor);
+  }
 }
 
 bool at_last_line(Editor& editor) {

@@ -34,10 +34,13 @@ struct InputState {
   bool ended;                // an interactive stream was read to its end
   bool file_ended;           // with separate files: n or N met the end of the current file, so
                              // the cycle ended there and the run goes on with the next file
+  bool last_line_only;       // the script acts on the last line alone (exec/last_line_only.h):
+                             // the last name, when it is a regular file, is entered at its last
+                             // line, and the lines before it are not read (nor counted)
 };
 
 // Prepares the input of `editor`, set up by editor_setup, to read `names` (a list ended by a null
-// entry; null or empty means standard input, "-").
+// entry; null or empty means standard input, "-"). last_line_only starts false.
 void input_begin(Editor& editor, const char* const* names);
 
 // Closes the current file (never standard input) and leaves no file open. A failed close ends the
@@ -59,6 +62,12 @@ bool next_line(Editor& editor, bool append);
 // current file is the end of the input for them (file_ended is set and false returned); the next
 // cycle then goes on with the next file.
 bool next_line_in_file(Editor& editor, bool append);
+
+// Ends the input without reading it on: the rest of the current file and every later name are
+// opened in turn as next_line would (reporting the names that cannot be opened), each left
+// where a full read would leave it: a regular file is closed (standard input moved to its end),
+// anything else read to its end. Leaves no file open.
+void skip_rest_of_input(Editor& editor);
 
 // True when the current line is the last one: nothing follows in this file, and every later name
 // is empty or cannot be opened. Moves on to the next file that holds data (reporting the names it

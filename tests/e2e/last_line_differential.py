@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Scripts that act on the last line alone, and scripts addressed by line numbers, over generated
+files: the run over a named regular file (entered at its last line, or left unread after the
+last line a script can act on) against the same bytes on standard input through a pipe, which is
+read line by line. Standard input redirected from the file takes the seeking path too and must
+agree. Output, standard error and exit status must be the same bytes.
+
+Usage: last_line_differential.py VARN [--files N] [--seed S]"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+SCRIPTS = [
+    # The last line alone.
+    ["-n", "$p"], ["$!d"], ["-n", "$!d;$s/a/X/g;$p"], ["-n", "${G;l;p}"], ["$!d;$N"],
+    ["-n", "$="], ["-z", "-n", "$p"], ["-n", "$p;$a\\\nA"], ["-n", "${/a/!p}"],
+    ["$!d;$y/abc/xyz/"], ["-n", "${s/\\n//;x;G;p}"], ["--posix", "-n", "$p"],
+    # Line-number windows.
+    ["-n", "3p"], ["-n", "2,5p"], ["10,20d"], ["-n", "1,3{N;p}"], ["-n", "5p;2p"],
+    ["-n", "0,/a/p"], ["-n", "4q"], ["-n", "7,+3p"], ["-n", "3,/b/p"], ["-z", "-n", "2,3p"],
+    ["-n", "200,$p"], ["5,8{s/^/>/;a\\\nA\n}"],
+]
+
+ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+ENV.update({k: v for k, v in os.environ.items()
+            if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
+
+
+def random_file(rng):
+    """Lines of random length (now and then longer than a 64 KiB block, or empty), of bytes that
+    hold line ends, NULs, CRs and the letters the scripts look for; the end is a newline, a NUL,
+    or neither."""
+    lines = []
+    for _ in range(rng.choice([0, 1, 2, 5, 40, 300])):
+        kind = rng.random()
+        if kind < 0.1:
+            length = 0
+        elif kind < 0.13:
+            length = rng.randint(65000, 140000)
+        else:
+            length = rng.randint(1, 120)
+        lines.append(bytes(rng.choice(b"abcxyz \r\0") for _ in range(length)))
+    body = b"\n".join(lines)
+    return body + rng.choice([b"\n", b"", b"\0", b"\n\n"])
+
+
+def run(varn, args, names, stdin_bytes=None, stdin_path=None):
+    if stdin_path is not None:
+        with open(stdin_path, "rb") as f:
+            r = subprocess.run([varn] + args + names, stdin=f, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, env=ENV)
+    else:
+        r = subprocess.run([varn] + args + names, input=stdin_bytes or b"",
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV)
+    return r.returncode, r.stdout, r.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("varn")
+    parser.add_argument("--files", type=int, default=30)
+    parser.add_argument("--seed", type=int, default=16)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    failures = 0
+    runs = 0
+    with tempfile.TemporaryDirectory() as work:
+        first = os.path.join(work, "first")
+        last = os.path.join(work, "last")
+        for index in range(args.files):
+            with open(first, "wb") as f:
+                f.write(random_file(rng))
+            with open(last, "wb") as f:
+                content = random_file(rng)
+                f.write(content)
+            with open(first, "rb") as f:
+                first_content = f.read()
+            for script in SCRIPTS:
+                # One file: named, redirected, piped.
+                want = run(args.varn, script, [], stdin_bytes=content)
+                got = [run(args.varn, script, [last]),
+                       run(args.varn, script, [], stdin_path=last)]
+                # Two files: both named against the first named and the last piped.
+                want2 = run(args.varn, script, [first, "-"], stdin_bytes=content)
+                got2 = [run(args.varn, script, [first, last]),
+                        run(args.varn, script, ["-", last], stdin_bytes=first_content)]
+                for label, w, g in (("named", want, got[0]), ("redirected", want, got[1]),
+                                    ("two named", want2, got2[0]),
+                                    ("pipe then named", want2, got2[1])):
+                    runs += 1
+                    if w != g:
+                        failures += 1
+                        print("file %d, script %r, %s: status %d/%d, stdout %d/%d bytes, "
+                              "stderr %r/%r" % (index, script, label, g[0], w[0], len(g[1]),
+                                                len(w[1]), g[2][:200], w[2][:200]))
+    print("%d runs, %d differences" % (runs, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
