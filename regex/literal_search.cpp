@@ -118,6 +118,19 @@ bool walk_to(const SearchPlan& plan, const unsigned char* s, std::size_t len, st
     *pos = (q - j) % 2 == 0 ? q : q + 1;
     return true;
   }
+  if (p < q) {
+    // The walk misses q only by stepping over it from a start j < q whose lead byte has at
+    // least q - j trailing bytes, and j is at most max_trail bytes back. When none of those
+    // bytes has that many, q is reached: in valid UTF-8 this settles every hit on a lead byte
+    // without the walk. Otherwise the walk decides, as for invalid text.
+    const std::size_t back = q - p < plan.max_trail ? q - p : plan.max_trail;
+    std::size_t k = 1;
+    while (k <= back && mb_trail_table[s[q - k]] < k) ++k;
+    if (k > back) {
+      *pos = q;
+      return true;
+    }
+  }
   if (q - p > SYNC_LOOK_BACK) {
     // A character that begins before a run of max_trail bytes that are no lead bytes ends inside
     // the run, and the run's bytes are characters of one byte: the position after the run is a

@@ -70,10 +70,11 @@ const Alphabet alphabets[] = {
      join(ascii_sets, {"[\xA4\xA2-\xA4\xF3]", "[^\xA4\xA2]"}),
      join(ascii_text, {"\xA4\xA2", "\xB0\xA1", "\x8E\xB1", "\xA4", "\xA4\xA4"})},
     // UTF-8: E8 A1 A8 is a three-byte character, C3 A9 and C3 89 two-byte letters; a lone
-    // continuation byte and a character cut short.
+    // continuation byte and characters cut short (the four-byte lead F0 then covers the lead
+    // bytes that follow it).
     {"UTF8", UTF8, join(ascii_literals, {"\xE8\xA1\xA8", "\xC3\xA9", "\xC3\x89"}),
      join(ascii_sets, {"[\xC3\xA0-\xC3\xBF]", "[^\xE8\xA1\xA8]"}),
-     join(ascii_text, {"\xE8\xA1\xA8", "\xC3\xA9", "\xC3\x89", "\xA9", "\xE8\xA1"})},
+     join(ascii_text, {"\xE8\xA1\xA8", "\xC3\xA9", "\xC3\x89", "\xA9", "\xE8\xA1", "\xF0\x9F"})},
 };
 
 // Patterns from a small grammar, basic or extended syntax. With `nested` the grammar leans
