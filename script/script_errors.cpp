@@ -4,16 +4,13 @@
 
 #include <iterator>
 
+#include "support/message_table.h"
+
 namespace varn {
 namespace {
 
-struct ScriptErrorRow {
-  ScriptErrorCode code;
-  const char* text;
-};
-
 // One row per code, in code order; the end-to-end check reads this table, one row a line.
-constexpr ScriptErrorRow script_error_rows[] = {
+constexpr MessageRow<ScriptErrorCode> script_error_rows[] = {
     {SE_MULTIBYTE_INCOMPLETE, "Multi-byte character incomplete"},
     {SE_UNKNOWN_COMMAND, "Unknown command: ``%c''"},
     {SE_NO_ADDRESSES, "Command doesn't take any addresses"},
@@ -41,20 +38,13 @@ constexpr ScriptErrorRow script_error_rows[] = {
     {SE_NUL_IN_REGEX, "NUL byte in regular expression"},
 };
 
-constexpr bool rows_in_code_order() {
-  for (std::size_t i = 0; i < std::size(script_error_rows); ++i) {
-    if (script_error_rows[i].code != static_cast<int>(i)) return false;
-  }
-  return true;
-}
 static_assert(std::size(script_error_rows) == SCRIPT_ERROR_COUNT, "one text per script error");
-static_assert(rows_in_code_order(), "row i of the table holds the text of code i");
+static_assert(rows_in_kind_order(script_error_rows), "row i of the table holds the text of code i");
 
 }  // namespace
 
 const char* script_error_text(int code) {
-  if (code < 0 || code >= SCRIPT_ERROR_COUNT) return nullptr;
-  return script_error_rows[code].text;
+  return message_text(script_error_rows, code);
 }
 
 }  // namespace varn

@@ -6,21 +6,13 @@
 #include <cstdio>
 #include <iterator>
 
+#include "support/message_table.h"
+
 namespace varn {
 namespace {
 
-struct FatalRow {
-  FatalKind kind;
-  const char* text;
-};
-
-struct WarningRow {
-  WarningKind kind;
-  const char* text;
-};
-
 // One row per kind, in kind order; the end-to-end check reads these tables, one row a line.
-constexpr FatalRow fatal_rows[] = {
+constexpr MessageRow<FatalKind> fatal_rows[] = {
     {FK_MEMORY_EXHAUSTED, "Memory exhausted"},
     {FK_NO_MEMORY, "Couldn't allocate memory"},
     {FK_NO_MEMORY_TO_GROW, "Couldn't re-allocate memory"},
@@ -45,18 +37,11 @@ constexpr FatalRow fatal_rows[] = {
     {FK_BAD_OPCODE, "internal error: opcode %s in a regular-expression program"},
 };
 
-constexpr WarningRow warning_rows[] = {
+constexpr MessageRow<WarningKind> warning_rows[] = {
     {WK_CANT_READ, "can't read %s: %s"},
     {WK_NOT_REGULAR_FILE, "couldn't edit %s: not a regular file"},
 };
 
-template <typename Row, std::size_t N>
-constexpr bool rows_in_kind_order(const Row (&rows)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (rows[i].kind != static_cast<int>(i)) return false;
-  }
-  return true;
-}
 static_assert(std::size(fatal_rows) == FATAL_KIND_COUNT, "one text per fatal kind");
 static_assert(rows_in_kind_order(fatal_rows), "row i of the table holds the text of kind i");
 static_assert(std::size(warning_rows) == WARNING_KIND_COUNT, "one text per warning kind");
@@ -65,13 +50,11 @@ static_assert(rows_in_kind_order(warning_rows), "row i of the table holds the te
 }  // namespace
 
 const char* fatal_text(int kind) {
-  if (kind < 0 || kind >= FATAL_KIND_COUNT) return nullptr;
-  return fatal_rows[kind].text;
+  return message_text(fatal_rows, kind);
 }
 
 const char* warning_text(int kind) {
-  if (kind < 0 || kind >= WARNING_KIND_COUNT) return nullptr;
-  return warning_rows[kind].text;
+  return message_text(warning_rows, kind);
 }
 
 NumberText decimal_text(long long value) {
