@@ -25,6 +25,15 @@ std::size_t shifted(std::size_t from, std::ptrdiff_t delta, std::size_t end) {
   return static_cast<std::size_t>(to);
 }
 
+// Moves `*q` past the instruction there when it can match the empty string; false when it cannot.
+bool step_over_empty(const unsigned char* program, std::size_t* q, std::size_t end,
+                     GroupState* states) {
+  std::size_t next = 0;
+  if (!instruction_can_match_empty(program, *q, end, states, &next)) return false;
+  *q = next;
+  return true;
+}
+
 }  // namespace
 
 bool group_can_match_empty(const unsigned char* program, std::size_t q, std::size_t end,
@@ -68,9 +77,7 @@ bool group_can_match_empty(const unsigned char* program, std::size_t q, std::siz
       q = last_end;
       continue;
     }
-    std::size_t next = 0;
-    if (!instruction_can_match_empty(program, q, end, states, &next)) return false;
-    q = next;
+    if (!step_over_empty(program, &q, end, states)) return false;
   }
   return false;
 }
@@ -86,9 +93,7 @@ bool alternative_can_match_empty(const unsigned char* program, std::size_t from,
       q = target;
       continue;
     }
-    std::size_t next = 0;
-    if (!instruction_can_match_empty(program, q, end, states, &next)) return false;
-    q = next;
+    if (!step_over_empty(program, &q, end, states)) return false;
   }
   return true;
 }

@@ -372,6 +372,17 @@ struct Run {
     return hit != nullptr ? hit - s : lo - 1;
   }
 
+  // The span point of an uncommitted single-character loop (on top of the stack) resumes at the
+  // last exit in d0..last from which the loop's exit can go on; with none it is discarded.
+  void keep_last_viable_exit(std::size_t after, std::ptrdiff_t d0, std::ptrdiff_t last) {
+    const std::ptrdiff_t top = exit_candidate(after, last, d0);
+    if (top < d0) {
+      fail_discard(&ws->stack, saved_groups);
+    } else {
+      ws->stack.entries[ws->stack.used - 1] = top;
+    }
+  }
+
   // A loop over one single-character instruction, run without a failure point per pass (the
   // ON_FAIL_JUMP at `at`, its operand read): the run is consumed in one go. A committed loop then
   // continues at its exit; otherwise one span point holds every exit of the run, tried from the
@@ -459,12 +470,7 @@ struct Run {
         if (e >= 0) d = e;
       }
       if (e < 0) {
-        const std::ptrdiff_t top = exit_candidate(after, last, d0);
-        if (top < d0) {
-          fail_discard(&ws->stack, saved_groups);
-        } else {
-          ws->stack.entries[ws->stack.used - 1] = top;
-        }
+        keep_last_viable_exit(after, d0, last);
         return 0;
       }
     }
@@ -491,12 +497,7 @@ struct Run {
       p = after;
       return 1;
     }
-    const std::ptrdiff_t top = exit_candidate(after, last, d0);
-    if (top < d0) {
-      fail_discard(&ws->stack, saved_groups);
-    } else {
-      ws->stack.entries[ws->stack.used - 1] = top;
-    }
+    keep_last_viable_exit(after, d0, last);
     if (ended) return 0;
     p = body;  // the multi-byte character: an ordinary pass
     return 1;
