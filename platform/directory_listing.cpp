@@ -53,9 +53,5 @@ void close_directory_listing(DirectoryListing* listing) {
   delete listing;
 }
 
-bool found_names_keep_case() {
-  return true;
-}
-
 }  // namespace varn
 #endif

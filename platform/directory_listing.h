@@ -3,6 +3,8 @@
 // FindFirstFileA/FindNextFileA (directory_listing_windows.cpp). Tests: tests/dos/.
 #pragma once
 
+#include "platform/system_kind.h"
+
 namespace varn {
 
 // One entry. `name` and `short_name` point into the listing and live until the next read or the
@@ -34,6 +36,8 @@ void close_directory_listing(DirectoryListing* listing);
 // since a POSIX file system may tell case apart, so a lowered name may not open or may name
 // another file; false on Windows, whose file systems ignore case as DOS did, so found names are
 // lowered as the DOS program lowered them.
-bool found_names_keep_case();
+inline bool found_names_keep_case() {
+  return !BUILT_FOR_WINDOWS;
+}
 
 }  // namespace varn

@@ -52,9 +52,5 @@ void close_directory_listing(DirectoryListing* listing) {
   delete listing;
 }
 
-bool found_names_keep_case() {
-  return false;
-}
-
 }  // namespace varn
 #endif

@@ -1,31 +1,60 @@
-// The POSIX side of the file-replacement services (platform/file_replacement.h): stat, mkstemp,
-// fchown/fchmod, fsync, rename, unlink and the signal handlers that remove a half-written file.
-// The Windows side is file_replacement_windows.cpp.
-#ifndef _WIN32
+// The file-replacement services (platform/file_replacement.h): the record of the file a signal
+// removes, shared by both systems, and the POSIX side: stat, mkstemp, fchown/fchmod, fsync, rename,
+// unlink and the signal handlers that remove a half-written file. The Windows side is
+// file_replacement_windows.cpp.
 #include "platform/file_replacement.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
+
+#include "platform/file_replacement_native.h"
 
 namespace varn {
 namespace {
 
 // The file a signal removes; `armed` says whether it holds one. Written only while the signals
-// are blocked, so the handler never sees a half-copied path. The handler may not allocate, so the
-// path is kept in a fixed array of the usual PATH_MAX, 4096 bytes.
+// are blocked (where the system can block them), so the handler never sees a half-copied path.
+// The handler may not allocate, so the path is kept in a fixed array of the usual PATH_MAX, 4096
+// bytes.
 constexpr std::size_t PATH_CAPACITY = 4096;
 char signal_path[PATH_CAPACITY];
-volatile sig_atomic_t armed = 0;
+volatile std::sig_atomic_t armed = 0;
+
+}  // namespace
+
+void remove_on_signal(const std::string& name) {
+  armed = 0;
+  if (name.size() >= PATH_CAPACITY) return;
+  std::memcpy(signal_path, name.c_str(), name.size() + 1);
+  armed = 1;
+}
+
+const char* file_to_remove_on_signal() {
+  return armed ? signal_path : nullptr;
+}
+
+void keep_on_signal() {
+  armed = 0;
+}
+
+}  // namespace varn
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace varn {
+namespace {
+
 bool handlers_installed = false;
 
 const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 extern "C" void remove_and_die(int sig) {
-  if (armed) unlink(signal_path);
+  if (const char* path = file_to_remove_on_signal()) unlink(path);
   // The default action now ends the process with the signal, as if no handler had been there.
   signal(sig, SIG_DFL);
   raise(sig);
@@ -80,13 +109,10 @@ std::FILE* create_file_beside(const char* path, std::string& name) {
   sigemptyset(&cleanup);
   for (int sig : CLEANUP_SIGNALS) sigaddset(&cleanup, sig);
   sigprocmask(SIG_BLOCK, &cleanup, &previous);
-  armed = 0;
+  keep_on_signal();
   int fd = mkstemp(name.data());
   int error = errno;
-  if (fd >= 0 && name.size() < PATH_CAPACITY) {
-    std::memcpy(signal_path, name.c_str(), name.size() + 1);
-    armed = 1;
-  }
+  if (fd >= 0) remove_on_signal(name);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd < 0) {
     errno = error;
@@ -101,10 +127,6 @@ std::FILE* create_file_beside(const char* path, std::string& name) {
     errno = error;
   }
   return stream;
-}
-
-void keep_on_signal() {
-  armed = 0;
 }
 
 void hold_signals(bool hold) {

@@ -17,19 +17,17 @@
 #include <cstring>
 
 #include "platform/file_replacement.h"
+#include "platform/file_replacement_native.h"
 
 namespace varn {
 namespace {
 
-constexpr std::size_t PATH_CAPACITY = 4096;
-char signal_path[PATH_CAPACITY];
-volatile sig_atomic_t armed = 0;
 bool handlers_installed = false;
 
 const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK};
 
 extern "C" void remove_and_die(int sig) {
-  if (armed) DeleteFileA(signal_path);
+  if (const char* path = file_to_remove_on_signal()) DeleteFileA(path);
   signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -100,7 +98,7 @@ std::FILE* create_file_beside(const char* path, std::string& name) {
     std::snprintf(leaf, sizeof leaf, "varn%05x%03x.tmp",
                   static_cast<unsigned>(_getpid()) & 0xfffffu, serial++ & 0xfffu);
     name = directory + leaf;
-    armed = 0;
+    keep_on_signal();
     handle = CreateFileA(name.c_str(), GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -110,10 +108,7 @@ std::FILE* create_file_beside(const char* path, std::string& name) {
     errno = errno_of(GetLastError());
     return nullptr;
   }
-  if (name.size() < PATH_CAPACITY) {
-    std::memcpy(signal_path, name.c_str(), name.size() + 1);
-    armed = 1;
-  }
+  remove_on_signal(name);
   // Text or binary as every other file (platform/stream_modes.h).
   int mode = (_fmode & _O_BINARY) != 0 ? _O_BINARY : _O_TEXT;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | mode);
@@ -130,10 +125,6 @@ std::FILE* create_file_beside(const char* path, std::string& name) {
     errno = error;
   }
   return stream;
-}
-
-void keep_on_signal() {
-  armed = 0;
 }
 
 void hold_signals(bool) {}

@@ -1,13 +1,9 @@
-// reserve_standard_descriptors: the null device on any closed standard descriptor; the queries
-// on what the standard descriptors are (POSIX; the Windows twin is
-// standard_descriptors_windows.cpp).
-#ifndef _WIN32
+// reserve_standard_descriptors: the null device on any closed standard descriptor, for both
+// systems; and the POSIX side of the descriptor services and of the queries on what the standard
+// descriptors are (the Windows twin is standard_descriptors_windows.cpp).
 #include "platform/standard_descriptors.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/standard_descriptors_native.h"
 
 namespace varn {
 
@@ -20,20 +16,40 @@ bool reserved[3];
 
 void reserve_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open returns the lowest free descriptor, which is `fd` itself since the lower ones are open.
-    int flags = fd == 0 ? O_WRONLY : O_RDONLY;
-    int opened = open("/dev/null", flags);
+    if (!native_descriptor_closed(fd)) continue;
+    // The new descriptor is the lowest free one, which is `fd` itself since the lower ones are
+    // open. The direction that can never succeed keeps every use failing.
+    int opened = native_open_null_device(fd == 0);
     reserved[fd] = opened != -1;
-    if (opened != -1 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
+    if (opened != -1 && opened != fd) native_move_descriptor(opened, fd);
   }
 }
 
 bool standard_descriptor_reserved(int fd) {
   return fd >= 0 && fd <= 2 && reserved[fd];
+}
+
+}  // namespace varn
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace varn {
+
+bool native_descriptor_closed(int fd) {
+  return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
+int native_open_null_device(bool write_only) {
+  return open("/dev/null", write_only ? O_WRONLY : O_RDONLY);
+}
+
+void native_move_descriptor(int from, int to) {
+  dup2(from, to);
+  close(from);
 }
 
 bool descriptor_is_terminal(int fd) {

@@ -1,50 +1,35 @@
-// reserve_standard_descriptors on Windows: the null device (NUL) on any standard descriptor that
-// has no system handle behind it; a terminal is a console.
+// The Windows side of the descriptor services behind reserve_standard_descriptors (the null
+// device is NUL; a descriptor without a system handle counts as closed) and of the queries on the
+// standard descriptors: a terminal is a console.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include "platform/standard_descriptors.h"
+#include "platform/standard_descriptors_native.h"
 
 namespace varn {
 
-namespace {
-
-// The descriptors reserve_standard_descriptors occupied.
-bool reserved[3];
-
-bool has_handle(int fd) {
+bool native_descriptor_closed(int fd) {
   intptr_t handle = _get_osfhandle(fd);
-  return handle != -1 && handle != -2;  // -2: a standard stream the process was started without
+  return handle == -1 || handle == -2;  // -2: a standard stream the process was started without
 }
 
-}  // namespace
-
-void reserve_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (has_handle(fd)) continue;
-    // As on POSIX, the direction that can never succeed keeps every use failing.
-    int flags = fd == 0 ? _O_WRONLY : _O_RDONLY;
-    int opened = _open("NUL", flags);
-    reserved[fd] = opened != -1;
-    if (opened != -1 && opened != fd) {
-      _dup2(opened, fd);
-      _close(opened);
-    }
-  }
+int native_open_null_device(bool write_only) {
+  return _open("NUL", write_only ? _O_WRONLY : _O_RDONLY);
 }
 
-bool standard_descriptor_reserved(int fd) {
-  return fd >= 0 && fd <= 2 && reserved[fd];
+void native_move_descriptor(int from, int to) {
+  _dup2(from, to);
+  _close(from);
 }
 
 bool descriptor_is_terminal(int fd) {
   // A console answers GetConsoleMode; the null device, also a character device, does not.
   DWORD mode;
-  intptr_t handle = _get_osfhandle(fd);
-  return handle != -1 && handle != -2 &&
-         GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
+  return !native_descriptor_closed(fd) &&
+         GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
 }
 
 void write_standard_error_raw(const char* bytes, std::size_t len) {
