@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/ctype.h"
+#include "each_line_alone.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
 #include "script/program_model.h"
@@ -272,20 +273,8 @@ TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
       text += '\n';
       std::string block = text;
       transliterate_lines(table, reinterpret_cast<unsigned char*>(block.data()), block.size());
-      std::string expected;
-      Editor editor{};
-      line_setup(editor.pattern_space, 4);
-      for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        editor.pattern_space.used = 0;
-        line_add_bytes(editor.pattern_space, text.data() + start, end - start);
-        transliterate(editor, table);
-        expected.append(reinterpret_cast<char*>(editor.pattern_space.bytes),
-                        editor.pattern_space.used);
-        expected += '\n';
-        start = end + 1;
-      }
-      editor_release(editor);
+      const std::string expected = varn_test::edit_each_line_alone(
+          text, [&](Editor& editor) { transliterate(editor, table); });
       SCOPED_TRACE(::testing::Message() << "set " << set << " round " << round);
       ASSERT_EQ(block, expected);
       compared += 1;
