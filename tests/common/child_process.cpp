@@ -3,6 +3,7 @@
 #include "common/child_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -180,6 +181,13 @@ ChildResult run_program(const std::vector<std::string>& argv, const std::string&
                  argv.empty() ? "(nothing)" : argv[0].c_str(), std::strerror(errno));
     _exit(127);
   });
+}
+
+void expect_fatal_end(const std::function<void()>& body, const std::string& err) {
+  ChildResult r = run_in_child(body);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, err);
+  EXPECT_EQ(r.status, 4);
 }
 
 }  // namespace varn_test

@@ -18,6 +18,10 @@ struct ChildResult {
 // with status 0 if `body` returns. The parent collects both outputs and the status.
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input = "");
 
+// Runs `body` in a child and checks that it ends the run as fatal_error does: nothing on standard
+// output, exactly `err` on standard error, status 4.
+void expect_fatal_end(const std::function<void()>& body, const std::string& err);
+
 // Runs `argv[0]` (a path) with the arguments of `argv`, `input` on standard input, the current
 // environment less LC_ALL, LC_CTYPE and LANG (they would choose varn's default character set) plus
 // `env` ("NAME=value"; "NAME" alone removes NAME), in directory `cwd` when it is not empty.

@@ -18,8 +18,8 @@ namespace varn {
 namespace {
 
 using varn_test::ChildResult;
-using varn_test::run_in_child;
 using varn_test::read_file;
+using varn_test::run_in_child;
 using varn_test::ScratchDir;
 
 TEST(StreamName, NamesStandardRegisteredAndUnknownStreams) {
@@ -120,10 +120,7 @@ TEST(CheckedIo, FailuresEndTheRunWithTheirMessages) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ChildResult r = run_in_child(c.body);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 4);
+    varn_test::expect_fatal_end(c.body, c.err);
   }
 }
 

@@ -121,10 +121,7 @@ TEST(CheckedMemory, ExhaustedHeapEndsTheRunWithItsMessage) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ChildResult r = run_in_child(c.body);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 4);
+    varn_test::expect_fatal_end(c.body, c.err);
   }
 }
 
