@@ -106,49 +106,58 @@ bool new_copy_appears(const std::string& dir, const std::string& original) {
   return false;
 }
 
-TEST(Unbuffered, AnswersEachLineBeforeTheNextArrives) {
-  // Each line is written only after the answer to the one before has been read back: a run that
-  // waited for more input or kept its output in a buffer would stall here.
-  LiveRun run = start({"-u", "p"}, "");
-  ASSERT_GT(run.pid, 0);
-  write_all(run.to_child, "a\n");
-  EXPECT_EQ(read_for(run.from_child, 4, 5), "a\na\n");
-  write_all(run.to_child, "b\n");
-  EXPECT_EQ(read_for(run.from_child, 4, 5), "b\nb\n");
-  close(run.to_child);
-  EXPECT_EQ(read_for(run.from_child, 1, 5), "");
-  close(run.from_child);
-  EXPECT_EQ(wait_status(run.pid), 0);
-}
+// One exchange with a run under -u: `write` is sent to its standard input ("" closes it), then
+// `answer` must come back on its standard output within 5 seconds; after the close, nothing
+// more may follow it.
+struct LiveStep {
+  std::string write;
+  std::string answer;
+};
 
-TEST(Unbuffered, CutsLinesOutOfWhatEachReadBrings) {
-  // One write holding two whole lines and the start of a third: both lines are answered without
-  // waiting for more. The third is completed by the next write, and the last line of the input
-  // keeps its missing newline.
-  LiveRun run = start({"-u", "s/^/>/"}, "");
-  ASSERT_GT(run.pid, 0);
-  write_all(run.to_child, "a\nb\nc");
-  EXPECT_EQ(read_for(run.from_child, 6, 5), ">a\n>b\n");
-  write_all(run.to_child, "d\ne");
-  EXPECT_EQ(read_for(run.from_child, 4, 5), ">cd\n");
-  close(run.to_child);
-  EXPECT_EQ(read_for(run.from_child, 3, 5), ">e");
-  close(run.from_child);
-  EXPECT_EQ(wait_status(run.pid), 0);
-}
+struct LiveCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<LiveStep> steps;
+};
 
-TEST(Unbuffered, AnswersNulSeparatedLinesAndTheLineBeforeNToo) {
-  // Under -z a line ends at its NUL, not at a newline. The n command writes its line before it
-  // waits for the next one.
-  LiveRun run = start({"-u", "-z", "n;s/^/>/"}, "");
-  ASSERT_GT(run.pid, 0);
-  write_all(run.to_child, std::string("a\nb\0", 4));
-  EXPECT_EQ(read_for(run.from_child, 4, 5), std::string("a\nb\0", 4));
-  write_all(run.to_child, std::string("c\0", 2));
-  EXPECT_EQ(read_for(run.from_child, 3, 5), std::string(">c\0", 3));
-  close(run.to_child);
-  close(run.from_child);
-  EXPECT_EQ(wait_status(run.pid), 0);
+TEST(Unbuffered, AnswersWhatEachWriteBringsBeforeTheNext) {
+  const LiveCase cases[] = {
+      // Each line is written only after the answer to the one before has been read back: a run
+      // that waited for more input or kept its output in a buffer would stall here.
+      {"each line before the next arrives",
+       {"-u", "p"},
+       {{"a\n", "a\na\n"}, {"b\n", "b\nb\n"}, {"", ""}}},
+      // One write holding two whole lines and the start of a third: both lines are answered
+      // without waiting for more. The third is completed by the next write, and the last line of
+      // the input keeps its missing newline.
+      {"lines cut out of what each read brings",
+       {"-u", "s/^/>/"},
+       {{"a\nb\nc", ">a\n>b\n"}, {"d\ne", ">cd\n"}, {"", ">e"}}},
+      // Under -z a line ends at its NUL, not at a newline. The n command writes its line before
+      // it waits for the next one.
+      {"NUL-separated lines and the line before n",
+       {"-u", "-z", "n;s/^/>/"},
+       {{std::string("a\nb\0", 4), std::string("a\nb\0", 4)},
+        {std::string("c\0", 2), std::string(">c\0", 3)},
+        {"", ""}}},
+  };
+  for (const LiveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveRun run = start(c.args, "");
+    ASSERT_GT(run.pid, 0);
+    for (const LiveStep& step : c.steps) {
+      if (step.write.empty()) {
+        close(run.to_child);
+        // One byte more than the answer: the read waits for the end of the output.
+        EXPECT_EQ(read_for(run.from_child, step.answer.size() + 1, 5), step.answer);
+      } else {
+        write_all(run.to_child, step.write);
+        EXPECT_EQ(read_for(run.from_child, step.answer.size(), 5), step.answer);
+      }
+    }
+    close(run.from_child);
+    EXPECT_EQ(wait_status(run.pid), 0);
+  }
 }
 
 TEST(InPlace, SignalInTheMiddleLeavesTheOriginalAndNoCopy) {
