@@ -21,13 +21,10 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
     for (const FlagCase& f : flag_cases) {
       for (int n = 0; n < 60; ++n) {
         const std::string pattern = PatternMaker(a, (f.cflags & REG_EXTENDED) != 0, &rng).make();
-        SCOPED_TRACE(std::string(a.name) + ", " + f.name + ", pattern \"" + printable(pattern) +
-                     "\"");
-        // Two compilations of the pattern, so that each search rewrites its own program.
-        varn_test::Compiled plain_re(pattern, f.cflags);
-        varn_test::Compiled planned_re(pattern, f.cflags);
-        ASSERT_EQ(plain_re.code, planned_re.code);
-        if (plain_re.code != REG_SUCCESS) continue;
+        SCOPED_TRACE(case_label(a, f.name, pattern));
+        CompiledTwice re(pattern, f.cflags);
+        ASSERT_EQ(re.plain.code, re.planned.code);
+        if (re.plain.code != REG_SUCCESS) continue;
         ++patterns;
         // Mostly short subjects; long lines for patterns without groups, whose repeated
         // groups could take exponential time to backtrack over a long line.
@@ -38,7 +35,7 @@ TEST(DifferentialSearch, PlannedSearchEqualsPlainSearch) {
               k < 10 ? std::uniform_int_distribution<std::size_t>(0, grouped ? 8 : 12)(rng)
                      : 150 + k * 20;
           const std::string s = make_subject(a, &rng, pieces);
-          compared += compare_all(&plain_re.buf, &planned_re.buf, s, f.eflags, f.nmatch);
+          compared += compare_all(&re.plain.buf, &re.planned.buf, s, f.eflags, f.nmatch);
           if (HasFailure()) return;
         }
       }
@@ -85,16 +82,14 @@ TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
     for (const FlagCase& f : flag_cases) {
       if ((f.cflags & REG_EXTENDED) != 0) continue;
       for (const char* pattern : patterns) {
-        SCOPED_TRACE(std::string(a.name) + ", " + f.name + ", pattern \"" + printable(pattern) +
-                     "\"");
-        varn_test::Compiled plain_re(pattern, f.cflags);
-        varn_test::Compiled planned_re(pattern, f.cflags);
+        SCOPED_TRACE(case_label(a, f.name, pattern));
+        CompiledTwice re(pattern, f.cflags);
         // 95 5C ends in a backslash outside Shift_JIS: an error in every compilation.
-        ASSERT_EQ(plain_re.code, planned_re.code);
-        if (plain_re.code != REG_SUCCESS) continue;
+        ASSERT_EQ(re.plain.code, re.planned.code);
+        if (re.plain.code != REG_SUCCESS) continue;
         for (int k = 0; k < 12; ++k) {
           const std::size_t pieces = k < 10 ? 4 * static_cast<std::size_t>(k) : 300;
-          compare_all(&plain_re.buf, &planned_re.buf, make_subject(a, &rng, pieces), f.eflags,
+          compare_all(&re.plain.buf, &re.planned.buf, make_subject(a, &rng, pieces), f.eflags,
                       f.nmatch);
           if (HasFailure()) return;
         }
@@ -173,16 +168,15 @@ TEST(DifferentialSearch, PlanBuiltAfterMatchingEqualsPlainSearch) {
     CtypeGuard ctype(a.ctype);
     for (int n = 0; n < 150; ++n) {
       const std::string pattern = PatternMaker(a, false, &rng).make();
-      SCOPED_TRACE(std::string(a.name) + ", pattern \"" + printable(pattern) + "\"");
-      varn_test::Compiled plain_re(pattern, 0);
-      varn_test::Compiled planned_re(pattern, 0);
-      if (plain_re.code != REG_SUCCESS) continue;
+      SCOPED_TRACE(case_label(a, nullptr, pattern));
+      CompiledTwice re(pattern, 0);
+      if (re.plain.code != REG_SUCCESS) continue;
       const std::string warm = make_subject(a, &rng, 20);
-      run(&planned_re.buf, warm, false, 0, 0, 10, true);  // plain: matches, builds no plan
-      run(&plain_re.buf, warm, false, 0, 0, 10, true);
+      run(&re.planned.buf, warm, false, 0, 0, 10, true);  // plain: matches, builds no plan
+      run(&re.plain.buf, warm, false, 0, 0, 10, true);
       for (int k = 0; k < 6; ++k) {
         const std::string s = make_subject(a, &rng, 10);
-        compare_all(&plain_re.buf, &planned_re.buf, s, 0, 10);
+        compare_all(&re.plain.buf, &re.planned.buf, s, 0, 10);
         if (HasFailure()) return;
       }
     }

@@ -267,6 +267,23 @@ inline std::string printable(const std::string& s) {
   return out;
 }
 
+// The trace label of one generated case: the alphabet, the flag case (when there is one) and the
+// pattern in printable form.
+inline std::string case_label(const Alphabet& a, const char* flags, const std::string& pattern) {
+  std::string label = a.name;
+  if (flags != nullptr) label = label + ", " + flags;
+  return label + ", pattern \"" + printable(pattern) + "\"";
+}
+
+// A pattern compiled twice, so that the plain and the planned search each rewrite a program of
+// their own.
+struct CompiledTwice {
+  Compiled plain;
+  Compiled planned;
+  CompiledTwice(const std::string& pattern, int cflags)
+      : plain(pattern, cflags), planned(pattern, cflags) {}
+};
+
 // One call, plain (`plain`) or planned, into an Outcome whose untouched registers keep -7.
 inline Outcome run(const PatternBuffer* re, const std::string& s, bool at, std::size_t start,
                    int eflags, std::size_t nmatch, bool plain) {
