@@ -13,6 +13,7 @@
 #include "exec/open_input.h"
 #include "exec/output.h"
 #include "platform/available_read.h"
+#include "platform/memory_search.h"
 #include "platform/stream_checks.h"
 #include "platform/stream_seek.h"
 #include "support/checked_io.h"
@@ -95,11 +96,10 @@ bool find_last_line_start(Editor& editor, std::uint64_t floor, std::uint64_t end
     const auto n = static_cast<std::size_t>(hi - lo);
     if (!seek_stream(editor.input.stream, lo)) return false;
     if (read_checked(in.bytes, 1, n, editor.input.stream) != n) return false;
-    for (std::size_t i = n; i > 0; --i) {
-      if (in.bytes[i - 1] == eol) {
-        *start = lo + i;
-        return true;
-      }
+    const unsigned char* hit = find_last_byte(in.bytes, n, eol);
+    if (hit != nullptr) {
+      *start = lo + static_cast<std::uint64_t>(hit - in.bytes) + 1;
+      return true;
     }
     hi = lo;
   }
