@@ -195,28 +195,26 @@ TEST(InputStream, AssemblesLinesAcrossBlocks) {
   std::string l3(10 * 1024 * 1024, 'c');
   l3[5000000] = 'M';
   std::string path = dir.write("long", l1 + "\n" + l2 + "\n" + l3 + "\nend");
-  varn_test::ChildResult r = varn_test::run_in_child([&] {
-    const char* names[] = {path.c_str(), nullptr};
-    Editor editor;
-    editor_setup(editor);
-    input_begin(editor, names);
-    const InputState& input = editor.input;
-    const LineBuffer& pattern_space = editor.pattern_space;
-    std::string out;
-    while (next_line(editor, false)) {
-      std::string text(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used);
-      const std::string* want = input.lines_read == 1   ? &l1
-                                : input.lines_read == 2 ? &l2
-                                : input.lines_read == 3 ? &l3
-                                                        : nullptr;
-      out += std::to_string(pattern_space.used) + (want && text == *want ? "=" : "!") +
-             (pattern_space.has_newline ? "n " : "- ");
-    }
-    std::fputs(out.c_str(), stdout);
-  });
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::to_string(READ_BLOCK_SIZE - 1) + "=n " +
-                       std::to_string(READ_BLOCK_SIZE * 3 + 5) + "=n 10485760=n 3!- ");
+  const char* names[] = {path.c_str(), nullptr};
+  Editor editor;
+  editor_setup(editor);
+  input_begin(editor, names);
+  const InputState& input = editor.input;
+  const LineBuffer& pattern_space = editor.pattern_space;
+  std::string out;
+  while (next_line(editor, false)) {
+    std::string text(reinterpret_cast<const char*>(pattern_space.bytes), pattern_space.used);
+    const std::string* want = input.lines_read == 1   ? &l1
+                              : input.lines_read == 2 ? &l2
+                              : input.lines_read == 3 ? &l3
+                                                      : nullptr;
+    out += std::to_string(pattern_space.used) + (want && text == *want ? "=" : "!") +
+           (pattern_space.has_newline ? "n " : "- ");
+  }
+  close_input(editor);
+  editor_release(editor);
+  EXPECT_EQ(out, std::to_string(READ_BLOCK_SIZE - 1) + "=n " +
+                     std::to_string(READ_BLOCK_SIZE * 3 + 5) + "=n 10485760=n 3!- ");
 }
 
 // N appends the next line after what the pattern space holds.

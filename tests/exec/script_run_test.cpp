@@ -488,5 +488,23 @@ TEST(ScriptRun, SecondRunOfOneProgramStartsAfresh) {
   EXPECT_EQ(r.out, once + once);
 }
 
+// The newline a last line without one leaves owing belongs to the run's editor: a second run in
+// the same process starts owing nothing, so its first line follows the first run's last at once.
+TEST(ScriptRun, OwedNewlineEndsWithItsRun) {
+  varn_test::ScratchDir dir;
+  const std::string path = dir.write("in", "a\nb");
+  varn_test::ChildResult r = varn_test::run_in_child([&] {
+    reset_script_compiler_for_test();
+    CommandBlock* program = finish_program(compile_script_text(nullptr, "p"));
+    const char* names[] = {path.c_str(), nullptr};
+    autoprint_off = true;
+    process_input(*program, names);
+    process_input(*program, names);
+    std::fflush(stdout);
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\nba\nb");
+}
+
 }  // namespace
 }  // namespace varn
