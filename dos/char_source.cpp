@@ -8,57 +8,56 @@ namespace varn {
 
 namespace {
 
-void push(SourceFrame frame) {
+void push(DosContext& ctx, SourceFrame frame) {
   auto* fresh = static_cast<SourceFrame*>(cmdline_alloc(sizeof(SourceFrame)));
   *fresh = frame;
-  fresh->below = dos_context.source_top;
-  dos_context.source_top = fresh;
+  fresh->below = ctx.source_top;
+  ctx.source_top = fresh;
 }
 
-void pop() {
-  SourceFrame* old = dos_context.source_top;
-  dos_context.source_top = old->below;
+void pop(DosContext& ctx) {
+  SourceFrame* old = ctx.source_top;
+  ctx.source_top = old->below;
   if (old->kind == SOURCE_STREAM) std::fclose(old->stream);
   cmdline_free(old);
 }
 
 }  // namespace
 
-void push_source_stream(std::FILE* stream) {
-  push({SOURCE_STREAM, nullptr, stream, nullptr});
+void push_source_stream(DosContext& ctx, std::FILE* stream) {
+  push(ctx, {SOURCE_STREAM, nullptr, stream, nullptr});
 }
 
-void push_source_text(const char* text) {
-  push({SOURCE_TEXT, nullptr, nullptr, text});
+void push_source_text(DosContext& ctx, const char* text) {
+  push(ctx, {SOURCE_TEXT, nullptr, nullptr, text});
 }
 
-int next_source_char() {
-  if (dos_context.pushback_char != -1) {
-    int c = dos_context.pushback_char;
-    dos_context.pushback_char = -1;
+int next_source_char(DosContext& ctx) {
+  if (ctx.pushback_char != -1) {
+    int c = ctx.pushback_char;
+    ctx.pushback_char = -1;
     return c;
   }
-  while (dos_context.source_top != nullptr) {
-    if (dos_context.source_top->kind == SOURCE_STREAM) {
-      int c = std::getc(dos_context.source_top->stream);
+  while (ctx.source_top != nullptr) {
+    if (ctx.source_top->kind == SOURCE_STREAM) {
+      int c = std::getc(ctx.source_top->stream);
       if (c != EOF) return c;
-    } else if (dos_context.source_top->kind == SOURCE_TEXT) {
-      if (*dos_context.source_top->text != '\0')
-        return static_cast<unsigned char>(*dos_context.source_top->text++);
+    } else if (ctx.source_top->kind == SOURCE_TEXT) {
+      if (*ctx.source_top->text != '\0') return static_cast<unsigned char>(*ctx.source_top->text++);
     } else {
       return -1;
     }
-    pop();
+    pop(ctx);
   }
   return -1;
 }
 
-void push_back_char(int c) {
-  dos_context.pushback_char = c;
+void push_back_char(DosContext& ctx, int c) {
+  ctx.pushback_char = c;
 }
 
-bool sources_left() {
-  return dos_context.source_top != nullptr || dos_context.pushback_char != -1;
+bool sources_left(DosContext& ctx) {
+  return ctx.source_top != nullptr || ctx.pushback_char != -1;
 }
 
 }  // namespace varn

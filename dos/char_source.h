@@ -7,6 +7,8 @@
 
 namespace varn {
 
+struct DosContext;
+
 enum SourceKind : std::uint16_t { SOURCE_STREAM = 1, SOURCE_TEXT = 2 };
 
 struct SourceFrame {
@@ -17,18 +19,18 @@ struct SourceFrame {
 };
 
 // Pushes a stream (kind SOURCE_STREAM) or a terminated text (kind SOURCE_TEXT) on the stack.
-void push_source_stream(std::FILE* stream);
-void push_source_text(const char* text);
+void push_source_stream(DosContext& ctx, std::FILE* stream);
+void push_source_text(DosContext& ctx, const char* text);
 
 // The next byte (0..255): the pushed-back one if any, else from the top source. A finished
 // source is closed and popped and reading goes on below, so the end of a response file does not
 // end a word. -1 when every source is exhausted.
-int next_source_char();
+int next_source_char(DosContext& ctx);
 
 // Fills the single push-back slot with `c` (-1 empties it).
-void push_back_char(int c);
+void push_back_char(DosContext& ctx, int c);
 
 // Whether a source or a pushed-back character is left.
-bool sources_left();
+bool sources_left(DosContext& ctx);
 
 }  // namespace varn

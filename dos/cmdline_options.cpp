@@ -5,15 +5,15 @@
 
 namespace varn {
 
-std::uint32_t cmdline_options_modify(std::uint32_t mask, std::uint32_t value) {
-  std::uint32_t old = dos_context.options;
-  dos_context.options = (old & ~mask) | value;
+std::uint32_t cmdline_options_modify(DosContext& ctx, std::uint32_t mask, std::uint32_t value) {
+  std::uint32_t old = ctx.options;
+  ctx.options = (old & ~mask) | value;
   return old;
 }
 
-std::uint32_t cmdline_options_set(std::uint32_t word) {
-  std::uint32_t old = dos_context.options;
-  dos_context.options = word;
+std::uint32_t cmdline_options_set(DosContext& ctx, std::uint32_t word) {
+  std::uint32_t old = ctx.options;
+  ctx.options = word;
   return old;
 }
 

@@ -6,6 +6,8 @@
 
 namespace varn {
 
+struct DosContext;
+
 // DOS attribute mask for directory searches (read-only 0x01, hidden 0x02, system 0x04, dir 0x10).
 constexpr std::uint32_t OPT_SEARCH_ATTRIBUTES = 0x000000FF;
 constexpr std::uint32_t OPT_DOT_RULES = 0x00000100;         // '.' matched only by '.'
@@ -23,12 +25,12 @@ constexpr std::uint32_t OPT_STRIP_EXTENSION = 0x00400000;   // program path lose
 // lower case, response files and the three program-path rules.
 constexpr std::uint32_t CMDLINE_OPTIONS_DEFAULT = 0x00707215;
 
-// The option word in force is dos_context.options (dos/dos_context.h).
+// The option word in force is the context's `options` (dos/dos_context.h).
 
 // Sets the bits of `mask` to those of `value`: new = (old & ~mask) | value. Returns the old word.
-std::uint32_t cmdline_options_modify(std::uint32_t mask, std::uint32_t value);
+std::uint32_t cmdline_options_modify(DosContext& ctx, std::uint32_t mask, std::uint32_t value);
 
 // Replaces the whole word; returns the old one.
-std::uint32_t cmdline_options_set(std::uint32_t word);
+std::uint32_t cmdline_options_set(DosContext& ctx, std::uint32_t word);
 
 }  // namespace varn

@@ -46,12 +46,11 @@ std::FILE* open_response_file(const char* name) {
 // descriptor limit stops it: it used to be read until memory ran out. The word that would open one
 // more stays as it is.
 constexpr std::size_t MAX_RESPONSE_FILES = 1000;
-std::size_t response_files_read = 0;
 
-std::FILE* open_next_response_file(const char* name) {
-  if (response_files_read >= MAX_RESPONSE_FILES) return nullptr;
+std::FILE* open_next_response_file(DosContext& ctx, const char* name) {
+  if (ctx.response_files_read >= MAX_RESPONSE_FILES) return nullptr;
   std::FILE* stream = open_response_file(name);
-  if (stream != nullptr) ++response_files_read;
+  if (stream != nullptr) ++ctx.response_files_read;
   return stream;
 }
 
@@ -70,12 +69,12 @@ struct WordBuffer {
 };
 
 // Reads words from the source stack until every source is exhausted and appends them to `list`.
-void collect_words(WordList& list) {
+void collect_words(DosContext& ctx, WordList& list) {
   WordBuffer word{static_cast<char*>(cmdline_alloc(WORD_START)), 0, WORD_START};
   for (;;) {
     int c;
     do {
-      c = next_source_char();
+      c = next_source_char(ctx);
     } while (is_blank(c));
     if (c == -1) break;
 
@@ -87,9 +86,9 @@ void collect_words(WordList& list) {
       bool reread = false;
       if (c == 0) {
         // A zero byte (only a response file can hold one) cannot live in a word: it is dropped.
-      } else if (dos_context.lead_bytes[c]) {
+      } else if (ctx.lead_bytes[c]) {
         word.store(c);
-        int second = next_source_char();
+        int second = next_source_char(ctx);
         if (second == -1 || second == 0) {
           c = second;
           reread = true;
@@ -104,7 +103,7 @@ void collect_words(WordList& list) {
       } else if (quote == 0 && (c == '\'' || c == '"')) {
         quote = c;
       } else if (c == '\\') {
-        int after = next_source_char();
+        int after = next_source_char(ctx);
         if (after == '"' || after == '\'') {
           word.store(after);
         } else {
@@ -115,20 +114,20 @@ void collect_words(WordList& list) {
       } else {
         word.store(c);
       }
-      if (!reread) c = next_source_char();
+      if (!reread) c = next_source_char(ctx);
       if (c == -1) break;
       if (quote == 0 && is_blank(c)) break;
     }
     word.data[word.len] = '\0';
 
-    if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && at_sign) {
-      if (std::FILE* stream = open_next_response_file(word.data + 1)) {
-        push_source_stream(stream);
+    if ((ctx.options & OPT_RESPONSE_FILES) != 0 && at_sign) {
+      if (std::FILE* stream = open_next_response_file(ctx, word.data + 1)) {
+        push_source_stream(ctx, stream);
         continue;
       }
     }
     if (expand) {
-      WordList names = expand_pattern(word.data);
+      WordList names = expand_pattern(ctx, word.data);
       for (std::size_t i = 0; i < names.count; ++i) word_list_append(list, names.words[i]);
       cmdline_free(names.words);
     } else {
@@ -146,53 +145,53 @@ void deliver(WordList& list, int* count, char*** vector) {
 
 }  // namespace
 
-void split_command_line(const char* text, int* count, char*** vector) {
-  ensure_dos_lead_bytes();
+void split_command_line(DosContext& ctx, const char* text, int* count, char*** vector) {
+  ensure_dos_lead_bytes(ctx);
   WordList list = word_list_new();
-  response_files_read = 0;
-  push_source_text(text);
-  collect_words(list);
+  ctx.response_files_read = 0;
+  push_source_text(ctx, text);
+  collect_words(ctx, list);
   deliver(list, count, vector);
 }
 
-char* program_path_from(const char* path) {
-  ensure_dos_lead_bytes();
+char* program_path_from(DosContext& ctx, const char* path) {
+  ensure_dos_lead_bytes(ctx);
   std::size_t len = std::strlen(path);
   char* text = cmdline_copy(path, len);
   std::ptrdiff_t last_dot = -1;
   for (std::size_t i = 0; i < len; ++i) {
     const auto* p = reinterpret_cast<const unsigned char*>(text + i);
-    if (starts_double_byte(p)) {
+    if (starts_double_byte(ctx, p)) {
       ++i;
       continue;
     }
     char& c = text[i];
-    if ((dos_context.options & OPT_LOWER_PROGRAM) != 0 && c >= 'A' && c <= 'Z') {
+    if ((ctx.options & OPT_LOWER_PROGRAM) != 0 && c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c - 'A' + 'a');
     }
     if (c == '.') {
       last_dot = static_cast<std::ptrdiff_t>(i);
     } else if (c == '/' || c == '\\') {
       last_dot = -1;
-      if ((dos_context.options & OPT_SLASH_PROGRAM) != 0) c = '/';
+      if ((ctx.options & OPT_SLASH_PROGRAM) != 0) c = '/';
     }
   }
-  if ((dos_context.options & OPT_STRIP_EXTENSION) != 0 && last_dot > 0 &&
+  if ((ctx.options & OPT_STRIP_EXTENSION) != 0 && last_dot > 0 &&
       static_cast<std::size_t>(last_dot) != len - 1) {
     text[last_dot] = '\0';
   }
   return text;
 }
 
-void build_arguments(int* count, char*** vector) {
-  ensure_dos_lead_bytes();
-  if ((dos_context.options & OPT_CMDLINE_VAR) != 0 && std::getenv("CMDLINE") != nullptr &&
+void build_arguments(DosContext& ctx, int* count, char*** vector) {
+  ensure_dos_lead_bytes(ctx);
+  if ((ctx.options & OPT_CMDLINE_VAR) != 0 && std::getenv("CMDLINE") != nullptr &&
       std::getenv("NOCMDLINE") == nullptr) {
-    split_command_line(std::getenv("CMDLINE"), count, vector);
+    split_command_line(ctx, std::getenv("CMDLINE"), count, vector);
     return;
   }
   WordList list = word_list_new();
-  response_files_read = 0;
+  ctx.response_files_read = 0;
   if (const char* tail = raw_command_tail()) {
     // The system hands over the raw command line: the program path is one word (a Windows path
     // may hold blanks), and the tail is split, with response files and wildcards, as a DOS
@@ -205,24 +204,24 @@ void build_arguments(int* count, char*** vector) {
       path = static_cast<char*>(cmdline_realloc(path, size));
     }
     path[len] = '\0';
-    word_list_append(list, program_path_from(len > 0 ? path : "varn"));
+    word_list_append(list, program_path_from(ctx, len > 0 ? path : "varn"));
     cmdline_free(path);
-    push_source_text(tail);
-    collect_words(list);
+    push_source_text(ctx, tail);
+    collect_words(ctx, list);
     deliver(list, count, vector);
     return;
   }
   char** given = *vector;
   int given_count = *count;
   // A process may be started without even its own name; "varn" stands in for it then.
-  word_list_append(list,
-                   program_path_from(given_count > 0 && given[0] != nullptr ? given[0] : "varn"));
+  word_list_append(
+      list, program_path_from(ctx, given_count > 0 && given[0] != nullptr ? given[0] : "varn"));
   for (int i = 1; i < given_count; ++i) {
     const char* word = given[i];
-    if ((dos_context.options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {
-      if (std::FILE* stream = open_next_response_file(word + 1)) {
-        push_source_stream(stream);
-        collect_words(list);
+    if ((ctx.options & OPT_RESPONSE_FILES) != 0 && word[0] == '@') {
+      if (std::FILE* stream = open_next_response_file(ctx, word + 1)) {
+        push_source_stream(ctx, stream);
+        collect_words(ctx, list);
         continue;
       }
     }

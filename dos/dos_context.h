@@ -1,9 +1,11 @@
 // The run state of the command-line rebuilding in one record: the code page's lead bytes, the
-// option word, the stack of character sources and the active directory search. Every file of
-// dos/ keeps its state here and nowhere else, so a test can start from a fresh record.
+// option word, the stack of character sources, the active directory search and the count of
+// response files read. Every file of dos/ keeps its state here and nowhere else and takes the
+// record as a parameter: the start-up makes one for the run, and each test starts from a fresh one.
 // Tests: tests/dos/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dos/char_source.h"
@@ -21,9 +23,7 @@ struct DosContext {
   int pushback_char = -1;                           // the pushed-back byte, or -1
   DirectoryListing* search = nullptr;   // the one active directory search (dos/directory_search.h)
   std::uint32_t search_attributes = 0;  // and its attributes
+  std::size_t response_files_read = 0;  // for the command line being split (dos/command_line.h)
 };
-
-// The one context of the run.
-extern DosContext dos_context;
 
 }  // namespace varn

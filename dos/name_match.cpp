@@ -19,9 +19,9 @@ struct Unit {
   std::size_t len;
 };
 
-Unit unit_at(const char* text) {
+Unit unit_at(const DosContext& ctx, const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
-  if (starts_double_byte(p)) return {static_cast<unsigned>(p[0]) * 256u + p[1], 2};
+  if (starts_double_byte(ctx, p)) return {static_cast<unsigned>(p[0]) * 256u + p[1], 2};
   unsigned c = p[0];
   if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
   return {c, 1};
@@ -32,6 +32,7 @@ Unit unit_at(const char* text) {
 constexpr std::size_t MEMO_LIMIT = std::size_t{1} << 20;
 
 struct Matcher {
+  const DosContext* ctx;  // its lead bytes
   bool dot_rules;
   // The places where the rest of the pattern was tried after a star and failed, one flag per pair
   // of name and pattern positions (null: no memo). A try depends on nothing but the two positions,
@@ -54,11 +55,11 @@ struct Matcher {
       if (*pattern == '\0') return false;
       if (!first && *pattern == ']') break;
       first = false;
-      Unit low = unit_at(pattern);
+      Unit low = unit_at(*ctx, pattern);
       pattern += low.len;
       Unit high = low;
       if (pattern[0] == '-' && pattern[1] != ']' && pattern[1] != '\0') {
-        high = unit_at(pattern + 1);
+        high = unit_at(*ctx, pattern + 1);
         pattern += 1 + high.len;
       }
       if (dot_rules && (low.value == '.' || high.value == '.')) return false;
@@ -81,7 +82,7 @@ struct Matcher {
       while (first || (*pattern != ',' && *pattern != '}')) {
         if (*pattern == '\0') return false;
         first = false;
-        Unit p = unit_at(pattern);
+        Unit p = unit_at(*ctx, pattern);
         pattern += p.len;
         if (dot_rules && p.value == '.') return false;
         if (!equal) continue;
@@ -89,7 +90,7 @@ struct Matcher {
           equal = false;
           continue;
         }
-        Unit u = unit_at(n);
+        Unit u = unit_at(*ctx, n);
         if (u.value != p.value) {
           equal = false;
         } else {
@@ -124,7 +125,7 @@ struct Matcher {
           return *name == '\0';
         case '?':
           if (*name == '\0' || at_dot(name)) return false;
-          name += unit_at(name).len;
+          name += unit_at(*ctx, name).len;
           ++pattern;
           break;
         case '*':
@@ -133,7 +134,7 @@ struct Matcher {
           for (;;) {
             if (match_rest(name, pattern)) return true;
             if (*name == '\0' || at_dot(name)) return false;
-            name += unit_at(name).len;
+            name += unit_at(*ctx, name).len;
           }
         case '.':
           if (!dot_rules) goto ordinary;
@@ -147,7 +148,7 @@ struct Matcher {
         case '[': {
           if (*name == '\0' || at_dot(name)) return false;
           ++pattern;
-          Unit u = unit_at(name);
+          Unit u = unit_at(*ctx, name);
           bool accepted = false;
           if (!bracket(pattern, u.value, accepted) || !accepted) return false;
           name += u.len;
@@ -164,8 +165,8 @@ struct Matcher {
         default:
         ordinary : {
           if (*name == '\0') return false;
-          Unit p = unit_at(pattern);
-          Unit u = unit_at(name);
+          Unit p = unit_at(*ctx, pattern);
+          Unit u = unit_at(*ctx, name);
           if (p.value != u.value) return false;
           pattern += p.len;
           name += u.len;
@@ -178,11 +179,11 @@ struct Matcher {
 
 }  // namespace
 
-bool match_name(const char* name, const char* pattern) {
-  ensure_dos_lead_bytes();
+bool match_name(DosContext& ctx, const char* name, const char* pattern) {
+  ensure_dos_lead_bytes(ctx);
   std::size_t name_len = std::strlen(name);
   std::size_t pattern_len = std::strlen(pattern);
-  Matcher matcher{(dos_context.options & OPT_DOT_RULES) != 0, name, pattern, pattern_len + 1,
+  Matcher matcher{&ctx,   (ctx.options & OPT_DOT_RULES) != 0, name, pattern, pattern_len + 1,
                   nullptr};
   if (std::strchr(pattern, '*') != nullptr && name_len < MEMO_LIMIT &&
       (name_len + 1) <= MEMO_LIMIT / (pattern_len + 1)) {
@@ -193,10 +194,10 @@ bool match_name(const char* name, const char* pattern) {
   return matches;
 }
 
-bool has_wildcard(const char* text) {
-  ensure_dos_lead_bytes();
+bool has_wildcard(DosContext& ctx, const char* text) {
+  ensure_dos_lead_bytes(ctx);
   for (const char* p = text; *p != '\0'; ++p) {
-    if (starts_double_byte(reinterpret_cast<const unsigned char*>(p))) {
+    if (starts_double_byte(ctx, reinterpret_cast<const unsigned char*>(p))) {
       ++p;
     } else if (std::strchr("*?[{", *p) != nullptr) {
       return true;
@@ -205,13 +206,13 @@ bool has_wildcard(const char* text) {
   return false;
 }
 
-std::ptrdiff_t last_separator(const char* text, std::size_t len) {
-  ensure_dos_lead_bytes();
+std::ptrdiff_t last_separator(DosContext& ctx, const char* text, std::size_t len) {
+  ensure_dos_lead_bytes(ctx);
   std::ptrdiff_t slash = -1;
   std::ptrdiff_t colon = -1;
   for (std::size_t i = 0; i < len; ++i) {
     const auto* p = reinterpret_cast<const unsigned char*>(text + i);
-    if (dos_context.lead_bytes[p[0]] && i + 1 < len && p[1] != 0) {
+    if (ctx.lead_bytes[p[0]] && i + 1 < len && p[1] != 0) {
       ++i;
     } else if (p[0] == '/' || p[0] == '\\') {
       slash = static_cast<std::ptrdiff_t>(i);
@@ -222,10 +223,10 @@ std::ptrdiff_t last_separator(const char* text, std::size_t len) {
   return slash >= 0 ? slash : colon;
 }
 
-char* lower_ascii_in_place(char* text) {
-  ensure_dos_lead_bytes();
+char* lower_ascii_in_place(DosContext& ctx, char* text) {
+  ensure_dos_lead_bytes(ctx);
   for (char* p = text; *p != '\0'; ++p) {
-    if (starts_double_byte(reinterpret_cast<const unsigned char*>(p))) {
+    if (starts_double_byte(ctx, reinterpret_cast<const unsigned char*>(p))) {
       ++p;
     } else if (*p >= 'A' && *p <= 'Z') {
       *p = static_cast<char>(*p - 'A' + 'a');

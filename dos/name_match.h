@@ -7,19 +7,21 @@
 
 namespace varn {
 
+struct DosContext;
+
 // Whether `name` as a whole matches `pattern` as a whole, under the dot rules when OPT_DOT_RULES
 // is set in the option word. Uses the lead bytes (built on first need).
-bool match_name(const char* name, const char* pattern);
+bool match_name(DosContext& ctx, const char* name, const char* pattern);
 
 // Whether `text` holds '*', '?', '[' or '{' outside the second bytes of double-byte characters.
-bool has_wildcard(const char* text);
+bool has_wildcard(DosContext& ctx, const char* text);
 
 // Position of the last separator of the first `len` bytes of `text`: the later of the last '\'
 // and the last '/', or without either the last ':'; second bytes of double-byte characters are
 // never separators. Returns -1 when there is none.
-std::ptrdiff_t last_separator(const char* text, std::size_t len);
+std::ptrdiff_t last_separator(DosContext& ctx, const char* text, std::size_t len);
 
 // Turns A to Z into a to z outside double-byte characters; returns `text`.
-char* lower_ascii_in_place(char* text);
+char* lower_ascii_in_place(DosContext& ctx, char* text);
 
 }  // namespace varn

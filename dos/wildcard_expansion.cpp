@@ -35,16 +35,16 @@ int compare_entries(const char* a, const char* b) {
   return std::strcmp(a, b);
 }
 
-WordList expand_pattern(const char* pattern) {
-  ensure_dos_lead_bytes();
-  std::uint32_t attributes = dos_context.options & OPT_SEARCH_ATTRIBUTES;
+WordList expand_pattern(DosContext& ctx, const char* pattern) {
+  ensure_dos_lead_bytes(ctx);
+  std::uint32_t attributes = ctx.options & OPT_SEARCH_ATTRIBUTES;
   std::size_t len = std::strlen(pattern);
 
   // A final separator other than ':' asks for directories; the separator before it then splits.
-  std::ptrdiff_t sep = last_separator(pattern, len);
+  std::ptrdiff_t sep = last_separator(ctx, pattern, len);
   if (sep >= 0 && pattern[sep] != ':' && static_cast<std::size_t>(sep) == len - 1) {
     attributes = ATTR_DIRECTORY_PART;
-    sep = last_separator(pattern, len - 1);
+    sep = last_separator(ctx, pattern, len - 1);
   }
 
   WordList directories = word_list_new();
@@ -52,9 +52,9 @@ WordList expand_pattern(const char* pattern) {
   if (sep >= 0) {
     char* directory_part = cmdline_copy(pattern, static_cast<std::size_t>(sep) + 1);
     name_pattern = cmdline_copy(pattern + sep + 1, len - static_cast<std::size_t>(sep) - 1);
-    if (pattern[sep] != ':' && has_wildcard(directory_part)) {
+    if (pattern[sep] != ':' && has_wildcard(ctx, directory_part)) {
       word_list_free(directories);
-      directories = expand_pattern(directory_part);
+      directories = expand_pattern(ctx, directory_part);
       cmdline_free(directory_part);
     } else {
       word_list_append(directories, directory_part);
@@ -65,7 +65,7 @@ WordList expand_pattern(const char* pattern) {
   }
   std::size_t name_len = std::strlen(name_pattern);
   if (name_len > 0 && (name_pattern[name_len - 1] == '/' || name_pattern[name_len - 1] == '\\') &&
-      last_separator(name_pattern, name_len) == static_cast<std::ptrdiff_t>(name_len) - 1) {
+      last_separator(ctx, name_pattern, name_len) == static_cast<std::ptrdiff_t>(name_len) - 1) {
     name_pattern[name_len - 1] = '\0';
   }
 
@@ -73,17 +73,17 @@ WordList expand_pattern(const char* pattern) {
   for (std::size_t i = 0; i < directories.count; ++i) {
     const char* directory = directories.words[i];
     std::size_t dir_len = std::strlen(directory);
-    std::ptrdiff_t dir_sep = last_separator(directory, dir_len);
+    std::ptrdiff_t dir_sep = last_separator(ctx, directory, dir_len);
     bool add_slash = dir_len > 0 && dir_sep != static_cast<std::ptrdiff_t>(dir_len) - 1;
     char* prefix = join(directory, add_slash ? "/" : "");
     char* search_text = join(prefix, "*.*");
-    DirectorySearch search = choose_directory_search(directory);
-    for (const char* name = search(search_text, attributes); name != nullptr;
-         name = search(nullptr, attributes)) {
-      if (!match_name(name, name_pattern)) continue;
+    DirectorySearch search = choose_directory_search(ctx, directory);
+    for (const char* name = search(ctx, search_text, attributes); name != nullptr;
+         name = search(ctx, nullptr, attributes)) {
+      if (!match_name(ctx, name, name_pattern)) continue;
       char* entry = join(prefix, name);
-      if ((dos_context.options & OPT_LOWER_MATCHES) != 0)
-        lower_ascii_in_place(entry + std::strlen(prefix));
+      if ((ctx.options & OPT_LOWER_MATCHES) != 0)
+        lower_ascii_in_place(ctx, entry + std::strlen(prefix));
       word_list_append(result, entry);
     }
     cmdline_free(search_text);
@@ -93,7 +93,7 @@ WordList expand_pattern(const char* pattern) {
   if (result.count == 0) {
     word_list_append(result, cmdline_copy(pattern, len));
   } else {
-    if ((dos_context.options & OPT_SORT_MATCHES) != 0) {
+    if ((ctx.options & OPT_SORT_MATCHES) != 0) {
       std::qsort(result.words, result.count, sizeof(char*), compare_for_sort);
     }
     // A found name is an operand, never an option: one that begins with '-' gets "./" before it,

@@ -8,6 +8,7 @@
 #include "charset/ctype.h"
 #include "dos/cmdline_options.h"
 #include "dos/command_line.h"
+#include "dos/dos_context.h"
 #include "driver/command_line_prescan.h"
 #include "driver/option_parser.h"
 #include "driver/option_table.h"
@@ -172,9 +173,10 @@ int main(int argc, char** argv) {
   install_new_handler();
   buffer_standard_output();
   ctype_select(system_ctype_kind());
-  cmdline_options_modify(STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
-  if (found_names_keep_case()) cmdline_options_modify(OPT_LOWER_MATCHES, 0);
-  build_arguments(&argc, &argv);
+  DosContext dos;  // the state of rebuilding the command line, for the next three steps
+  cmdline_options_modify(dos, STARTUP_OPTION_BITS, STARTUP_OPTION_BITS);
+  if (found_names_keep_case()) cmdline_options_modify(dos, OPT_LOWER_MATCHES, 0);
+  build_arguments(dos, &argc, &argv);
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
   const CommandLinePrescan found = prescan_command_line(argc, argv);

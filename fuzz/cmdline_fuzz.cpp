@@ -14,6 +14,7 @@
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
 #include "dos/command_line.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos/name_match.h"
 #include "fuzz/fuzz_support.h"
@@ -26,10 +27,11 @@ constexpr std::size_t MAX_INPUT = 1024;
 // Lead-byte ranges of code page 932 (Shift_JIS): 81-9F and E0-FC, ended by (0, 0).
 const unsigned char SJIS_LEAD_RANGES[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
 
-void run_one(const std::string& line, const std::string& name, const std::string& pattern) {
+void run_one(DosContext& ctx, const std::string& line, const std::string& name,
+             const std::string& pattern) {
   int count = -1;
   char** vector = nullptr;
-  split_command_line(line.c_str(), &count, &vector);
+  split_command_line(ctx, line.c_str(), &count, &vector);
   if (count < 0 || vector == nullptr || vector[count] != nullptr) {
     varn_fuzz::invariant_failed("split_command_line", "vector not ended by a null entry");
   }
@@ -39,17 +41,17 @@ void run_one(const std::string& line, const std::string& name, const std::string
   }
   cmdline_free(vector);
 
-  match_name(name.c_str(), pattern.c_str());
-  has_wildcard(pattern.c_str());
-  std::ptrdiff_t sep = last_separator(name.data(), name.size());
+  match_name(ctx, name.c_str(), pattern.c_str());
+  has_wildcard(ctx, pattern.c_str());
+  std::ptrdiff_t sep = last_separator(ctx, name.data(), name.size());
   if (sep < -1 || sep >= static_cast<std::ptrdiff_t>(name.size())) {
     varn_fuzz::invariant_failed("last_separator", "position outside the text");
   }
-  char* path = program_path_from(name.c_str());
+  char* path = program_path_from(ctx, name.c_str());
   if (std::strlen(path) > name.size()) {
     varn_fuzz::invariant_failed("program_path_from", "longer than the path");
   }
-  lower_ascii_in_place(path);
+  lower_ascii_in_place(ctx, path);
   cmdline_free(path);
 }
 
@@ -63,14 +65,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > MAX_INPUT) return 0;
   unsigned mode = data[0];
-  build_dos_lead_bytes((mode & 1) != 0 ? SJIS_LEAD_RANGES : nullptr);
+  DosContext ctx;  // a fresh one for every input
+  build_dos_lead_bytes(ctx, (mode & 1) != 0 ? SJIS_LEAD_RANGES : nullptr);
   std::uint32_t switches = 0;
   if ((mode & 2) != 0) switches |= OPT_DOT_RULES;
   if ((mode & 4) != 0) switches |= OPT_DOT_NAMES_HIDDEN;
   if ((mode & 8) != 0) switches |= OPT_SORT_MATCHES;
   if ((mode & 16) != 0) switches |= OPT_LOWER_MATCHES;
   if ((mode & 32) != 0) switches |= OPT_RESPONSE_FILES;
-  cmdline_options_set((CMDLINE_OPTIONS_DEFAULT & OPT_SEARCH_ATTRIBUTES) | switches);
+  cmdline_options_set(ctx, (CMDLINE_OPTIONS_DEFAULT & OPT_SEARCH_ATTRIBUTES) | switches);
 
   std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string line = rest.substr(0, rest.find('\0'));
@@ -81,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   varn_fuzz::begin_input();
   try {
-    run_one(line, name, pattern);
+    run_one(ctx, line, name, pattern);
   } catch (const varn_fuzz::RunEnded&) {
     // Only exhausted memory ends the expansion's run, which the fuzzer does not cause.
     varn_fuzz::end_input();

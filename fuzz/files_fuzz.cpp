@@ -122,7 +122,6 @@ void reset_run_settings() {
   list_line_length = 70;
   job_count = 1;
   option_state = OptionScan{};
-  cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
 }
 
 }  // namespace

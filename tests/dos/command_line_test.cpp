@@ -15,6 +15,7 @@
 #include "dos/char_source.h"
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos_test_support.h"
 
@@ -29,10 +30,10 @@ using Words = std::vector<std::string>;
 // The option word after the program's start-up call.
 constexpr std::uint32_t PROGRAM_OPTIONS = 0x00727315;
 
-std::vector<std::string> split(const std::string& text) {
+std::vector<std::string> split(DosContext& ctx, const std::string& text) {
   int count = -1;
   char** vector = nullptr;
-  split_command_line(text.c_str(), &count, &vector);
+  split_command_line(ctx, text.c_str(), &count, &vector);
   return take_words(vector, count);
 }
 
@@ -74,13 +75,13 @@ const SplitCase split_cases[] = {
 };
 
 TEST(SplitCommandLine, SplitsWordsWithQuotesEscapesAndDoubleBytes) {
-  cmdline_options_set(PROGRAM_OPTIONS);
+  DosContext ctx;
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
   for (const SplitCase& c : split_cases) {
     SCOPED_TRACE(c.name);
-    build_dos_lead_bytes(c.sjis ? SJIS_LEAD_RANGES : nullptr);
-    EXPECT_EQ(split(c.tail), c.words);
+    build_dos_lead_bytes(ctx, c.sjis ? SJIS_LEAD_RANGES : nullptr);
+    EXPECT_EQ(split(ctx, c.tail), c.words);
   }
-  build_dos_lead_bytes(nullptr);
 }
 
 struct ResponseCase {
@@ -90,8 +91,9 @@ struct ResponseCase {
 };
 
 TEST(SplitCommandLine, InsertsResponseFiles) {
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  DosContext ctx;
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  build_dos_lead_bytes(ctx, nullptr);
   ScratchDir tree(ScratchDir::ENTER);
   tree.write("list", "one two\nthree\n");
   tree.write("outer", "a @inner d\n");
@@ -118,17 +120,17 @@ TEST(SplitCommandLine, InsertsResponseFiles) {
   };
   for (const ResponseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(split(c.tail), c.words);
+    EXPECT_EQ(split(ctx, c.tail), c.words);
   }
   // Without OPT_RESPONSE_FILES the word is an ordinary argument.
-  cmdline_options_set(PROGRAM_OPTIONS & ~OPT_RESPONSE_FILES);
-  EXPECT_EQ(split("@list"), Words({"@list"}));
-  cmdline_options_set(PROGRAM_OPTIONS);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS & ~OPT_RESPONSE_FILES);
+  EXPECT_EQ(split(ctx, "@list"), Words({"@list"}));
 }
 
 TEST(SplitCommandLine, KeepsMoreThan128Words) {
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  DosContext ctx;
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  build_dos_lead_bytes(ctx, nullptr);
   ScratchDir tree(ScratchDir::ENTER);
   std::string file;
   std::string tail;
@@ -142,15 +144,16 @@ TEST(SplitCommandLine, KeepsMoreThan128Words) {
     tail += "t" + std::to_string(i) + " ";
     want.push_back("t" + std::to_string(i));
   }
-  EXPECT_EQ(split("@many " + tail), want);
+  EXPECT_EQ(split(ctx, "@many " + tail), want);
   // A single word longer than the 256-byte word buffer.
   std::string long_word(1000, 'w');
-  EXPECT_EQ(split(long_word), Words({long_word}));
+  EXPECT_EQ(split(ctx, long_word), Words({long_word}));
 }
 
 TEST(SplitCommandLine, ExpandsOnlyUnquotedWildcards) {
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  DosContext ctx;
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  build_dos_lead_bytes(ctx, nullptr);
   ScratchDir tree(ScratchDir::ENTER);
   tree.write("one.c");
   tree.write("two.c");
@@ -166,12 +169,11 @@ TEST(SplitCommandLine, ExpandsOnlyUnquotedWildcards) {
   };
   for (const ResponseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(split(c.tail), c.words);
+    EXPECT_EQ(split(ctx, c.tail), c.words);
   }
   // With the Shift_JIS lead bytes, 81 5B is one character: no bracket, no expansion.
-  build_dos_lead_bytes(SJIS_LEAD_RANGES);
-  EXPECT_EQ(split("\x81[x]"), Words({"\x81[x]"}));
-  build_dos_lead_bytes(nullptr);
+  build_dos_lead_bytes(ctx, SJIS_LEAD_RANGES);
+  EXPECT_EQ(split(ctx, "\x81[x]"), Words({"\x81[x]"}));
 }
 
 struct PathCase {
@@ -200,62 +202,64 @@ const PathCase path_cases[] = {
 };
 
 TEST(ProgramPath, FollowsTheLowerSlashAndExtensionRules) {
+  DosContext ctx;
   for (const PathCase& c : path_cases) {
     SCOPED_TRACE(c.path);
-    cmdline_options_set(c.options);
-    build_dos_lead_bytes(c.sjis ? SJIS_LEAD_RANGES : nullptr);
-    char* got = program_path_from(c.path);
+    cmdline_options_set(ctx, c.options);
+    build_dos_lead_bytes(ctx, c.sjis ? SJIS_LEAD_RANGES : nullptr);
+    char* got = program_path_from(ctx, c.path);
     EXPECT_STREQ(got, c.want);
     cmdline_free(got);
   }
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
 }
 
-std::vector<std::string> build(std::vector<std::string> args) {
+std::vector<std::string> build(DosContext& ctx, std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int count = static_cast<int>(args.size());
   char** vector = argv.data();
-  build_arguments(&count, &vector);
+  build_arguments(ctx, &count, &vector);
   return take_words(vector, count);
 }
 
 TEST(BuildArguments, KeepsDeliveredWordsAndInsertsResponseFiles) {
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  DosContext ctx;
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  build_dos_lead_bytes(ctx, nullptr);
   unsetenv("CMDLINE");
   ScratchDir tree(ScratchDir::ENTER);
   tree.write("one.c");
   tree.write("list", "-n \"s/a b/c/\"\n");
   tree.write("wild", "*.c\n");
   // Words arrive split and expanded by the shell: a pattern or a quote stays exactly as given.
-  EXPECT_EQ(build({"/X/VARN.EXE", "s/a*/b/", "*.c", "'q'", "a\\\"b", "@missing"}),
+  EXPECT_EQ(build(ctx, {"/X/VARN.EXE", "s/a*/b/", "*.c", "'q'", "a\\\"b", "@missing"}),
             Words({"/x/varn", "s/a*/b/", "*.c", "'q'", "a\\\"b", "@missing"}));
-  EXPECT_EQ(build({"varn", "@list", "in"}), Words({"varn", "-n", "s/a b/c/", "in"}));
+  EXPECT_EQ(build(ctx, {"varn", "@list", "in"}), Words({"varn", "-n", "s/a b/c/", "in"}));
   // A response file's words follow the splitting rules, wildcards included.
-  EXPECT_EQ(build({"varn", "@wild"}), Words({"varn", "one.c"}));
+  EXPECT_EQ(build(ctx, {"varn", "@wild"}), Words({"varn", "one.c"}));
   // Without even a program name, "varn" stands in.
-  EXPECT_EQ(build({}), Words({"varn"}));
+  EXPECT_EQ(build(ctx, {}), Words({"varn"}));
 }
 
 TEST(BuildArguments, TakesCmdlineOnlyWhenSwitchedOnAndNotVetoed) {
-  build_dos_lead_bytes(nullptr);
+  DosContext ctx;
+  build_dos_lead_bytes(ctx, nullptr);
   setenv("CMDLINE", "prog a 'b c'", 1);
   unsetenv("NOCMDLINE");
-  cmdline_options_set(PROGRAM_OPTIONS);
-  EXPECT_EQ(build({"varn", "x"}), Words({"varn", "x"}));
-  cmdline_options_set(PROGRAM_OPTIONS | OPT_CMDLINE_VAR);
-  EXPECT_EQ(build({"varn", "x"}), Words({"prog", "a", "b c"}));
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  EXPECT_EQ(build(ctx, {"varn", "x"}), Words({"varn", "x"}));
+  cmdline_options_set(ctx, PROGRAM_OPTIONS | OPT_CMDLINE_VAR);
+  EXPECT_EQ(build(ctx, {"varn", "x"}), Words({"prog", "a", "b c"}));
   setenv("NOCMDLINE", "", 1);
-  EXPECT_EQ(build({"varn", "x"}), Words({"varn", "x"}));
+  EXPECT_EQ(build(ctx, {"varn", "x"}), Words({"varn", "x"}));
   unsetenv("NOCMDLINE");
   unsetenv("CMDLINE");
-  cmdline_options_set(PROGRAM_OPTIONS);
 }
 
 TEST(CharSource, ReadsTopFrameFirstAndContinuesBelowAtItsEnd) {
+  DosContext ctx;
   // A stream frame above a text frame: its bytes (0 and FF included) come first, then the text.
   std::FILE* stream = std::tmpfile();
   ASSERT_NE(stream, nullptr);
@@ -263,34 +267,36 @@ TEST(CharSource, ReadsTopFrameFirstAndContinuesBelowAtItsEnd) {
   std::fputc(0, stream);
   std::fputc(0xFF, stream);
   std::rewind(stream);
-  push_source_text("ab");
-  push_source_stream(stream);
-  EXPECT_TRUE(sources_left());
-  EXPECT_EQ(next_source_char(), 'x');
-  push_back_char('q');
-  EXPECT_EQ(next_source_char(), 'q');
-  EXPECT_EQ(next_source_char(), 0);
-  EXPECT_EQ(next_source_char(), 0xFF);
-  EXPECT_EQ(next_source_char(), 'a');  // the stream is closed and popped at its end
-  EXPECT_EQ(next_source_char(), 'b');
-  EXPECT_EQ(next_source_char(), -1);
-  EXPECT_FALSE(sources_left());
-  EXPECT_EQ(next_source_char(), -1);
+  push_source_text(ctx, "ab");
+  push_source_stream(ctx, stream);
+  EXPECT_TRUE(sources_left(ctx));
+  EXPECT_EQ(next_source_char(ctx), 'x');
+  push_back_char(ctx, 'q');
+  EXPECT_EQ(next_source_char(ctx), 'q');
+  EXPECT_EQ(next_source_char(ctx), 0);
+  EXPECT_EQ(next_source_char(ctx), 0xFF);
+  EXPECT_EQ(next_source_char(ctx), 'a');  // the stream is closed and popped at its end
+  EXPECT_EQ(next_source_char(ctx), 'b');
+  EXPECT_EQ(next_source_char(ctx), -1);
+  EXPECT_FALSE(sources_left(ctx));
+  EXPECT_EQ(next_source_char(ctx), -1);
 }
 
 TEST(CmdlineOptions, ModifySetsMaskedBitsAndReturnsTheOldWord) {
-  cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
-  EXPECT_EQ(dos_context.options, 0x00707215u);
-  EXPECT_EQ(cmdline_options_modify(0x00020100, 0x00020100), 0x00707215u);
-  EXPECT_EQ(dos_context.options, PROGRAM_OPTIONS);
-  EXPECT_EQ(cmdline_options_modify(OPT_SEARCH_ATTRIBUTES, 0x17), PROGRAM_OPTIONS);
-  EXPECT_EQ(dos_context.options, 0x00727317u);
-  EXPECT_EQ(cmdline_options_set(PROGRAM_OPTIONS), 0x00727317u);
+  DosContext ctx;
+  cmdline_options_set(ctx, CMDLINE_OPTIONS_DEFAULT);
+  EXPECT_EQ(ctx.options, 0x00707215u);
+  EXPECT_EQ(cmdline_options_modify(ctx, 0x00020100, 0x00020100), 0x00707215u);
+  EXPECT_EQ(ctx.options, PROGRAM_OPTIONS);
+  EXPECT_EQ(cmdline_options_modify(ctx, OPT_SEARCH_ATTRIBUTES, 0x17), PROGRAM_OPTIONS);
+  EXPECT_EQ(ctx.options, 0x00727317u);
+  EXPECT_EQ(cmdline_options_set(ctx, PROGRAM_OPTIONS), 0x00727317u);
 }
 
 TEST(LeadBytes, RangesAreInclusiveAndReversedPairsIgnored) {
+  DosContext ctx;
   const unsigned char ranges[] = {0x81, 0x83, 0xF0, 0xE0, 0xFC, 0xFC, 0, 0};
-  build_dos_lead_bytes(ranges);
+  build_dos_lead_bytes(ctx, ranges);
   struct Row {
     unsigned byte;
     bool lead;
@@ -298,10 +304,10 @@ TEST(LeadBytes, RangesAreInclusiveAndReversedPairsIgnored) {
   for (Row r : {Row{0x80, false}, Row{0x81, true}, Row{0x83, true}, Row{0x84, false},
                 Row{0xE0, false}, Row{0xF0, false}, Row{0xFC, true}, Row{0x00, false}}) {
     SCOPED_TRACE(r.byte);
-    EXPECT_EQ(dos_context.lead_bytes[r.byte], r.lead);
+    EXPECT_EQ(ctx.lead_bytes[r.byte], r.lead);
   }
-  build_dos_lead_bytes(nullptr);
-  EXPECT_FALSE(dos_context.lead_bytes[0x81]);
+  build_dos_lead_bytes(ctx, nullptr);
+  EXPECT_FALSE(ctx.lead_bytes[0x81]);
 }
 
 TEST(CmdlineFatal, WritesXargsMessageAndEndsWithStatusOne) {

@@ -11,6 +11,7 @@
 #include "dos/cmdline_memory.h"
 #include "dos/cmdline_options.h"
 #include "dos/command_line.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos/name_match.h"
 #include "dos_test_support.h"
@@ -44,14 +45,15 @@ const SlowMatchCase slow_match_cases[] = {
 };
 
 TEST(FuzzFindings, NameMatchingEndsQuickly) {
+  DosContext ctx;
   for (const SlowMatchCase& c : slow_match_cases) {
     SCOPED_TRACE(c.what);
     varn_test::ChildResult child = varn_test::run_in_child([&] {
       // Each of these takes microseconds once stars do not backtrack over the same ground.
       alarm(5);
-      build_dos_lead_bytes(nullptr);
-      cmdline_options_set(c.dot_rules ? OPT_DOT_RULES : 0);
-      std::fputs(match_name(c.name.c_str(), c.pattern.c_str()) ? "match" : "no match", stdout);
+      build_dos_lead_bytes(ctx, nullptr);
+      cmdline_options_set(ctx, c.dot_rules ? OPT_DOT_RULES : 0);
+      std::fputs(match_name(ctx, c.name.c_str(), c.pattern.c_str()) ? "match" : "no match", stdout);
     });
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.out, c.matches ? "match" : "no match");
@@ -82,17 +84,18 @@ const SelfNamingCase self_naming_cases[] = {
 };
 
 TEST(FuzzFindings, SelfNamingResponseFileEnds) {
+  DosContext ctx;
   for (const SelfNamingCase& c : self_naming_cases) {
     SCOPED_TRACE(c.what);
     varn_test::ChildResult child = varn_test::run_in_child([&] {
       alarm(5);
-      build_dos_lead_bytes(nullptr);
-      cmdline_options_set(CMDLINE_OPTIONS_DEFAULT);
+      build_dos_lead_bytes(ctx, nullptr);
+      cmdline_options_set(ctx, CMDLINE_OPTIONS_DEFAULT);
       varn_test::ScratchDir tree(varn_test::ScratchDir::ENTER);
       tree.write("self", c.content);
       int count = 0;
       char** vector = nullptr;
-      split_command_line("@self", &count, &vector);
+      split_command_line(ctx, "@self", &count, &vector);
       for (const std::string& word : varn_test::take_words(vector, count)) {
         std::fputs((word + "|").c_str(), stdout);
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos/cmdline_options.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos_test_support.h"
 
@@ -99,15 +100,15 @@ const MatchCase match_cases[] = {
 };
 
 TEST(MatchName, FollowsDotRulesSetsBracesAndUnits) {
+  DosContext ctx;
   for (const MatchCase& c : match_cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern + (c.dot_rules ? " (dot rules)" : "") +
                  (c.sjis ? " (sjis)" : ""));
-    cmdline_options_set(c.dot_rules ? PROGRAM_OPTIONS : PROGRAM_OPTIONS & ~OPT_DOT_RULES);
-    build_dos_lead_bytes(c.sjis ? SJIS_LEAD_RANGES : nullptr);
-    EXPECT_EQ(match_name(c.name, c.pattern), c.matches);
+    cmdline_options_set(ctx, c.dot_rules ? PROGRAM_OPTIONS : PROGRAM_OPTIONS & ~OPT_DOT_RULES);
+    build_dos_lead_bytes(ctx, c.sjis ? SJIS_LEAD_RANGES : nullptr);
+    EXPECT_EQ(match_name(ctx, c.name, c.pattern), c.matches);
   }
-  cmdline_options_set(PROGRAM_OPTIONS);
-  build_dos_lead_bytes(nullptr);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
 }
 
 struct TextCase {
@@ -140,15 +141,15 @@ const TextCase text_cases[] = {
 };
 
 TEST(NameText, WildcardsSeparatorsAndLowerCaseSkipSecondBytes) {
+  DosContext ctx;
   for (const TextCase& c : text_cases) {
     SCOPED_TRACE(std::string(c.text) + (c.sjis ? " (sjis)" : ""));
-    build_dos_lead_bytes(c.sjis ? SJIS_LEAD_RANGES : nullptr);
-    EXPECT_EQ(has_wildcard(c.text), c.wildcard);
-    EXPECT_EQ(last_separator(c.text, std::strlen(c.text)), c.separator);
+    build_dos_lead_bytes(ctx, c.sjis ? SJIS_LEAD_RANGES : nullptr);
+    EXPECT_EQ(has_wildcard(ctx, c.text), c.wildcard);
+    EXPECT_EQ(last_separator(ctx, c.text, std::strlen(c.text)), c.separator);
     std::string copy = c.text;
-    EXPECT_STREQ(lower_ascii_in_place(copy.data()), c.lowered);
+    EXPECT_STREQ(lower_ascii_in_place(ctx, copy.data()), c.lowered);
   }
-  build_dos_lead_bytes(nullptr);
 }
 
 }  // namespace

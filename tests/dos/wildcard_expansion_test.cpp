@@ -13,6 +13,7 @@
 
 #include "dos/cmdline_options.h"
 #include "dos/directory_search.h"
+#include "dos/dos_context.h"
 #include "dos/lead_bytes.h"
 #include "dos_test_support.h"
 #include "platform/dos_services.h"
@@ -96,35 +97,36 @@ const ExpandCase expand_cases[] = {
 // clang-format on
 
 TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
+  DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
-  build_dos_lead_bytes(nullptr);
+  build_dos_lead_bytes(ctx, nullptr);
   for (const ExpandCase& c : expand_cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.pattern);
     // Wine gives every name that begins with '.' the hidden attribute, which the mask 0x15 leaves
     // out whatever OPT_DOT_NAMES_HIDDEN says.
     if (BUILT_FOR_WINDOWS && std::string(c.name) == "dot names shown") continue;
-    cmdline_options_set(c.options);
+    cmdline_options_set(ctx, c.options);
     if (c.long_names) {
       set_environment("LFN", "y");
     } else {
       set_environment("LFN", nullptr);
     }
-    WordList result = expand_pattern(c.pattern);
+    WordList result = expand_pattern(ctx, c.pattern);
     EXPECT_EQ(take_words(result), c.want);
   }
   set_environment("LFN", nullptr);
-  cmdline_options_set(PROGRAM_OPTIONS);
 }
 
 // A found name that begins with '-' comes back as "./" + name, after sorting; a name that only
 // holds a '-' later, and the pattern given back when nothing matches, stay as they are.
 TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
+  DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
   for (const char* name : {"-ew victim.txt", "-n", "plain.txt", "a-b.txt", "-dir/x.c"}) {
     tree.write(name);
   }
-  cmdline_options_set(PROGRAM_OPTIONS);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
   struct DashCase {
     const char* pattern;
     Words want;
@@ -141,17 +143,18 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
   set_environment("LFN", "y");
   for (const DashCase& c : cases) {
     SCOPED_TRACE(c.pattern);
-    WordList result = expand_pattern(c.pattern);
+    WordList result = expand_pattern(ctx, c.pattern);
     EXPECT_EQ(take_words(result), c.want);
   }
   set_environment("LFN", nullptr);
 }
 
 TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
+  DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
-  cmdline_options_set(PROGRAM_OPTIONS & ~OPT_SORT_MATCHES);
-  WordList result = expand_pattern("*/*.c");
+  cmdline_options_set(ctx, PROGRAM_OPTIONS & ~OPT_SORT_MATCHES);
+  WordList result = expand_pattern(ctx, "*/*.c");
   Words got = take_words(result);
   // The directory list is unsorted too: the names come grouped by directory, in the system's
   // order, and are the same names as the sorted expansion gives.
@@ -161,7 +164,6 @@ TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
   EXPECT_NE(got[0].substr(0, 4), got[2].substr(0, 4));
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, Words({"lib/three.c", "lib/two.c", "src/main.c", "src/one.c"}));
-  cmdline_options_set(PROGRAM_OPTIONS);
 }
 
 struct SwitchCase {
@@ -171,6 +173,7 @@ struct SwitchCase {
 };
 
 TEST(LongNameSwitch, FollowsXargsThenLfn) {
+  DosContext ctx;
   const SwitchCase cases[] = {
       {nullptr, nullptr, false}, {"y", nullptr, true},   {"1", nullptr, true},
       {"off", nullptr, true},    {"No", nullptr, false}, {"n", nullptr, false},
@@ -191,14 +194,15 @@ TEST(LongNameSwitch, FollowsXargsThenLfn) {
       set_environment("XARGS", nullptr);
     }
     EXPECT_EQ(long_names_requested(), c.on);
-    cmdline_options_set(PROGRAM_OPTIONS);
-    EXPECT_EQ(choose_directory_search("") == search_long_names, c.on);
+    cmdline_options_set(ctx, PROGRAM_OPTIONS);
+    EXPECT_EQ(choose_directory_search(ctx, "") == search_long_names, c.on);
   }
   set_environment("LFN", nullptr);
   set_environment("XARGS", nullptr);
 }
 
 TEST(ExpandPattern, KeepsMoreThan128Names) {
+  DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
   Words want;
   for (int i = 0; i < 300; ++i) {
@@ -207,25 +211,26 @@ TEST(ExpandPattern, KeepsMoreThan128Names) {
     tree.write(name);
     want.push_back(name);
   }
-  cmdline_options_set(PROGRAM_OPTIONS);
-  WordList result = expand_pattern("F*.C");
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  WordList result = expand_pattern(ctx, "F*.C");
   EXPECT_EQ(take_words(result), want);
 }
 
 TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
+  DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
-  cmdline_options_set(PROGRAM_OPTIONS);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
   set_environment("LFN", "y");
   // "*/*.c" searches the current directory for its directory part, then lib and src.
   unsigned long before = dos_service_counts.volume_queries;
-  WordList result = expand_pattern("*/*.c");
+  WordList result = expand_pattern(ctx, "*/*.c");
   EXPECT_EQ(dos_service_counts.volume_queries - before, 3u);
   word_list_free(result);
   // With the switch off no volume query is made at all.
   set_environment("LFN", nullptr);
   before = dos_service_counts.volume_queries;
-  result = expand_pattern("*/*.c");
+  result = expand_pattern(ctx, "*/*.c");
   EXPECT_EQ(dos_service_counts.volume_queries, before);
   word_list_free(result);
 }
