@@ -81,15 +81,18 @@ bool read_line_length(const char* text, std::size_t* length) {
   return true;
 }
 
-// Reads every option, compiling each script chunk the moment its option is met; then, without
-// any chunk, the first operand is the script. Returns the program so far.
-CommandBlock* read_options(int argc, char** argv) {
+// Reads every option with `scan`, compiling each script chunk the moment its option is met; then,
+// without any chunk, the first operand is the script. Returns the program so far; the input files
+// begin at scan.next_arg_index.
+CommandBlock* read_options(OptionScan& scan, int argc, char** argv) {
   CommandBlock* program = nullptr;
   bool have_script = false;
   for (;;) {
-    int option = next_option_long(argc, argv, SHORT_OPTIONS, long_option_table, nullptr);
+    // Long options follow "--" only.
+    int option =
+        next_option_step(scan, argc, argv, SHORT_OPTIONS, long_option_table, nullptr, false);
     if (option == -1) break;
-    const char* argument = option_state.option_argument;
+    const char* argument = scan.option_argument;
     switch (option) {
       case 'n':
         autoprint_off = true;
@@ -159,8 +162,8 @@ CommandBlock* read_options(int argc, char** argv) {
     }
   }
   if (!have_script) {
-    if (option_state.next_arg_index >= argc) show_usage(EXIT_FATAL);
-    program = compile_script_text(program, argv[option_state.next_arg_index++]);
+    if (scan.next_arg_index >= argc) show_usage(EXIT_FATAL);
+    program = compile_script_text(program, argv[scan.next_arg_index++]);
   }
   return program;
 }
@@ -182,9 +185,10 @@ int main(int argc, char** argv) {
   const CommandLinePrescan found = prescan_command_line(argc, argv);
   note_input_files(found.inputs);
   apply_whole_script_options(found);
-  CommandBlock* program = read_options(argc, argv);
+  OptionScan options;
+  CommandBlock* program = read_options(options, argc, argv);
   program = finish_program(program);
-  RunOutcome outcome = process_input(*program, argv + option_state.next_arg_index);
+  RunOutcome outcome = process_input(*program, argv + options.next_arg_index);
   close_output_files();
   close_checked(stdout);
   // A status given to q or Q holds over the status of unreadable inputs.

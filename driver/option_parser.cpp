@@ -9,8 +9,6 @@
 
 namespace varn {
 
-OptionScan option_state;
-
 namespace {
 
 bool is_operand(const char* element) {
@@ -339,11 +337,6 @@ int next_option_step(OptionScan& scan, int argc, char** argv, const char* option
 
   // Short options. A ':' right after the order mark is not an option character.
   return short_option(scan, argc, argv, option_string, long_options, long_index);
-}
-
-int next_option_long(int argc, char** argv, const char* option_string,
-                     const LongOptionSpec* long_options, int* long_index) {
-  return next_option_step(option_state, argc, argv, option_string, long_options, long_index, false);
 }
 
 }  // namespace varn

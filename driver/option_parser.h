@@ -28,8 +28,8 @@ enum ScanOrder : int {
   ORDER_OPERANDS_IN_PLACE = 2,  // each operand is returned in turn as code 1
 };
 
-// The state of a scan. One process-wide instance, `option_state`, serves the three entry points;
-// tests may run their own through next_option_step.
+// The state of a scan, owned by whoever scans: the start-up keeps one for the options of the run
+// (its next_arg_index then tells where the operands begin), the prescan and the tests their own.
 struct OptionScan {
   int next_arg_index = 1;           // next element to examine; 0 makes the next call start a scan
   char* option_argument = nullptr;  // argument of the option just returned, or the operand (code 1)
@@ -44,8 +44,6 @@ struct OptionScan {
   std::FILE* messages = nullptr;  // where reports go; null means standard error
 };
 
-extern OptionScan option_state;
-
 // One step of the parser over `argv[0..argc)`: returns -1 when the options are exhausted (the
 // operands then start at scan.next_arg_index), a short option's character, a long option's code
 // (its table index stored through `long_index` when not null), 0 after storing a code through
@@ -56,10 +54,6 @@ extern OptionScan option_state;
 // element pointers of `argv` are reordered; the texts are never written.
 int next_option_step(OptionScan& scan, int argc, char** argv, const char* option_string,
                      const LongOptionSpec* long_options, int* long_index, bool single_dash);
-
-// The program's entry point: next_option_step over `option_state`, long options after "--" only.
-int next_option_long(int argc, char** argv, const char* option_string,
-                     const LongOptionSpec* long_options, int* long_index);
 
 // Exchanges the operands [operand_run_start, operand_run_end) with the options found after them,
 // [operand_run_end, next_arg_index), keeping the order inside each block, and moves the run bounds

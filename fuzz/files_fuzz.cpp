@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "dos/cmdline_options.h"
-#include "driver/option_parser.h"
 #include "exec/execution_cycle.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
@@ -121,7 +119,6 @@ void reset_run_settings() {
   in_place_suffix = nullptr;
   list_line_length = 70;
   job_count = 1;
-  option_state = OptionScan{};
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_esca
 
 // Copies the rest of a bracket expression into `buffer`, whose last byte is the '[' just added.
 // Returns ']' (read, not added) when the expression is complete, or SCRIPT_END when the chunk or
-// the line ended inside it (a newline is given back so the error names its line).
-ScriptChar copy_bracket(GrowBuffer* buffer);
+// the line ended inside it (a newline is given back so the error names its line). Sets
+// `*became_literal` when the expression held only a '^' given by an escape and was written as the
+// text "\^": the caller then adds no ']'.
+ScriptChar copy_bracket(GrowBuffer* buffer, bool* became_literal);
 
 // Compiles `text` (its bytes; a 0 byte is added) with REG_ICASE for `ignore_case`, REG_NOSUB for
 // `no_sub` and REG_EXTENDED when extended_regex is set. An empty text stands for the previous

@@ -50,10 +50,6 @@ struct Deferred {
   bool dash = false;          // '-' between two members would make a range
 };
 
-// Set when a bracket expression held only a '^' given by an escape: it has been turned into the
-// text "\^", and the caller adds no ']'.
-bool bracket_became_literal = false;
-
 // Adds `byte`, given by an escape, to the list of the bracket expression that starts at offset
 // `list_start` of `buffer`, as a member (or a range end after a written '-'); `next` is the
 // character that follows the escape. A ']' goes to the front of the list, where it is a member.
@@ -101,21 +97,22 @@ void add_member_byte(GrowBuffer* buffer, unsigned char byte, std::size_t list_st
 
 // Adds the deferred members before the closing ']': '[', '^', then '-' last, where it is a member.
 // Into an empty list '-' goes first (a member there too) so that '^' is never first; a list of
-// nothing but '^' cannot be written as a bracket expression and becomes "\^" ("[^^]" when negated).
-void finish_members(GrowBuffer* buffer, std::size_t list_start, bool negated, bool bracket_first,
+// nothing but '^' cannot be written as a bracket expression and becomes "\^" ("[^^]" when negated);
+// true in that case only, when the caller must add no ']'.
+bool finish_members(GrowBuffer* buffer, std::size_t list_start, bool negated, bool bracket_first,
                     const Deferred& deferred) {
   bool empty = buffer_length(buffer) == list_start && !bracket_first;
   if (empty && deferred.caret && !deferred.open_bracket && !deferred.dash && !negated) {
     unsigned char* p = buffer_data(buffer) + list_start - 1;  // the '['
     *p = '\\';
     add_byte(buffer, '^');
-    bracket_became_literal = true;
-    return;
+    return true;
   }
   if (empty && deferred.dash) add_byte(buffer, '-');
   if (deferred.open_bracket) add_byte(buffer, '[');
   if (deferred.caret) add_byte(buffer, '^');
   if (!empty && deferred.dash) add_byte(buffer, '-');
+  return false;
 }
 
 // The three kinds of delimited text; each keeps a byte given by an escape literal in its own way.
@@ -157,8 +154,8 @@ bool add_escape(GrowBuffer* buffer, ScriptChar c, TextKind kind) {
 
 }  // namespace
 
-ScriptChar copy_bracket(GrowBuffer* buffer) {
-  bracket_became_literal = false;
+ScriptChar copy_bracket(GrowBuffer* buffer, bool* became_literal) {
+  *became_literal = false;
   ScriptChar c = script_getc();
   bool negated = c == '^';
   if (negated) {
@@ -217,7 +214,8 @@ ScriptChar copy_bracket(GrowBuffer* buffer) {
     savchar(c);
     return SCRIPT_END;
   }
-  if (c == ']') finish_members(buffer, list_start, negated, bracket_first, deferred);
+  if (c == ']')
+    *became_literal = finish_members(buffer, list_start, negated, bracket_first, deferred);
   return c;
 }
 
@@ -264,11 +262,12 @@ GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_esca
     }
     if (c == '[' && regex_mode) {
       add_byte(buffer, '[');
-      if (copy_bracket(buffer) != ']') {
+      bool became_literal = false;
+      if (copy_bracket(buffer, &became_literal) != ']') {
         stop = Stop::END;
         break;
       }
-      if (!bracket_became_literal) add_byte(buffer, ']');
+      if (!became_literal) add_byte(buffer, ']');
       continue;
     }
     append_script_char(buffer, c);
