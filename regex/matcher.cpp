@@ -1028,6 +1028,8 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
   run.d = static_cast<std::ptrdiff_t>(start);
   if (memo != nullptr) return run.run<true, true>(registers);
   if (run.skip_dead_points && memo_spans_in_force(ws->memo)) return run.run<false, true>(registers);
+  // A program of the search without loops has no dead loop points to look for.
+  if (ws->memo != nullptr && !ws->memo->pending) run.skip_dead_points = false;
   return run.run<false, false>(registers);
 }
 
