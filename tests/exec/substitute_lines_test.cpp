@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charset/ctype.h"
+#include "common/case_random.h"
 #include "each_line_alone.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
@@ -20,11 +21,7 @@ namespace {
 // character ('a' after 0x82), before and after lead bytes that end their line (a character cut
 // off), and in runs of 16 and more bytes below 0x80.
 TEST(SubstituteLines, OnePassEqualsEachLineAlone) {
-  std::uint64_t state = 5;
-  auto next = [&state](std::uint64_t n) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::size_t>((state >> 33) % n);
-  };
+  varn_test::CaseRandom random(5);
   const unsigned char alphabet[] = {'a',  'b',  ' ',  '\n', 'a',  0x82, 0x8E,
                                     0x8F, 0xA1, 0xC3, 0xE3, 0xFC, 0xA9, 0x40};
   const CtypeKind sets[] = {SJIS, EUC, UTF8, ASCII};
@@ -44,8 +41,8 @@ TEST(SubstituteLines, OnePassEqualsEachLineAlone) {
     for (int round = 0; round < 500; ++round) {
       const std::size_t letters = round % 2 == 0 ? 4 : sizeof alphabet;
       std::string text;
-      for (std::size_t k = next(120); k > 0; --k)
-        text += static_cast<char>(alphabet[next(letters)]);
+      for (std::size_t k = random.below(120); k > 0; --k)
+        text += static_cast<char>(alphabet[random.below(letters)]);
       text += '\n';
       std::string block = text;
       substitute_in_lines(sub, reinterpret_cast<unsigned char*>(block.data()), block.size());

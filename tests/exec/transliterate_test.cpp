@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/ctype.h"
+#include "common/case_random.h"
 #include "each_line_alone.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
@@ -169,11 +170,7 @@ std::string plain_transliteration(const std::vector<CharCode>& codes, std::size_
 // bytes, one-byte characters mapped to one byte, to several bytes and to themselves, texts that end
 // inside a character.
 TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
-  std::uint64_t state = 20261222;
-  auto next = [&state](std::uint64_t n) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<CharCode>((state >> 33) % n);
-  };
+  varn_test::CaseRandom random(20261222);
   // Bytes the texts are made of: ASCII letters, a backslash, bytes that are lead bytes or trail
   // bytes in one set or another, and high bytes that stand alone.
   const unsigned char alphabet[] = {'a',  'b',  'c',  'x',  '\\', '|',  0x40, 0x5C, 0x7F, 0x80,
@@ -190,14 +187,15 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
     for (int round = 0; round < 300; ++round) {
       std::vector<CharCode> codes(256);
       for (CharCode i = 0; i < 256; ++i) codes[i] = i;
-      for (CharCode k = next(6); k > 0; --k) {
-        codes[alphabet[next(alphabet_size)]] = targets[next(target_count)];
+      for (CharCode k = random.below(6); k > 0; --k) {
+        codes[alphabet[random.below(alphabet_size)]] = targets[random.below(target_count)];
       }
       // A third of the texts hold only the bytes below 0x80 (the first nine of the alphabet), so
       // that whole blocks of 16 such bytes occur, before, between and after other characters.
       const std::size_t letters = round % 3 == 0 ? 9 : alphabet_size;
       std::string text;
-      for (CharCode k = next(90); k > 0; --k) text += static_cast<char>(alphabet[next(letters)]);
+      for (CharCode k = random.below(90); k > 0; --k)
+        text += static_cast<char>(alphabet[random.below(letters)]);
       if (round % 6 == 3) text += "\x82\xA0" + text;
       // Pairs for some of the multi-byte characters of the text, sorted and distinct.
       ctype_select(set);
@@ -207,18 +205,18 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
         std::size_t length = mb_char_length(t[pos]);
         if (length > text.size() - pos) break;
         CharCode c = mb_fetch(t + pos, nullptr);
-        if (c >= 256 && next(2) == 0) sources.push_back(c);
+        if (c >= 256 && random.below(2) == 0) sources.push_back(c);
         pos += length;
       }
       std::sort(sources.begin(), sources.end());
       sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
       for (CharCode c : sources) {
         codes.push_back(c);
-        codes.push_back(targets[next(target_count)]);
+        codes.push_back(targets[random.below(target_count)]);
       }
       Editor editor{};
       LineBuffer& pattern_space = editor.pattern_space;
-      line_setup(pattern_space, 1 + next(8));
+      line_setup(pattern_space, 1 + random.below(8));
       line_add_bytes(pattern_space, text.data(), text.size());
       const bool has_newline = round % 2 == 0;
       pattern_space.has_newline = has_newline;
@@ -240,11 +238,7 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
 // their line, runs of 16 and more bytes below 0x80, and empty lines; in every set where the pass
 // applies. Tables it refuses (a target of several bytes, a newline mapped) are counted apart.
 TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
-  std::uint64_t state = 77;
-  auto next = [&state](std::uint64_t n) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<CharCode>((state >> 33) % n);
-  };
+  varn_test::CaseRandom random(77);
   const unsigned char alphabet[] = {'a',  'b',  'c',  'x',  '\n', ' ',  0x40, 0x5C, 0x7F, 0x81,
                                     0x82, 0x8E, 0x8F, 0xA1, 0xB1, 0xDF, 0xE0, 0xFC, 0xFE, 0xFF};
   const CharCode targets[] = {'y', 'z', 'a', 0x7F, 0xB1, 0xFF, '\n', 0x82A0};
@@ -256,8 +250,9 @@ TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
     for (int round = 0; round < 400; ++round) {
       std::vector<CharCode> codes(256);
       for (CharCode i = 0; i < 256; ++i) codes[i] = i;
-      for (CharCode k = next(5); k > 0; --k) {
-        codes[alphabet[next(sizeof alphabet)]] = targets[next(sizeof targets / sizeof targets[0])];
+      for (CharCode k = random.below(5); k > 0; --k) {
+        codes[alphabet[random.below(sizeof alphabet)]] =
+            targets[random.below(sizeof targets / sizeof targets[0])];
       }
       TransTable table{};
       table.codes = codes.data();
@@ -269,7 +264,8 @@ TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
       }
       const std::size_t letters = round % 2 == 0 ? 6 : sizeof alphabet;  // 'a' to ' ': low bytes
       std::string text;
-      for (CharCode k = next(120); k > 0; --k) text += static_cast<char>(alphabet[next(letters)]);
+      for (CharCode k = random.below(120); k > 0; --k)
+        text += static_cast<char>(alphabet[random.below(letters)]);
       text += '\n';
       std::string block = text;
       transliterate_lines(table, reinterpret_cast<unsigned char*>(block.data()), block.size());
