@@ -6,17 +6,14 @@
 
 #include <cstdint>
 
+#include "compiled_script.h"
 #include "exec/line_number_window.h"
 #include "script/program_model.h"
-#include "script/script_compiler.h"
 
 namespace varn {
 namespace {
 
-CommandBlock* compiled(const char* script) {
-  reset_script_compiler_for_test();
-  return finish_program(compile_script_text(nullptr, script));
-}
+using varn_test::compiled;
 
 TEST(LastLineOnly, TellsScriptsThatActOnTheLastLineAlone) {
   struct Case {

@@ -6,18 +6,15 @@
 
 #include <string>
 
+#include "compiled_script.h"
 #include "exec/program_copy.h"
 #include "regex/regex_types.h"
 #include "script/program_model.h"
-#include "script/script_compiler.h"
 
 namespace varn {
 namespace {
 
-CommandBlock* compiled(const char* script) {
-  reset_script_compiler_for_test();
-  return finish_program(compile_script_text(nullptr, script));
-}
+using varn_test::compiled;
 
 TEST(LineLocal, TellsScriptsThatSeeOnlyTheirLine) {
   struct Case {
