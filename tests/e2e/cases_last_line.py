@@ -100,6 +100,10 @@ CASES = [
          files={"f": b"1\n2\n3\n"}, stdout=b"A\n"),
     dict(name="window with separate files", args=["-s", "-n", "2p", "f1", "f2"],
          files={"f1": b"a\nb\nc\n", "f2": b"d\ne\n"}, stdout=b"b\ne\n"),
+    # Line numbers start again in each file, and the lines passed go to the file's new copy.
+    dict(name="window in place", args=["-i", "3,4d", "f1", "f2"],
+         files={"f1": b"1\n2\n3\n4\n5\n", "f2": b"6\n7\n8\n9\n10\n"},
+         expect_files={"f1": b"1\n2\n5\n", "f2": b"6\n7\n10\n"}),
     dict(name="window with NUL-ended lines", args=["-z", "-n", "2p", "f"],
          files={"f": b"a\0b\0c\0"}, stdout=b"b\0"),
 ]
