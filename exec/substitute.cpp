@@ -259,6 +259,57 @@ bool replace_byte_in_place(LineBuffer& p, const SearchPlan& plan, unsigned char 
   }
   return true;
 }
+// Whether `s` replaces every occurrence of a literal by a fixed text ("s/表/票/g"): its expression
+// is a literal of whole characters without case folding or NUL, and its replacement holds no
+// backslash or '&' byte, so expand_replacement would copy it as it is. Sets the plan.
+bool replaces_literal(const SubstArgs& s, const SearchPlan** plan) {
+  if (!s.global || s.occurrence > 1 || s.case_conversion) return false;
+  if (s.regex->case_fold_table != nullptr) return false;
+  const unsigned char* r = s.replacement;
+  const std::size_t n = s.replacement_length;
+  if (n > 0 && (std::memchr(r, '\\', n) != nullptr || std::memchr(r, '&', n) != nullptr)) {
+    return false;
+  }
+  const SearchPlan* found = search_plan_for(*s.regex);
+  if (found == nullptr || !found->literal_only || found->prefix_len == 0) return false;
+  if (std::memchr(found->prefix, 0, found->prefix_len) != nullptr) return false;
+  *plan = found;
+  return true;
+}
+
+// s/literal/text/g of replaces_literal: each occurrence at a character start before the first
+// NUL, found as the search loop finds them (on from the end of the last), is replaced. The new
+// text is built in subst_output and exchanged with the pattern space. Returns whether there was
+// one.
+bool replace_literal(Editor& ed, const SubstArgs& s, const SearchPlan& plan) {
+  LineBuffer& p = ed.pattern_space;
+  LineBuffer& out = ed.subst_output;
+  const unsigned char* bytes = p.bytes;
+  const std::size_t end = visible_end(p, 0);
+  std::size_t pos = 0;     // a character start: the search goes on from here
+  std::size_t copied = 0;  // the text before this offset is in `out`
+  bool found = false;
+  for (;;) {
+    const std::size_t q = find_literal(bytes, pos, end, plan.prefix, plan.prefix_len, nullptr);
+    if (q == NOT_FOUND) break;
+    if (!walk_to(plan, bytes, end, &pos, q)) break;
+    if (pos != q) continue;  // inside a character: look on from the next start
+    if (!found) {
+      if (out.bytes == nullptr) line_setup(out, 50);
+      out.used = 0;
+      found = true;
+    }
+    copy_out(ed, bytes + copied, q - copied);
+    copy_out(ed, s.replacement, s.replacement_length);
+    pos = q + plan.prefix_len;
+    copied = pos;
+  }
+  if (!found) return false;
+  copy_out(ed, bytes + copied, p.used - copied);
+  out.has_newline = p.has_newline;
+  swap_lines(out, p);
+  return true;
+}
 
 // The end of a substitution that changed the pattern space: e, then the w and p output.
 void finish_substitution(Editor& ed, const SubstArgs& s) {
@@ -311,6 +362,12 @@ void substitute(Editor& ed, const SubstArgs& s) {
   const SearchPlan* one_plan = nullptr;
   if (replaces_one_byte(s, &one_from, &one_to, &one_plan)) {
     if (!replace_byte_in_place(p, *one_plan, one_from, one_to)) return;
+    finish_substitution(ed, s);
+    return;
+  }
+  const SearchPlan* literal_plan = nullptr;
+  if (replaces_literal(s, &literal_plan)) {
+    if (!replace_literal(ed, s, *literal_plan)) return;
     finish_substitution(ed, s);
     return;
   }
