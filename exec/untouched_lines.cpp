@@ -7,6 +7,7 @@
 
 #include "exec/output.h"
 #include "exec/transliterate.h"
+#include "platform/memory_search.h"
 #include "regex/literal_scan.h"
 #include "regex/literal_search.h"
 #include "regex/regex_types.h"
@@ -19,8 +20,8 @@ namespace {
 
 // The start of the line that holds `p`: just after the last newline in [floor, p), or `floor`.
 const unsigned char* line_start(const unsigned char* floor, const unsigned char* p) {
-  while (p > floor && p[-1] != '\n') --p;
-  return p;
+  const unsigned char* nl = find_last_byte(floor, static_cast<std::size_t>(p - floor), '\n');
+  return nl != nullptr ? nl + 1 : floor;
 }
 
 // Whether the hit at `hit` (in the line that begins at `line`, a character start since no
