@@ -7,15 +7,24 @@
 
 namespace varn {
 
+namespace {
+
+// The span from the stream position and the file size the system gave; false when either is
+// negative (the system could not tell).
+bool span_from(std::int64_t position, std::int64_t size, RegularFileSpan* span) {
+  if (position < 0 || size < 0) return false;
+  span->position = static_cast<std::uint64_t>(position);
+  span->size = static_cast<std::uint64_t>(size);
+  return true;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 bool regular_file_span(std::FILE* stream, RegularFileSpan* span) {
   struct _stat64 info;
   if (_fstat64(_fileno(stream), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
-  const __int64 position = _ftelli64(stream);
-  if (position < 0 || info.st_size < 0) return false;
-  span->position = static_cast<std::uint64_t>(position);
-  span->size = static_cast<std::uint64_t>(info.st_size);
-  return true;
+  return span_from(_ftelli64(stream), info.st_size, span);
 }
 
 bool seek_stream(std::FILE* stream, std::uint64_t offset) {
@@ -25,11 +34,7 @@ bool seek_stream(std::FILE* stream, std::uint64_t offset) {
 bool regular_file_span(std::FILE* stream, RegularFileSpan* span) {
   struct stat info;
   if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const off_t position = ftello(stream);
-  if (position < 0 || info.st_size < 0) return false;
-  span->position = static_cast<std::uint64_t>(position);
-  span->size = static_cast<std::uint64_t>(info.st_size);
-  return true;
+  return span_from(ftello(stream), info.st_size, span);
 }
 
 bool seek_stream(std::FILE* stream, std::uint64_t offset) {
