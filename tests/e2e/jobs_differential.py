@@ -16,6 +16,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the workload list)
+sys.path.insert(0, HERE)
+from binary_runs import run  # noqa: E402
 
 # Commands that each see only their own line; a script is a few of them, one -e each.
 PIECES = [
@@ -26,18 +28,6 @@ PIECES = [
     r"s/\<\(.\)/\u\1/g", "/db[0-9]/!s/ /_/g", "s/.*/\\U&/;s/ERROR/err/",
 ]
 
-
-# The sanitizer settings of the caller pass through (ctest's check-sanitize turns leak checking
-# off: the compiled program lives until the process ends).
-ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
-ENV.update({k: v for k, v in os.environ.items()
-            if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
-
-
-def run(varn, args, path):
-    r = subprocess.run([varn] + args + [path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       env=ENV)
-    return r.returncode, r.stdout, r.stderr
 
 
 def main():
@@ -68,9 +58,9 @@ def main():
                 script = ["-n"] + script
             jobs.append(("generated %d" % i, script, corpus["log"]["path"]))
         for name, varn_args, path in jobs:
-            one = run(varn, ["-j", "1"] + varn_args, path)
+            one = run(varn, ["-j", "1"] + varn_args + [path])
             for n in ("3", "8"):
-                many = run(varn, ["-j", n] + varn_args, path)
+                many = run(varn, ["-j", n] + varn_args + [path])
                 checked += 1
                 if many != one:
                     failures += 1

@@ -10,9 +10,11 @@ Usage: last_line_differential.py VARN [--files N] [--seed S]"""
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from binary_runs import run  # noqa: E402
 
 SCRIPTS = [
     # The last line alone.
@@ -24,10 +26,6 @@ SCRIPTS = [
     ["-n", "0,/a/p"], ["-n", "4q"], ["-n", "7,+3p"], ["-n", "3,/b/p"], ["-z", "-n", "2,3p"],
     ["-n", "200,$p"], ["5,8{s/^/>/;a\\\nA\n}"],
 ]
-
-ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
-ENV.update({k: v for k, v in os.environ.items()
-            if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
 
 
 def random_file(rng):
@@ -46,17 +44,6 @@ def random_file(rng):
         lines.append(bytes(rng.choice(b"abcxyz \r\0") for _ in range(length)))
     body = b"\n".join(lines)
     return body + rng.choice([b"\n", b"", b"\0", b"\n\n"])
-
-
-def run(varn, args, names, stdin_bytes=None, stdin_path=None):
-    if stdin_path is not None:
-        with open(stdin_path, "rb") as f:
-            r = subprocess.run([varn] + args + names, stdin=f, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, env=ENV)
-    else:
-        r = subprocess.run([varn] + args + names, input=stdin_bytes or b"",
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV)
-    return r.returncode, r.stdout, r.stderr
 
 
 def main():
@@ -81,13 +68,13 @@ def main():
                 first_content = f.read()
             for script in SCRIPTS:
                 # One file: named, redirected, piped.
-                want = run(args.varn, script, [], stdin_bytes=content)
-                got = [run(args.varn, script, [last]),
-                       run(args.varn, script, [], stdin_path=last)]
+                want = run(args.varn, script, stdin_bytes=content)
+                got = [run(args.varn, script + [last]),
+                       run(args.varn, script, stdin_path=last)]
                 # Two files: both named against the first named and the last piped.
-                want2 = run(args.varn, script, [first, "-"], stdin_bytes=content)
-                got2 = [run(args.varn, script, [first, last]),
-                        run(args.varn, script, ["-", last], stdin_bytes=first_content)]
+                want2 = run(args.varn, script + [first, "-"], stdin_bytes=content)
+                got2 = [run(args.varn, script + [first, last]),
+                        run(args.varn, script + ["-", last], stdin_bytes=first_content)]
                 for label, w, g in (("named", want, got[0]), ("redirected", want, got[1]),
                                     ("two named", want2, got2[0]),
                                     ("pipe then named", want2, got2[1])):
