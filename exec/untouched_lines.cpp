@@ -39,14 +39,7 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
 }  // namespace
 
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
-  filter->active = false;
-  filter->printed = false;
-  filter->plan = nullptr;
-  filter->key = nullptr;
-  filter->key_len = 0;
-  filter->key_starts_match = false;
-  filter->y_table = nullptr;
-  filter->s_byte_active = false;
+  *filter = UntouchedLineFilter{};  // inactive, no plan, key or table
   if (program.count == 0) {
     filter->active = true;
     return;
