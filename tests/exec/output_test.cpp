@@ -22,11 +22,12 @@ const unsigned char* bytes_of(const char* text) {
   return reinterpret_cast<const unsigned char*>(text);
 }
 
-// A file of its own in a temporary directory, open for writing.
+// A file of its own in a temporary directory, open for writing in binary mode, so that the
+// bytes on disk are those written on both builds (Windows text mode would add CRs).
 struct OutFile {
   varn_test::ScratchDir dir;
   std::string path = dir.path("out");
-  std::FILE* stream = std::fopen(path.c_str(), "w");
+  std::FILE* stream = std::fopen(path.c_str(), "wb");
   OutFile() = default;
   OutFile(const OutFile&) = delete;
   OutFile& operator=(const OutFile&) = delete;
