@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scratch_dir.h"
+#include "compiled_script.h"
 #include "exec/execution_cycle.h"
 #include "script/script_compiler.h"
 #include "script_runner.h"
@@ -462,48 +463,40 @@ TEST(ExecutionCycle, AllocatesNothingPerLineOnceWarmed) {
   EXPECT_EQ(r.child.err, "");
 }
 
-}  // namespace
-}  // namespace varn
-
-namespace varn {
-namespace {
-
-// The range state and first~step lines live in the run's editor, not in the program: a second
-// run of the same compiled program over the same file starts as the first did.
+// Two runs of one compiled program over one file, in one process: whatever a run keeps lives in
+// its own editor, so the second starts as the first did.
 TEST(ScriptRun, SecondRunOfOneProgramStartsAfresh) {
-  varn_test::ScratchDir dir;
-  const std::string path = dir.write("in", "a\nb\nc\nd\ne\nf\ng\n");
-  varn_test::ChildResult r = varn_test::run_in_child([&] {
-    reset_script_compiler_for_test();
-    CommandBlock* program = finish_program(
-        compile_script_text(nullptr, "/b/,/d/s/^/R/;3~2s/$/S/;0,/a/s/^/Z/;/f/c\\\nC"));
-    const char* names[] = {path.c_str(), nullptr};
-    autoprint_off = false;
-    process_input(*program, names);
-    process_input(*program, names);
-    std::fflush(stdout);
-  });
-  EXPECT_EQ(r.status, 0);
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* script;
+    bool quiet;  // -n
+    std::string out;
+  };
   const std::string once = "Za\nRb\nRcS\nRd\neS\nC\ngS\n";
-  EXPECT_EQ(r.out, once + once);
-}
-
-// The newline a last line without one leaves owing belongs to the run's editor: a second run in
-// the same process starts owing nothing, so its first line follows the first run's last at once.
-TEST(ScriptRun, OwedNewlineEndsWithItsRun) {
-  varn_test::ScratchDir dir;
-  const std::string path = dir.write("in", "a\nb");
-  varn_test::ChildResult r = varn_test::run_in_child([&] {
-    reset_script_compiler_for_test();
-    CommandBlock* program = finish_program(compile_script_text(nullptr, "p"));
-    const char* names[] = {path.c_str(), nullptr};
-    autoprint_off = true;
-    process_input(*program, names);
-    process_input(*program, names);
-    std::fflush(stdout);
-  });
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "a\nba\nb");
+  const Case cases[] = {
+      // The range state and first~step lines are not kept in the program.
+      {"ranges and steps", "a\nb\nc\nd\ne\nf\ng\n", "/b/,/d/s/^/R/;3~2s/$/S/;0,/a/s/^/Z/;/f/c\\\nC",
+       false, once + once},
+      // The newline a last line without one leaves owing ends with its run: the second run's
+      // first line follows the first run's last at once.
+      {"owed newline", "a\nb", "p", true, "a\nba\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    varn_test::ScratchDir dir;
+    const std::string path = dir.write("in", c.input);
+    varn_test::ChildResult r = varn_test::run_in_child([&] {
+      CommandBlock* program = varn_test::compiled(c.script);
+      const char* names[] = {path.c_str(), nullptr};
+      autoprint_off = c.quiet;
+      process_input(*program, names);
+      process_input(*program, names);
+      std::fflush(stdout);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 }  // namespace
