@@ -30,6 +30,12 @@ using Words = std::vector<std::string>;
 
 constexpr std::uint32_t PROGRAM_OPTIONS = 0x00727315;
 
+// The words `pattern` expands to under the context's options.
+Words expanded(DosContext& ctx, const char* pattern) {
+  WordList result = expand_pattern(ctx, pattern);
+  return take_words(result);
+}
+
 // The tree every case runs over.
 void fill(ScratchDir& tree) {
   for (const char* name :
@@ -107,13 +113,8 @@ TEST(ExpandPattern, ListsMatchingNamesSortedInLowerCase) {
     // out whatever OPT_DOT_NAMES_HIDDEN says.
     if (BUILT_FOR_WINDOWS && std::string(c.name) == "dot names shown") continue;
     cmdline_options_set(ctx, c.options);
-    if (c.long_names) {
-      set_environment("LFN", "y");
-    } else {
-      set_environment("LFN", nullptr);
-    }
-    WordList result = expand_pattern(ctx, c.pattern);
-    EXPECT_EQ(take_words(result), c.want);
+    set_environment("LFN", c.long_names ? "y" : nullptr);
+    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
   }
   set_environment("LFN", nullptr);
 }
@@ -143,8 +144,7 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
   set_environment("LFN", "y");
   for (const DashCase& c : cases) {
     SCOPED_TRACE(c.pattern);
-    WordList result = expand_pattern(ctx, c.pattern);
-    EXPECT_EQ(take_words(result), c.want);
+    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
   }
   set_environment("LFN", nullptr);
 }
@@ -154,8 +154,7 @@ TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
   ScratchDir tree(ScratchDir::ENTER);
   fill(tree);
   cmdline_options_set(ctx, PROGRAM_OPTIONS & ~OPT_SORT_MATCHES);
-  WordList result = expand_pattern(ctx, "*/*.c");
-  Words got = take_words(result);
+  Words got = expanded(ctx, "*/*.c");
   // The directory list is unsorted too: the names come grouped by directory, in the system's
   // order, and are the same names as the sorted expansion gives.
   ASSERT_EQ(got.size(), 4u);
@@ -212,8 +211,7 @@ TEST(ExpandPattern, KeepsMoreThan128Names) {
     want.push_back(name);
   }
   cmdline_options_set(ctx, PROGRAM_OPTIONS);
-  WordList result = expand_pattern(ctx, "F*.C");
-  EXPECT_EQ(take_words(result), want);
+  EXPECT_EQ(expanded(ctx, "F*.C"), want);
 }
 
 TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
