@@ -319,10 +319,11 @@ struct Run {
   }
 
   // The highest position from `hi` down to `lo` at which resuming at the loop exit `after` does
-  // not fail at once (exit_fails_at), or a position below `lo` when there is none. The positions
-  // are those of a span, which holds one-byte characters only, so each is a character start and
-  // an exit that begins with a known byte is found by memrchr of that byte instead of a test per
-  // position; under a fold table, by the bytes that fold to it.
+  // not fail at once (what exit_fails_at tests, and for the other consuming instructions what
+  // they test), or a position below `lo` when there is none. The positions are those of a span,
+  // which holds one-byte characters only, so each is a character start and an exit that begins
+  // with a known byte is found by memrchr of that byte instead of a test per position; under a
+  // fold table, by the bytes that fold to it.
   std::ptrdiff_t exit_candidate(std::size_t after, std::ptrdiff_t hi, std::ptrdiff_t lo) const {
     if (hi < lo) return hi;
     std::size_t f = after;
@@ -342,6 +343,29 @@ struct Run {
       }
       if (!newline_edge) return lo - 1;
       want = '\n';
+    } else if (opcode_has(prog[f], OPP_CONSUMES)) {
+      // A set, a word test or the dot: a look-up per position instead of an attempt. A lead
+      // byte is left to the attempt, which takes the character whole or fails.
+      if (hi == len) --hi;
+      const unsigned char op = prog[f];
+      const unsigned char* operand =
+          op == OP_CHARSET || op == OP_CHARSET_NOT ? charset_operand(prog, f) : nullptr;
+      const CharCode limit = charset_bitmap_limit(current_ctype);
+      for (; hi >= lo; --hi) {
+        const unsigned char c = s[hi];
+        if (op == OP_WORD_CHAR || op == OP_NOT_WORD_CHAR) {
+          if (is_word(c) == (op == OP_WORD_CHAR)) break;
+        } else if (operand == nullptr || mb_trail_table[c] != 0) {
+          break;  // the dot, or a character the attempt takes whole or refuses
+        } else {
+          const CharCode code = folded(c);
+          if (code < limit ? charset_bitmap_has(operand, code) != (op == OP_CHARSET_NOT)
+                           : charset_contains(code, op, operand)) {
+            break;
+          }
+        }
+      }
+      return hi;
     } else {
       return hi;
     }

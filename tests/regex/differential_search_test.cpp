@@ -99,10 +99,10 @@ TEST(DifferentialSearch, WorkloadPatternsEqualPlainSearch) {
 }
 
 // A loop over one character followed by what must come next: the exits of the span are found
-// by the byte that follows (a literal, possibly folded or multi-byte, a newline, "$"), past
-// group ends, before more of the pattern. Subjects hold long runs of one-byte characters (so
-// that spans of hundreds of bytes give back many times) broken now and then by multi-byte ones
-// and newlines.
+// by the byte that follows (a literal, possibly folded or multi-byte, a newline, "$") or by a
+// test per position (a set, "\w", "\W", the dot), past group ends, before more of the pattern.
+// Subjects hold long runs of one-byte characters (so that spans of hundreds of bytes give back many
+// times) broken now and then by multi-byte ones and newlines.
 TEST(DifferentialSearch, SpanBeforeLiteralEqualsPlainSearch) {
   std::mt19937 rng(1225);
   auto pick = [&rng](std::size_t n) {
@@ -127,13 +127,21 @@ TEST(DifferentialSearch, SpanBeforeLiteralEqualsPlainSearch) {
         std::string pattern = pick(3) == 0 ? "^" : pick(2) == 0 ? a.literals[pick(3)] : "";
         pattern += grouped ? std::string("\\(") + loops[pick(std::size(loops))] + "\\)"
                            : loops[pick(std::size(loops))];
-        switch (pick(4)) {
+        switch (pick(6)) {
           case 0:
             pattern += "$";
             break;
           case 1:
             pattern += "\n";
             break;
+          case 2:
+            pattern += a.sets[pick(a.sets.size())];
+            break;
+          case 3: {
+            const char* const others[] = {"\\w", "\\W", "."};
+            pattern += others[pick(3)];
+            break;
+          }
           default:
             pattern += a.literals[pick(a.literals.size())];
             break;
