@@ -264,24 +264,22 @@ struct BytesCase {
   std::string bytes;
 };
 
-std::string bytes_of(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
+using varn_compile_test::program_bytes;
 
 TEST(CompilePattern, ProgramsMatchExactBytes) {
   const BytesCase cases[] = {
-      {"ab*", "ab*", SYNTAX_BASIC, PLAIN, bytes_of({2, 1, 'a', 15, 6, 0, 2, 1, 'b', 18, 247, 255})},
+      {"ab*", "ab*", SYNTAX_BASIC, PLAIN,
+       program_bytes({2, 1, 'a', 15, 6, 0, 2, 1, 'b', 18, 247, 255})},
       {"a\\{1,3\\}", "a\\{1,3\\}", SYNTAX_BASIC, PLAIN,
-       bytes_of({23, 18, 0, 2, 0, 23, 5, 0, 1, 0, 21, 10, 0, 1, 0, 2, 1, 'a', 22, 245, 255, 2, 0})},
+       program_bytes(
+           {23, 18, 0, 2, 0, 23, 5, 0, 1, 0, 21, 10, 0, 1, 0, 2, 1, 'a', 22, 245, 255, 2, 0})},
       // Bitmap length 13, twelve zero bytes, 0x0E (bits 1-3: 'a'-'c'), count 0.
       {"[a-c]", "[a-c]", SYNTAX_BASIC, PLAIN,
-       bytes_of({4, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0E, 0, 0})},
+       program_bytes({4, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0E, 0, 0})},
       {"sjis [\x82\xA0-\x82\xF1]", "[\x82\xA0-\x82\xF1]", SYNTAX_BASIC, SJIS_SET,
-       bytes_of({4, 0, 1, 0, 0, 0, 0x82, 0xA0, 0, 0, 0x82, 0xF1})},
+       program_bytes({4, 0, 1, 0, 0, 0, 0x82, 0xA0, 0, 0, 0x82, 0xF1})},
       {"newline list bit", "[^a]", SYNTAX_BASIC, NEWLINE,
-       bytes_of({5, 13, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0})},
+       program_bytes({5, 13, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0})},
   };
   for (const BytesCase& c : cases) {
     SCOPED_TRACE(c.name);

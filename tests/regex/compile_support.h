@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@
 #include "regex/regex_types.h"
 
 namespace varn_compile_test {
+
+// A program written out by hand: each value is one byte (0..255).
+inline std::string program_bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
 
 // The flags of a compile case: the character set and regcomp's folding and newline rules.
 struct CompileMode {
