@@ -539,7 +539,7 @@ struct Run {
   // are not kept.
   std::ptrdiff_t memo_row(std::size_t pc) {
     const MemoLayout& l = *memo->layout;
-    const std::int32_t base = l.slot[pc];
+    const std::int32_t base = memo->slot[pc];
     if (base < 0) return -1;
     std::size_t extra = 0;
     for (std::uint32_t i = l.part_begin[pc]; i < l.part_begin[pc + 1]; ++i) {

@@ -14,10 +14,6 @@ namespace varn {
 
 namespace {
 
-// Most states kept per instruction: beyond it the instruction is not checked (correct, only
-// slower).
-constexpr std::uint64_t MEMO_MAX_PER_PC = 4096;
-
 // A region of the program and the part that keys states inside it.
 struct Region {
   std::size_t first;
@@ -79,9 +75,11 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   layout->usable = false;
   layout->loops = false;
   layout->slot.assign(length + 1, -1);
+  layout->slot_small.assign(length + 1, -1);
   layout->part_begin.assign(length + 2, 0);
   layout->parts.clear();
   layout->slots = 0;
+  layout->slots_small = 0;
   layout->group_empty.assign(MEMO_GROUPS, EMPTY_UNKNOWN);
   if (length > MAX_PROGRAM_SIZE) return;
   const unsigned char* prog = program;
@@ -178,7 +176,10 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     layout->group_empty[r] = states[r].empty_state;
   }
 
-  // Every instruction that is a jump target gets the parts of the regions around it.
+  // Every instruction that is a jump target gets the parts of the regions around it. Its states
+  // are kept unless they alone would pass the bit budget at the shortest subject; the counts of
+  // nested intervals multiply, and an instruction left unchecked lets their paths grow
+  // exponentially.
   for (std::size_t pc = 0; pc < length; ++pc) {
     layout->part_begin[pc] = static_cast<std::uint32_t>(layout->parts.size());
     if (!join[pc]) continue;
@@ -188,14 +189,18 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
       if (pc < r.first || pc > r.last) continue;
       layout->parts.push_back(r.part);
       states *= r.part.radix;
-      if (states > MEMO_MAX_PER_PC) break;
+      if (states > MEMO_MAX_BITS) break;
     }
-    if (states > MEMO_MAX_PER_PC) {
+    if (states > MEMO_MAX_BITS - layout->slots) {
       layout->parts.resize(first_part);
       continue;
     }
     layout->slot[pc] = static_cast<std::int32_t>(layout->slots);
     layout->slots += states;
+    if (states <= MEMO_SMALL_PER_PC) {
+      layout->slot_small[pc] = static_cast<std::int32_t>(layout->slots_small);
+      layout->slots_small += states;
+    }
   }
   layout->part_begin[length] = static_cast<std::uint32_t>(layout->parts.size());
   layout->part_begin[length + 1] = static_cast<std::uint32_t>(layout->parts.size());
@@ -239,7 +244,17 @@ void memo_resolve_layout(MemoSet* set) {
   const MemoLayout* layout = memo_layout_for(set, set->pending_program, set->pending_length);
   set->spans = layout->loops;
   if (!layout->usable || layout->slots == 0) return;
-  if (set->pending_len + 1 > MEMO_MAX_BITS / layout->slots) return;
+  // Every instruction's states when they fit the budget, else those of the small keys.
+  if (set->pending_len + 1 <= MEMO_MAX_BITS / layout->slots) {
+    set->slot = layout->slot.data();
+    set->slots = layout->slots;
+  } else if (layout->slots_small != 0 &&
+             set->pending_len + 1 <= MEMO_MAX_BITS / layout->slots_small) {
+    set->slot = layout->slot_small.data();
+    set->slots = layout->slots_small;
+  } else {
+    return;
+  }
   set->layout = layout;
   set->stride = set->pending_len + 1;
   set->fresh = true;

@@ -39,11 +39,15 @@ struct MemoLayout {
   bool usable = false;
   bool loops = false;  // the program has a loop (then runs over one character may be spans)
   // Per program position: the first slot of its states, or -1 when states there are not kept.
+  // `slot` keeps every instruction whose key fits the bit budget; `slot_small` only those with at
+  // most MEMO_SMALL_PER_PC states, for subjects too long for the whole set.
   std::vector<std::int32_t> slot;
+  std::vector<std::int32_t> slot_small;
   // Per program position: its parts, parts[part_begin[pc]] .. parts[part_begin[pc + 1]).
   std::vector<std::uint32_t> part_begin;
   std::vector<MemoPart> parts;
   std::size_t slots = 0;  // total: the bit set has slots x (subject length + 1) bits
+  std::size_t slots_small = 0;
   // Per group number below MEMO_GROUPS: what the empty-match analysis answers for it (an
   // EmptyState; EMPTY_UNKNOWN for numbers without group instructions).
   std::vector<std::uint8_t> group_empty;
@@ -55,6 +59,8 @@ struct MemoSet {
   std::size_t next_victim = 0;
   std::size_t last_used = 0;
   const MemoLayout* layout = nullptr;  // null: states are not kept (the plain backtracker)
+  const std::int32_t* slot = nullptr;  // the layout's slot table in force for this search
+  std::size_t slots = 0;               // its total
   bool spans = false;                  // the program in force has loops
   std::vector<std::uint64_t> bits;
   // Per block of MEMO_BLOCK_WORDS words of `bits`: the search that last wrote it. A block whose
@@ -75,6 +81,10 @@ struct MemoSet {
 
 // Most bits the visited set may take (64 MiB); a longer subject is matched without it.
 constexpr std::size_t MEMO_MAX_BITS = std::size_t{1} << 29;
+
+// States per instruction kept on subjects too long for every instruction's states: a key that
+// takes more (the counts of large or nested intervals) is then not checked there.
+constexpr std::size_t MEMO_SMALL_PER_PC = 4096;
 
 // The layout of `program` (`length` bytes) under the cache in `set`, built when not cached.
 const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length);
@@ -150,7 +160,7 @@ constexpr std::size_t MEMO_BLOCK_WORDS = 8;
 // previous search then read as empty, block by block, as they are reached.
 inline void memo_ready(MemoSet* set) {
   if (set->fresh) {
-    const std::size_t words = (set->layout->slots * set->stride + 63) / 64;
+    const std::size_t words = (set->slots * set->stride + 63) / 64;
     const std::size_t blocks = (words + MEMO_BLOCK_WORDS - 1) / MEMO_BLOCK_WORDS;
     // Either may be short: a search whose stamps could not grow after its bits did left them so.
     if (set->bits.size() < blocks * MEMO_BLOCK_WORDS || set->stamps.size() < blocks) {

@@ -67,6 +67,67 @@ TEST(MemoDifferential, Utf8EqualsPlainBacktracker) {
   EXPECT_GE(compare_nested(alphabets[3], 14, CALLS_PER_SET), CALLS_PER_SET);
 }
 
+// Intervals nested up to three deep, the outermost with counts up to 600, over bodies that can
+// and cannot match empty: their counts and pass markers multiply into keys of more than 4096
+// states at one instruction, which the visited set keeps while they fit its bit budget.
+std::string counted_item(bool extended, std::mt19937* rng, int depth) {
+  auto pick = [rng](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(*rng); };
+  static const char* const atoms[] = {"a", "b", ".", "[ab]", "a*", "\\b"};
+  std::string body;
+  if (depth < 2 && pick(3) != 0) {
+    body = counted_item(extended, rng, depth + 1);
+    if (pick(2) == 0) body += counted_item(extended, rng, depth + 1);
+    if (pick(4) == 0) body += "|" + counted_item(extended, rng, depth + 1);
+    body = (extended ? "(" : "\\(") + body + (extended ? ")" : "\\)");
+  } else {
+    body = atoms[pick(6)];
+  }
+  // Large counts outermost, small ones inside: the product stays within the bit budget for the
+  // short subjects below, where the plain backtracker finishes.
+  static const unsigned counts[] = {0, 1, 2, 3, 70, 300};
+  const unsigned kinds = depth == 0 ? 6 : 4;
+  const unsigned m = counts[pick(kinds)];
+  const unsigned n = m + counts[pick(kinds)];
+  std::string bounds;
+  switch (pick(4)) {
+    case 0:
+      bounds = std::to_string(m);
+      break;
+    case 1:
+      bounds = std::to_string(m) + ",";
+      break;
+    case 2:
+      bounds = std::to_string(m) + "," + std::to_string(n);
+      break;
+    default:
+      return body + "*";
+  }
+  return body + (extended ? "{" + bounds + "}" : "\\{" + bounds + "\\}");
+}
+
+TEST(MemoDifferential, LargeNestedIntervalsEqualPlainBacktracker) {
+  std::mt19937 rng(15);
+  CtypeGuard ctype(alphabets[0].ctype);
+  PlainStepLimit limit;
+  std::size_t compared = 0;
+  for (int n = 0; n < 400; ++n) {
+    const bool extended = n % 2 == 0;
+    std::string pattern = counted_item(extended, &rng, 0);
+    if (n % 3 == 0) pattern = "a*" + pattern + "b";
+    SCOPED_TRACE("pattern \"" + printable(pattern) + "\"");
+    Compiled plain_re(pattern, extended ? REG_EXTENDED : 0);
+    Compiled memo_re(pattern, extended ? REG_EXTENDED : 0);
+    ASSERT_EQ(plain_re.code, memo_re.code);
+    if (plain_re.code != REG_SUCCESS) continue;
+    for (std::size_t pieces : {0, 2, 5, 9}) {
+      compared +=
+          compare_all(&plain_re.buf, &memo_re.buf, make_subject(alphabets[0], &rng, pieces), 0, 10);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(compared, 10000u);
+}
+
 #else
 
 TEST(MemoDifferential, NeedsTheTestHooks) {
