@@ -11,14 +11,10 @@
 
 namespace varn {
 
-namespace {
-// The message keeps its historical spelling: scripts and users match on it.
-const char* const NO_MEMORY = "not enought memory.\r\n";
-}  // namespace
-
-void cmdline_fatal(const char* message) {
+void cmdline_fatal(FatalKind kind) {
   // Unbuffered writes: nothing of the program's own streams may be in use yet. A failed write to
   // standard error leaves nothing else to report it on, so its result is ignored.
+  const char* message = fatal_text(kind);
   write_standard_error_raw("xargs: ", 7);
   write_standard_error_raw(message, std::strlen(message));
   end_run(EXIT_CMDLINE_FATAL);
@@ -26,13 +22,13 @@ void cmdline_fatal(const char* message) {
 
 void* cmdline_alloc(std::size_t size) {
   void* block = fault_due(FAULT_ALLOCATION) ? nullptr : std::calloc(size == 0 ? 1 : size, 1);
-  if (block == nullptr) cmdline_fatal(NO_MEMORY);
+  if (block == nullptr) cmdline_fatal(FK_CMDLINE_NO_MEMORY);
   return block;
 }
 
 void* cmdline_realloc(void* block, std::size_t size) {
   void* resized = fault_due(FAULT_ALLOCATION) ? nullptr : std::realloc(block, size == 0 ? 1 : size);
-  if (resized == nullptr) cmdline_fatal(NO_MEMORY);
+  if (resized == nullptr) cmdline_fatal(FK_CMDLINE_NO_MEMORY);
   return resized;
 }
 

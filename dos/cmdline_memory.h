@@ -4,13 +4,14 @@
 
 #include <cstddef>
 
+#include "support/diagnostic_texts.h"
 #include "support/exit_status.h"
 
 namespace varn {
 
-// Writes "xargs: " and `message` straight to the standard-error handle (unbuffered) and ends the
-// process with EXIT_CMDLINE_FATAL. `message` is a literal of the program.
-[[noreturn]] void cmdline_fatal(const char* message);
+// Writes "xargs: " and the text of `kind` (support/diagnostic_texts.h) straight to the
+// standard-error handle (unbuffered) and ends the process with EXIT_CMDLINE_FATAL.
+[[noreturn]] void cmdline_fatal(FatalKind kind);
 
 // A zero-filled block of `size` bytes (at least 1); "not enought memory.\r\n" when none is left.
 void* cmdline_alloc(std::size_t size);

@@ -35,6 +35,8 @@ constexpr MessageRow<FatalKind> fatal_rows[] = {
     {FK_BAD_PUSHBACK, "Called savchar() with unexpected pushback (%s)"},
     {FK_BAD_REGEX_CODE, "internal error: regular-expression error code %s"},
     {FK_BAD_OPCODE, "internal error: opcode %s in a regular-expression program"},
+    // The historical spelling stays: scripts and users match on it.
+    {FK_CMDLINE_NO_MEMORY, "not enought memory.\r\n"},
 };
 
 constexpr MessageRow<WarningKind> warning_rows[] = {

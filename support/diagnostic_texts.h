@@ -31,6 +31,9 @@ enum FatalKind : int {
   FK_BAD_PUSHBACK,         // internal: the script reader's push-back; the byte in hexadecimal
   FK_BAD_REGEX_CODE,       // internal: regerror given no code of the engine; the code
   FK_BAD_OPCODE,           // internal: the matcher met an opcode it does not know; the opcode
+  // Written whole by cmdline_fatal (dos/cmdline_memory.h) after "xargs: ", with status 1, since
+  // the command line is rebuilt before the run's own streams exist; not by fatal_error.
+  FK_CMDLINE_NO_MEMORY,
   FATAL_KIND_COUNT
 };
 

@@ -311,8 +311,7 @@ TEST(LeadBytes, RangesAreInclusiveAndReversedPairsIgnored) {
 }
 
 TEST(CmdlineFatal, WritesXargsMessageAndEndsWithStatusOne) {
-  varn_test::ChildResult r =
-      varn_test::run_in_child([] { cmdline_fatal("not enought memory.\r\n"); });
+  varn_test::ChildResult r = varn_test::run_in_child([] { cmdline_fatal(FK_CMDLINE_NO_MEMORY); });
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "xargs: not enought memory.\r\n");

@@ -53,9 +53,12 @@ from fault_loop import MEMORY_MESSAGES  # noqa: E402
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
 
 
+C_ESCAPES = {"n": "\n", "r": "\r", "t": "\t"}
+
+
 def c_unescape(text):
     """The bytes of a C string literal body (the tables use plain ASCII and simple escapes)."""
-    return re.sub(r"\\(.)", r"\1", text).encode("ascii")
+    return re.sub(r"\\(.)", lambda m: C_ESCAPES.get(m.group(1), m.group(1)), text).encode("ascii")
 
 
 def table_body(source, start_marker):
