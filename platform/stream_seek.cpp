@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#endif
+
 namespace varn {
 
 namespace {
@@ -22,6 +27,9 @@ bool span_from(std::int64_t position, std::int64_t size, RegularFileSpan* span) 
 
 #ifdef _WIN32
 bool regular_file_span(std::FILE* stream, RegularFileSpan* span) {
+  // A text stream reads fewer bytes than its file holds (CRLF comes in as LF, Ctrl-Z ends it), so
+  // byte offsets cannot position it: only binary streams (-b) are offered.
+  if ((_fmode & _O_BINARY) == 0) return false;
   struct _stat64 info;
   if (_fstat64(_fileno(stream), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
   return span_from(_ftelli64(stream), info.st_size, span);

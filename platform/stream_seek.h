@@ -14,7 +14,8 @@ struct RegularFileSpan {
 };
 
 // True when `stream` is a regular file whose size and current position the system gives; they go
-// to `*span`. False for pipes, devices, terminals and anything that cannot be positioned.
+// to `*span`. False for pipes, devices, terminals, Windows text streams and anything that
+// cannot be positioned.
 bool regular_file_span(std::FILE* stream, RegularFileSpan* span);
 
 // Moves `stream` to byte `offset` of its file, dropping what the stream had buffered and its end

@@ -6,6 +6,8 @@ them over generated files)."""
 # A line longer than the 64 KiB block read backward from the end.
 LONG = b"L" * 70000 + b"x"
 BIG = b"".join(b"%d\n" % i for i in range(1, 30001))
+TEXT_MODE = "Windows text mode reads CR LF as LF; the Windows rows give its bytes"
+WINDOWS_BYTES = "the exact bytes of the Windows build"
 
 CASES = [
     # --- The last line of a regular file. ---------------------------------------------------
@@ -21,7 +23,18 @@ CASES = [
     dict(name="empty file", args=["-n", "$p", "f"], files={"f": b""}),
     dict(name="empty last line", args=["-n", "$p", "f"], files={"f": b"a\n\n"}, stdout=b"\n"),
     dict(name="newlines only", args=["-n", "$p", "f"], files={"f": b"\n\n\n"}, stdout=b"\n"),
-    dict(name="CRLF lines", args=["-n", "$p", "f"], files={"f": b"a\r\nb\r\n"}, stdout=b"b\r\n"),
+    dict(name="CRLF lines", args=["-n", "$p", "f"], files={"f": b"a\r\nb\r\n"}, stdout=b"b\r\n",
+         not_on_windows=TEXT_MODE),
+    dict(name="CRLF lines in binary mode", args=["-b", "-n", "$p", "f"],
+         files={"f": b"a\r\nb\r\n"}, stdout=b"b\r\n", not_on_windows=TEXT_MODE),
+    # A text stream on Windows cannot be positioned by byte offsets (CR LF comes in as LF): it is
+    # read from its start; -b streams are entered at their last line.
+    dict(name="Windows: CRLF lines in text mode", args=["-n", "$p", "f"],
+         files={"f": b"a\r\nb\r\n"}, stdout=b"b\r\n", windows_only=WINDOWS_BYTES),
+    dict(name="Windows: CRLF lines in binary mode", args=["-b", "-n", "$p", "f"],
+         files={"f": b"a\r\nb\r\n"}, stdout=b"b\r\n", windows_only=WINDOWS_BYTES),
+    dict(name="Windows: LF lines in binary mode", args=["-b", "-n", "$p", "f"],
+         files={"f": b"a\nb\n"}, stdout=b"b\n", windows_only=WINDOWS_BYTES),
     dict(name="last line longer than the read block", args=["-n", "$p", "f"],
          files={"f": b"a\nb\n" + LONG + b"\n"}, stdout=LONG + b"\n"),
     dict(name="a file of one long line", args=["-n", "$p", "f"], files={"f": LONG},
