@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/child_process.h"
@@ -44,15 +46,24 @@ const SlowMatchCase slow_match_cases[] = {
      true, false},
 };
 
+// Runs `body` in a child that the alarm ends after 5 seconds (these findings once ran for
+// minutes or forever), with the lead bytes of no code page and the option word `options` set.
+varn_test::ChildResult run_bounded(DosContext& ctx, std::uint32_t options,
+                                   const std::function<void()>& body) {
+  return varn_test::run_in_child([&] {
+    alarm(5);
+    build_dos_lead_bytes(ctx, nullptr);
+    cmdline_options_set(ctx, options);
+    body();
+  });
+}
+
 TEST(FuzzFindings, NameMatchingEndsQuickly) {
   DosContext ctx;
   for (const SlowMatchCase& c : slow_match_cases) {
     SCOPED_TRACE(c.what);
-    varn_test::ChildResult child = varn_test::run_in_child([&] {
-      // Each of these takes microseconds once stars do not backtrack over the same ground.
-      alarm(5);
-      build_dos_lead_bytes(ctx, nullptr);
-      cmdline_options_set(ctx, c.dot_rules ? OPT_DOT_RULES : 0);
+    // Each of these takes microseconds once stars do not backtrack over the same ground.
+    varn_test::ChildResult child = run_bounded(ctx, c.dot_rules ? OPT_DOT_RULES : 0, [&] {
       std::fputs(match_name(ctx, c.name.c_str(), c.pattern.c_str()) ? "match" : "no match", stdout);
     });
     EXPECT_EQ(child.status, 0);
@@ -87,10 +98,7 @@ TEST(FuzzFindings, SelfNamingResponseFileEnds) {
   DosContext ctx;
   for (const SelfNamingCase& c : self_naming_cases) {
     SCOPED_TRACE(c.what);
-    varn_test::ChildResult child = varn_test::run_in_child([&] {
-      alarm(5);
-      build_dos_lead_bytes(ctx, nullptr);
-      cmdline_options_set(ctx, CMDLINE_OPTIONS_DEFAULT);
+    varn_test::ChildResult child = run_bounded(ctx, CMDLINE_OPTIONS_DEFAULT, [&] {
       varn_test::ScratchDir tree(varn_test::ScratchDir::ENTER);
       tree.write("self", c.content);
       int count = 0;
