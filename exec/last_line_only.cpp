@@ -26,7 +26,7 @@ bool command_is_last_line_safe(const ScriptCommand& command) {
     case 'W':
       return false;
     case 's':
-      return command.arg.subst->write_stream == nullptr && !command.arg.subst->evaluate;
+      return subst_stays_in_line(*command.arg.subst);
     default:
       return true;
   }

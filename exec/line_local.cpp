@@ -30,7 +30,7 @@ bool command_is_line_local(const ScriptCommand& command) {
     case 'c':
       return true;
     case 's':
-      return command.arg.subst->write_stream == nullptr && !command.arg.subst->evaluate;
+      return subst_stays_in_line(*command.arg.subst);
     default:
       return false;
   }

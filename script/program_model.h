@@ -128,6 +128,12 @@ struct SubstArgs {
   bool evaluate;             // e: run the new pattern space as a command, take its output instead
 };
 
+// Whether an `s` reaches nothing beyond its pattern space and the output: no w file, and no e flag
+// (which runs a command).
+inline bool subst_stays_in_line(const SubstArgs& args) {
+  return args.write_stream == nullptr && !args.evaluate;
+}
+
 // The table of `y`. codes[0..255] map each single-byte character (identity unless mapped); after
 // them come `pair_count` pairs (source, target) for sources of 256 and above, sorted by source
 // ascending; equal sources keep script order, and the last of equal pairs is the one that holds.
