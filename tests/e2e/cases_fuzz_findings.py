@@ -1,6 +1,12 @@
 """End-to-end rows for what the fuzz campaigns found: each row is the smallest form of a finding,
 time-bounded by the runner where the fault was slowness. Expected texts are worked out by hand."""
 
+# A response file that names itself first nests 1000 times; its last word runs on into the same
+# word of the file around it, so the command line ends with one word of 47,000 bytes holding a
+# '[' and some 46,000 backslashes. Its wildcard expansion recursed once per backslash (a crash
+# when the stack ran out, and a copy of every shorter prefix kept meanwhile).
+RUN_ON_UNIT = b"[" + b"\\" * 40 + b"\xe6" + b"\\" * 6
+
 CASES = [
     # Interval counts whose product passed 4096 states at one instruction: those instructions went
     # unchecked and the search backtracked over every way to split the passes (minutes).
@@ -12,4 +18,9 @@ CASES = [
          stdin=b"aab\n", stdout=b"Xb\n"),
     dict(name="at least 5550 passes of a star, basic syntax",
          args=["s/\\(a*\\)\\{5550,\\}c/X/"], stdin=b"aacaab\n", stdout=b"Xaab\n"),
+    dict(name="self-naming response file ending in a word of backslashes",
+         args=["p", "@t1"], files={"t1": b"@t1\t" + RUN_ON_UNIT},
+         stderr=b"varn: can't read @t1: No such file or directory\n"
+                b"varn: can't read " + RUN_ON_UNIT * 1000 + b": File name too long\n",
+         status=2),
 ]
