@@ -47,21 +47,13 @@ WordList expand_pattern(DosContext& ctx, const char* pattern) {
     sep = last_separator(ctx, pattern, len - 1);
   }
 
-  WordList directories = word_list_new();
   char* name_pattern;
+  char* directory_part = nullptr;
   if (sep >= 0) {
-    char* directory_part = cmdline_copy(pattern, static_cast<std::size_t>(sep) + 1);
+    directory_part = cmdline_copy(pattern, static_cast<std::size_t>(sep) + 1);
     name_pattern = cmdline_copy(pattern + sep + 1, len - static_cast<std::size_t>(sep) - 1);
-    if (pattern[sep] != ':' && has_wildcard(ctx, directory_part)) {
-      word_list_free(directories);
-      directories = expand_pattern(ctx, directory_part);
-      cmdline_free(directory_part);
-    } else {
-      word_list_append(directories, directory_part);
-    }
   } else {
     name_pattern = cmdline_copy(pattern, len);
-    word_list_append(directories, cmdline_copy("", 0));
   }
   std::size_t name_len = std::strlen(name_pattern);
   if (name_len > 0 && (name_pattern[name_len - 1] == '/' || name_pattern[name_len - 1] == '\\') &&
@@ -70,6 +62,26 @@ WordList expand_pattern(DosContext& ctx, const char* pattern) {
   }
 
   WordList result = word_list_new();
+  if (name_pattern[0] == '\0') {
+    // An empty name matches no entry of any directory, so the word stays as it is, and its
+    // directory part is not expanded: a run of separators would recurse once per separator.
+    cmdline_free(directory_part);
+    cmdline_free(name_pattern);
+    word_list_append(result, cmdline_copy(pattern, len));
+    return result;
+  }
+
+  WordList directories = word_list_new();
+  if (directory_part == nullptr) {
+    word_list_append(directories, cmdline_copy("", 0));
+  } else if (pattern[sep] != ':' && has_wildcard(ctx, directory_part)) {
+    word_list_free(directories);
+    directories = expand_pattern(ctx, directory_part);
+    cmdline_free(directory_part);
+  } else {
+    word_list_append(directories, directory_part);
+  }
+
   for (std::size_t i = 0; i < directories.count; ++i) {
     const char* directory = directories.words[i];
     std::size_t dir_len = std::strlen(directory);
