@@ -5,10 +5,12 @@
 #include "fuzz/fuzz_support.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -185,6 +187,13 @@ void enter_scratch_directory() {
   // Fork mode starts a process per job: each removes its own tree at exit.
   scratch_path = path.data();
   std::atexit(remove_scratch_directory);
+  // A script that writes in a loop until its time runs out filled the memory the tree lives in
+  // (5.6 GB in one file; a process ended for its time cannot remove its tree), and the system
+  // then killed fuzzers for memory. Each file is held to 64 MiB: a write past that fails with
+  // EFBIG, the signal ignored, and the run ends as a write error.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit file_size = {rlim_t{64} << 20, rlim_t{64} << 20};
+  setrlimit(RLIMIT_FSIZE, &file_size);
   for (const Fixture& f : fixtures) {
     if (f.content == nullptr) {
       std::string dir(f.name);

@@ -1,10 +1,12 @@
 # The per-target settings shared by fuzz/run-fuzzers and fuzz/run-long (sourced by both): the
 # targets, the largest input of each (its own cap plus its mode bytes), the per-input time limit,
-# the memory limits and which standard streams libFuzzer closes.
+# the memory and file-size limits and which standard streams libFuzzer closes.
 
 ALL_TARGETS="regex_fuzz cmdline_fuzz script_fuzz editor_fuzz files_fuzz"
 TIMEOUT=10
-MEMORY_FLAGS="-rss_limit_mb=2048 -malloc_limit_mb=2048"
+# The memory limits, and -handle_xfsz=0: the harness holds each file a script writes to 64 MiB and
+# ignores SIGXFSZ, so a write past that fails as the program's write error, not as a crash.
+LIMIT_FLAGS="-rss_limit_mb=2048 -malloc_limit_mb=2048 -handle_xfsz=0"
 
 max_len() {
   case "$1" in
