@@ -1,6 +1,7 @@
 // scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
-// has it) compares the first byte at 16 positions and the last byte n - 1 further on, and only
-// where both agree compares the bytes between. Elsewhere, and for the last bytes of a block, the
+// has it, and 32 at a time with AVX2 where the processor has that) compares two of the literal's
+// bytes, those least common in text, at 16 positions, and only where both agree compares the
+// whole literal. Elsewhere, and for the last bytes of a block, the
 // C library's memmem (through find_bytes). scan_for_byte_range likewise, by a subtraction and an
 // unsigned minimum. Tests: tests/regex/literal_scan_test.cpp.
 #include "regex/literal_scan.h"
@@ -12,8 +13,71 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VARN_SCAN_AVX2 1
+#endif
 
 namespace varn {
+namespace {
+
+// How often each byte is expected in text, roughly (higher is more common): spaces, lower-case
+// letters and digits most, then punctuation, upper-case letters, and control and high bytes
+// least. Only the order matters: it picks the two bytes the block search tests first.
+struct Commonness {
+  unsigned char of[256];
+};
+
+constexpr Commonness make_commonness() {
+  Commonness c{};
+  for (int b = 0x21; b < 0x7f; ++b) c.of[b] = 2;
+  for (int b = 'A'; b <= 'Z'; ++b) c.of[b] = 3;
+  for (const char* p = ".,:-=_/[]()"; *p != 0; ++p) c.of[static_cast<unsigned char>(*p)] = 5;
+  for (int b = 'a'; b <= 'z'; ++b) c.of[b] = 6;
+  for (const char* p = "jqxz"; *p != 0; ++p) c.of[static_cast<unsigned char>(*p)] = 4;
+  for (int b = '0'; b <= '9'; ++b) c.of[b] = 7;
+  for (const char* p = "etaoinsr"; *p != 0; ++p) c.of[static_cast<unsigned char>(*p)] = 8;
+  c.of[static_cast<unsigned char>(' ')] = 9;
+  return c;
+}
+
+constexpr Commonness commonness = make_commonness();
+
+#if defined(VARN_SCAN_AVX2)
+// The 32-byte form of the loop in scan_for_literal, for processors that have AVX2 (asked once):
+// the first hit among the candidates before the last `n + 31` bytes, or null with `*pos` where
+// the shorter loops go on.
+__attribute__((target("avx2"))) const unsigned char* scan_32(const unsigned char* s,
+                                                             std::size_t len,
+                                                             const unsigned char* lit,
+                                                             std::size_t n, std::size_t i,
+                                                             std::size_t j, std::size_t* pos) {
+  const __m256i at_i = _mm256_set1_epi8(static_cast<char>(lit[i]));
+  const __m256i at_j = _mm256_set1_epi8(static_cast<char>(lit[j]));
+  std::size_t p = *pos;
+  while (len - p >= n + 31) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + j));
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, at_i), _mm256_cmpeq_epi8(b, at_j))));
+    while (mask != 0) {
+      const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(s + at, lit, n) == 0) return s + at;
+      mask &= mask - 1;
+    }
+    p += 32;
+  }
+  *pos = p;
+  return nullptr;
+}
+
+bool has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
+}  // namespace
 
 const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
                                       const unsigned char* lit, std::size_t n) {
@@ -21,23 +85,46 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
   if (n == 1) return static_cast<const unsigned char*>(std::memchr(s, lit[0], len));
   std::size_t pos = 0;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(static_cast<char>(lit[0]));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(lit[n - 1]));
+  // The two offsets tested first: the least common byte (the first of equals), and the least
+  // common of the others (the last of equals), so that few positions pass both.
+  std::size_t i = 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if (commonness.of[lit[k]] < commonness.of[lit[i]]) i = k;
+  }
+  std::size_t j = n;
+  for (std::size_t k = n; k-- > 0;) {
+    if (k != i && (j == n || commonness.of[lit[k]] < commonness.of[lit[j]])) j = k;
+  }
+#if defined(VARN_SCAN_AVX2)
+  if (len >= n + 31 && has_avx2()) {
+    if (const unsigned char* hit = scan_32(s, len, lit, n, i, j, &pos)) return hit;
+  }
+#endif
+  const __m128i at_i = _mm_set1_epi8(static_cast<char>(lit[i]));
+  const __m128i at_j = _mm_set1_epi8(static_cast<char>(lit[j]));
   // Candidates pos .. pos + 15 need bytes up to pos + 15 + n - 1.
   while (len - pos >= n + 15) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + n - 1));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + j));
     auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, at_i), _mm_cmpeq_epi8(b, at_j))));
     while (mask != 0) {
       const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(s + at + 1, lit + 1, n - 2) == 0) return s + at;
+      if (std::memcmp(s + at, lit, n) == 0) return s + at;
       mask &= mask - 1;
     }
     pos += 16;
   }
-#endif
+  // Fewer than n + 15 bytes are left: each candidate by the same two bytes.
+  for (; pos + n <= len; ++pos) {
+    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] && std::memcmp(s + pos, lit, n) == 0) {
+      return s + pos;
+    }
+  }
+  return nullptr;
+#else
   return find_bytes(s + pos, len - pos, lit, n);
+#endif
 }
 
 const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,

@@ -1,5 +1,6 @@
-// scan_for_literal: the first occurrence of a byte string in a block, found by comparing the
-// literal's first and last bytes at 16 positions at a time where the processor allows it; and
+// scan_for_literal: the first occurrence of a byte string in a block, found by comparing two of
+// the literal's bytes (the least common in text) at 16 positions at a time where the processor
+// allows it; and
 // scan_for_byte_range, the first byte of a range of byte values.
 // Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp.
 #pragma once

@@ -48,6 +48,26 @@ TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
   }
 }
 
+// The bytes tested first are the literal's least common ones, wherever they stand in it: an
+// alphabet of bytes of different commonness (a space, letters, a digit, a capital, a high byte)
+// puts them at its start, middle or end; texts of up to 300 bytes take the 32-byte loop several
+// times, then the 16-byte loop and the last bytes one at a time.
+TEST(LiteralScan, FindsTheFirstOccurrenceWhateverBytesItTestsFirst) {
+  std::mt19937 rng(11);
+  const char alphabet[] = {' ', 'e', 'k', '7', 'Q', '\xe3'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 301, 'e');
+    for (char& c : text) c = alphabet[rng() % (round % 3 == 0 ? 6 : 3)];
+    std::string lit(2 + rng() % 12, 'e');
+    for (char& c : lit) c = alphabet[rng() % 6];
+    if (round % 2 == 0 && lit.size() <= text.size()) {
+      lit = text.substr(rng() % (text.size() - lit.size() + 1), lit.size());
+    }
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ASSERT_EQ(scan(text, lit), plain_find(text, lit));
+  }
+}
+
 // Ranges at the ends of the byte values (where b - low wraps) and in the middle, over texts of
 // every byte value, with hits in the blocks, in the tail and nowhere.
 TEST(LiteralScan, FindsTheFirstByteOfARangeLikeAPlainSearch) {
