@@ -82,6 +82,14 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key = key;
   filter->key_len = key_len;
   filter->key_starts_match = prefix;
+  // The other literal, when there is one that differs: both must be in a line that can match.
+  const unsigned char* also = prefix ? plan->required : plan->prefix;
+  const std::size_t also_len = prefix ? plan->required_len : plan->prefix_len;
+  const bool same = also_len <= key_len && std::memcmp(also, key, also_len) == 0;
+  if (also_len != 0 && !same && std::memchr(also, '\n', also_len) == nullptr) {
+    filter->also = also;
+    filter->also_len = also_len;
+  }
 }
 
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
@@ -107,12 +115,23 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     // to the cycle.
     if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
     const unsigned char* line = line_start(floor, hit);
-    if (!filter.key_starts_match || at_character_start(*filter.plan, line, hit, end)) {
+    if (filter.key_starts_match && !at_character_start(*filter.plan, line, hit, end)) {
+      // The bytes lie inside a character: no match begins there.
+      from = hit + 1;
+      floor = line;
+      continue;
+    }
+    if (filter.also_len == 0) return static_cast<std::size_t>(line - begin);
+    const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
+    if (nl == nullptr) return static_cast<std::size_t>(line - begin);
+    const auto* line_end = static_cast<const unsigned char*>(nl);
+    if (scan_for_literal(line, static_cast<std::size_t>(line_end - line), filter.also,
+                         filter.also_len) != nullptr) {
       return static_cast<std::size_t>(line - begin);
     }
-    // The bytes lie inside a character: no match begins there.
-    from = hit + 1;
-    floor = line;
+    // The line lacks the second literal: it cannot match either.
+    from = line_end + 1;
+    floor = from;
   }
 }
 

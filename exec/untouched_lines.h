@@ -25,6 +25,10 @@ struct UntouchedLineFilter {
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
+  // A second literal every match holds (the plan's other one), or none: a line that holds the key
+  // but not this is untouched too, and the block search goes on past it.
+  const unsigned char* also;
+  std::size_t also_len;
   // A script that is one `y` whose table maps whole lines in one pass (transliterate_lines): the
   // lines passed are to be mapped through it first (map_passed_lines). Null otherwise.
   const TransTable* y_table;
@@ -47,7 +51,8 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 
 // The length of the complete lines at the start of the `len` bytes at `bytes` (which begin a
 // line) before the first line that holds the key (at a character start when the key begins every
-// match), or of all the complete lines when the filter has no key; 0 when it is not active.
+// match) and the second literal if there is one, or of all the complete lines when the filter has
+// no key; 0 when it is not active.
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
                              std::size_t len);
 
