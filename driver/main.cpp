@@ -81,10 +81,10 @@ bool read_line_length(const char* text, std::size_t* length) {
   return true;
 }
 
-// Reads every option with `scan`, compiling each script chunk the moment its option is met; then,
-// without any chunk, the first operand is the script. Returns the program so far; the input files
-// begin at scan.next_arg_index.
-CommandBlock* read_options(OptionScan& scan, int argc, char** argv) {
+// Reads every option with `scan`, compiling each script chunk with `compiler` the moment its option
+// is met; then, without any chunk, the first operand is the script. Returns the program so far; the
+// input files begin at scan.next_arg_index.
+CommandBlock* read_options(ScriptCompiler& compiler, OptionScan& scan, int argc, char** argv) {
   CommandBlock* program = nullptr;
   bool have_script = false;
   for (;;) {
@@ -102,11 +102,11 @@ CommandBlock* read_options(OptionScan& scan, int argc, char** argv) {
         regex_check_mode = true;
         break;
       case 'e':
-        program = compile_script_text(program, argument);
+        program = compile_script_text(compiler, program, argument);
         have_script = true;
         break;
       case 'f':
-        program = compile_script_file(program, argument);
+        program = compile_script_file(compiler, program, argument);
         have_script = true;
         break;
       case 'W': {
@@ -163,7 +163,7 @@ CommandBlock* read_options(OptionScan& scan, int argc, char** argv) {
   }
   if (!have_script) {
     if (scan.next_arg_index >= argc) show_usage(EXIT_FATAL);
-    program = compile_script_text(program, argv[scan.next_arg_index++]);
+    program = compile_script_text(compiler, program, argv[scan.next_arg_index++]);
   }
   return program;
 }
@@ -183,13 +183,14 @@ int main(int argc, char** argv) {
   set_program_name(argv);
   strict_posix = std::getenv("POSIXLY_CORRECT") != nullptr;
   const CommandLinePrescan found = prescan_command_line(argc, argv);
-  note_input_files(found.inputs);
+  ScriptCompiler compiler;  // the state of compiling the script, for the next four steps
+  note_input_files(compiler.inputs, found.inputs);
   apply_whole_script_options(found);
   OptionScan options;
-  CommandBlock* program = read_options(options, argc, argv);
-  program = finish_program(program);
+  CommandBlock* program = read_options(compiler, options, argc, argv);
+  program = finish_program(compiler, program);
   RunOutcome outcome = process_input(*program, argv + options.next_arg_index);
-  close_output_files();
+  close_output_files(compiler);
   close_checked(stdout);
   // A status given to q or Q holds over the status of unreadable inputs.
   if (outcome.quit_status >= 0) return outcome.quit_status;

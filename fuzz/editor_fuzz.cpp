@@ -28,20 +28,21 @@ using namespace varn;
 constexpr std::size_t MAX_SCRIPT = 2048;
 constexpr std::size_t MAX_INPUT = 16384;
 
-void run_editor(const std::string& script, bool split, const char* const* names) {
+void run_editor(ScriptCompiler& compiler, const std::string& script, bool split,
+                const char* const* names) {
   varn_fuzz::track_compile_allocations(true);
   CommandBlock* block = nullptr;
   std::size_t from = 0;
   for (;;) {
     std::size_t at = split ? script.find('\x01', from) : std::string::npos;
-    block = compile_script_text(block, script.substr(from, at - from).c_str());
+    block = compile_script_text(compiler, block, script.substr(from, at - from).c_str());
     if (at == std::string::npos) break;
     from = at + 1;
   }
-  CommandBlock* program = finish_program(block);
+  CommandBlock* program = finish_program(compiler, block);
   varn_fuzz::track_compile_allocations(false);
   process_input(*program, names);
-  close_output_files();
+  close_output_files(compiler);
   flush_checked(stdout);
 }
 
@@ -86,12 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   strict_posix = (mode & 64) != 0;
 
   varn_fuzz::begin_input();
+  ScriptCompiler compiler;
   try {
-    run_editor(script, (mode & 16) != 0, two_files ? two : one);
+    run_editor(compiler, script, (mode & 16) != 0, two_files ? two : one);
   } catch (const varn_fuzz::RunEnded&) {
     // A script error or a fatal error ended this run, as it would end the program.
   }
-  varn_fuzz::reset_compiler_after_input();
+  varn_fuzz::release_compiler_after_input(compiler);
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();
   std::clearerr(stdout);

@@ -24,9 +24,6 @@
 
 #include "exec/execution_cycle.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/program_release.h"
-#include "script/input_files.h"
-#include "script/script_compiler.h"
 #include "support/run_settings.h"
 
 // The program's entry point, renamed when driver/main.cpp is compiled into this target.
@@ -193,9 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A usage, script or fatal error ended the run, as it would end the program.
   }
   varn_fuzz::track_compile_allocations(false);
-  // The run's records of its inputs go before end_input frees what the compile phase left.
-  note_input_files(nullptr);
-  varn_fuzz::reset_compiler_after_input();
+  // The run's script compiler was a local of the entry point: what it left (records, w streams)
+  // is released by end_input.
   varn_fuzz::end_input();
 
   if (ended_normally && (copy_left_in(".") || copy_left_in("Sub"))) {

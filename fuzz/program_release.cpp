@@ -52,8 +52,8 @@ void release_block(CommandBlock* block) {
 
 }  // namespace
 
-void release_compiled_program() {
-  CompilerState& state = compiler_state;
+void release_compiled_program(ScriptCompiler& compiler) {
+  CompilerState& state = compiler.state;
   release_block(state.top_block);
   state.top_block = state.current_block = nullptr;
   LabelRef* label = state.label_list;
@@ -68,10 +68,10 @@ void release_compiled_program() {
   state.unfinished_block = nullptr;
 }
 
-void reset_compiler_after_input() {
-  release_compiled_program();
+void release_compiler_after_input(ScriptCompiler& compiler) {
+  release_compiled_program(compiler);
   try {
-    varn::reset_script_compiler_for_test();
+    discard_compiler_scratch(compiler);
   } catch (const RunEnded&) {
     invariant_failed("script compiler", "closing the w files failed");
   }

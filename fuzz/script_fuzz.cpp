@@ -39,15 +39,17 @@ std::vector<std::string> split_chunks(const std::string& script, bool split) {
   return chunks;
 }
 
-void compile_all(const std::vector<std::string>& chunks, bool from_file) {
+void compile_all(ScriptCompiler& compiler, const std::vector<std::string>& chunks, bool from_file) {
   CommandBlock* block = nullptr;
   if (from_file) {
-    block = compile_script_file(block, "script");
+    block = compile_script_file(compiler, block, "script");
   } else {
-    for (const std::string& chunk : chunks) block = compile_script_text(block, chunk.c_str());
+    for (const std::string& chunk : chunks) {
+      block = compile_script_text(compiler, block, chunk.c_str());
+    }
   }
-  CommandBlock* program = finish_program(block);
-  if (program == nullptr || program != compiled_program()) {
+  CommandBlock* program = finish_program(compiler, block);
+  if (program == nullptr || program != compiled_program(compiler)) {
     varn_fuzz::invariant_failed("finish_program", "not the compiled program");
   }
 }
@@ -80,12 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   varn_fuzz::begin_input();
   varn_fuzz::track_compile_allocations(true);
+  ScriptCompiler compiler;
   try {
-    compile_all(chunks, from_file);
+    compile_all(compiler, chunks, from_file);
   } catch (const varn_fuzz::RunEnded&) {
     // A script error or a fatal error: the expected end of many random scripts.
   }
-  varn_fuzz::reset_compiler_after_input();
+  varn_fuzz::release_compiler_after_input(compiler);
   varn_fuzz::end_input();
   varn_fuzz::remove_created_files();
   return 0;

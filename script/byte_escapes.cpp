@@ -19,33 +19,33 @@ int digit_value(ScriptChar c, int base) {
   return value < base ? value : -1;
 }
 
-[[noreturn]] void invalid_escape(ScriptChar letter) {
-  script_error_char(SE_INVALID_ESCAPE, letter);
+[[noreturn]] void invalid_escape(ScriptReader& reader, ScriptChar letter) {
+  script_error_char(reader, SE_INVALID_ESCAPE, letter);
 }
 
 // Reads up to `most` digits of `base`; the character after them is given back.
-int read_digits(ScriptChar letter, int base, int most) {
+int read_digits(ScriptReader& reader, ScriptChar letter, int base, int most) {
   int value = 0;
   int count = 0;
-  ScriptChar c = script_getc();
+  ScriptChar c = script_getc(reader);
   while (count < most && digit_value(c, base) >= 0) {
     value = value * base + digit_value(c, base);
     count += 1;
-    c = script_getc();
+    c = script_getc(reader);
   }
-  savchar(c);
-  if (count == 0 || value > 255) invalid_escape(letter);
+  savchar(reader, c);
+  if (count == 0 || value > 255) invalid_escape(reader, letter);
   return value;
 }
 
-int read_control(ScriptChar letter) {
-  ScriptChar c = script_getc();
+int read_control(ScriptReader& reader, ScriptChar letter) {
+  ScriptChar c = script_getc(reader);
   if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
   if (c == '?') return 0x7F;
   if (c >= '@' && c <= '_') return c ^ 0x40;
   // A newline goes back first, so the error names the line the escape is on.
-  if (c == '\n') savchar(c);
-  invalid_escape(letter);
+  if (c == '\n') savchar(reader, c);
+  invalid_escape(reader, letter);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool typed_escapes_on() {
   return !posix_mode;
 }
 
-int read_byte_escape(ScriptChar letter) {
+int read_byte_escape(ScriptReader& reader, ScriptChar letter) {
   if (!typed_escapes_on()) return -1;
   switch (letter) {
     case 't':
@@ -70,20 +70,20 @@ int read_byte_escape(ScriptChar letter) {
     case 'a':
       return '\a';
     case 'd':
-      return read_digits(letter, 10, 3);
+      return read_digits(reader, letter, 10, 3);
     case 'o':
-      return read_digits(letter, 8, 3);
+      return read_digits(reader, letter, 8, 3);
     case 'x':
-      return read_digits(letter, 16, 2);
+      return read_digits(reader, letter, 16, 2);
     case 'c':
-      return read_control(letter);
+      return read_control(reader, letter);
     default:
       return -1;
   }
 }
 
-void append_pattern_byte(GrowBuffer* buffer, unsigned char byte) {
-  if (byte == 0) script_error(SE_NUL_IN_REGEX);
+void append_pattern_byte(ScriptReader& reader, GrowBuffer* buffer, unsigned char byte) {
+  if (byte == 0) script_error(reader, SE_NUL_IN_REGEX);
   // A backslash makes each of these a literal in both syntaxes; in basic syntax the extended
   // operators are literals as they stand (with a backslash most of them would be operators).
   const char* operators = extended_regex ? ".*[]\\^$+?(){}|" : ".*[]\\^$";

@@ -20,12 +20,12 @@ bool typed_escapes_on();
 // digits x; cX is control-X for X among the letters and @ [ \ ] ^ _ ? (c? is DEL). A byte escape
 // without its digits, above 255 or with another character after c is the script error
 // "Invalid escape `\L'" (L the letter).
-int read_byte_escape(ScriptChar letter);
+int read_byte_escape(ScriptReader& reader, ScriptChar letter);
 
 // Appends `byte` to a regular-expression text, outside brackets, so that it matches itself in the
 // syntax in force (extended_regex): an operator character gets a backslash before it. A NUL byte
 // cannot stand in a regular expression: the script error "NUL byte in regular expression".
-void append_pattern_byte(GrowBuffer* buffer, unsigned char byte);
+void append_pattern_byte(ScriptReader& reader, GrowBuffer* buffer, unsigned char byte);
 
 // The white-space set of \s: space, tab, newline, CR, FF, VT.
 extern const char WHITE_SPACE_BYTES[7];

@@ -1,11 +1,10 @@
-// The script compiler's shared state and the two operations that build blocks and command slots.
+// The two operations that build blocks and command slots.
 // Tests: tests/script/program_structure_test.cpp.
 #include "script/compiler_state.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "script/script_reader.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
 
@@ -18,15 +17,13 @@ constexpr std::size_t SLOT_GROWTH = 40;
 
 }  // namespace
 
-CompilerState compiler_state = {};
-
-CommandBlock* new_block(CommandBlock* parent) {
+CommandBlock* new_block(CommandBlock* parent, const ScriptPosition& position) {
   CommandBlock* block = static_cast<CommandBlock*>(alloc_checked(sizeof(CommandBlock)));
   block->commands = nullptr;
   block->allocated = 0;
   block->count = 0;
   block->opened_at = static_cast<ScriptPosition*>(alloc_checked(sizeof(ScriptPosition)));
-  *block->opened_at = script_position();
+  *block->opened_at = position;
   block->parent = parent;
   block->resume_index = parent == nullptr ? 0 : parent->count;
   return block;

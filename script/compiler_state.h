@@ -1,6 +1,7 @@
 // The compile-time state of the script compiler that outlives one chunk: the program, the label,
-// jump and file lists, the previous regular expression and an a/i/c text still open. Used only by
-// script/*.cpp (and tests); nothing here is read at run time except through the program itself.
+// jump and file lists, the previous regular expression and an a/i/c text still open. Held by the
+// ScriptCompiler record (script/script_compiler.h); nothing here is read at run time except
+// through the program itself.
 #pragma once
 
 #include <cstddef>
@@ -11,25 +12,24 @@
 namespace varn {
 
 struct CompilerState {
-  CommandBlock* top_block;      // the program; null before the first chunk
-  CommandBlock* current_block;  // the block receiving commands: the innermost `{` still open
-  LabelRef* label_list;         // every `:` command, newest first; records live for the run
-  LabelRef* jump_list;    // every b and t, newest first; resolved and released by finish_program
-  ScriptFile* file_list;  // every r and w name, newest first; see ScriptFile
-  char* previous_regex;   // the last non-empty regular-expression text, terminated; or null
+  CommandBlock* top_block = nullptr;      // the program; null before the first chunk
+  CommandBlock* current_block = nullptr;  // the block receiving commands: the innermost `{` open
+  LabelRef* label_list = nullptr;  // every `:` command, newest first; records live for the run
+  // Every b and t, newest first; resolved and released by finish_program.
+  LabelRef* jump_list = nullptr;
+  ScriptFile* file_list = nullptr;  // every r and w name, newest first; see ScriptFile
+  // The last non-empty regular-expression text, terminated; or null.
+  char* previous_regex = nullptr;
   // An a, i or c text whose chunk ended before the text did, and the command it belongs to (by
   // block and index, so that growing the block cannot leave it dangling). Null when none.
-  GrowBuffer* unfinished_text;
-  CommandBlock* unfinished_block;
-  std::size_t unfinished_index;
+  GrowBuffer* unfinished_text = nullptr;
+  CommandBlock* unfinished_block = nullptr;
+  std::size_t unfinished_index = 0;
 };
 
-// The one instance, zero at start.
-extern CompilerState compiler_state;
-
-// A new block: no commands, `opened_at` a copy of the reader's current position, `parent` as
-// given and `resume_index` the parent's count at this moment (0 without a parent).
-CommandBlock* new_block(CommandBlock* parent);
+// A new block: no commands, `opened_at` a copy of `position` (the reader's current one), `parent`
+// as given and `resume_index` the parent's count at this moment (0 without a parent).
+CommandBlock* new_block(CommandBlock* parent, const ScriptPosition& position);
 
 // The slot at index `count` of `block`, cleared (both addresses AK_NONE, flags false, no
 // argument); the block grows by 40 slots when it is full. `count` is not changed: the caller

@@ -25,20 +25,20 @@ enum class Stop { DELIMITER, NEWLINE, END };
 // Reads the inside of a collating element, class or equivalence class "[." "[:" "[=" up to the
 // ']' that follows the opener again; true when it was found (and added), false at the end of the
 // line or the chunk. The opener itself has been added.
-bool copy_bracket_class(GrowBuffer* buffer, ScriptChar opener) {
+bool copy_bracket_class(ScriptReader& reader, GrowBuffer* buffer, ScriptChar opener) {
   ScriptChar previous = opener;
   for (;;) {
-    ScriptChar c = script_getc();
+    ScriptChar c = script_getc(reader);
     if (c == SCRIPT_END) return false;
     if (c == '\n') {
-      savchar(c);
+      savchar(reader, c);
       return false;
     }
     if (c == ']' && previous == opener) {
       add_byte(buffer, ']');
       return true;
     }
-    append_script_char(buffer, c);
+    append_script_char(reader, buffer, c);
     previous = c;
   }
 }
@@ -53,9 +53,10 @@ struct Deferred {
 // Adds `byte`, given by an escape, to the list of the bracket expression that starts at offset
 // `list_start` of `buffer`, as a member (or a range end after a written '-'); `next` is the
 // character that follows the escape. A ']' goes to the front of the list, where it is a member.
-void add_member_byte(GrowBuffer* buffer, unsigned char byte, std::size_t list_start,
-                     ScriptChar next, bool* bracket_first, Deferred* deferred) {
-  if (byte == 0) script_error(SE_NUL_IN_REGEX);
+void add_member_byte(ScriptReader& reader, GrowBuffer* buffer, unsigned char byte,
+                     std::size_t list_start, ScriptChar next, bool* bracket_first,
+                     Deferred* deferred) {
+  if (byte == 0) script_error(reader, SE_NUL_IN_REGEX);
   std::size_t length = buffer_length(buffer);
   const unsigned char* data = buffer_data(buffer);
   bool after_range_dash = length > list_start + 1 && data[length - 1] == '-';
@@ -123,7 +124,7 @@ enum class TextKind { PATTERN, REPLACEMENT, Y_STRING };
 // \S become bracket expressions and a byte becomes a literal of the syntax in force; in a
 // replacement \n is a newline, and a backslash or '&' given by an escape keeps a backslash before
 // it so that it stays literal; in a y string \n is a newline and \\ one backslash.
-bool add_escape(GrowBuffer* buffer, ScriptChar c, TextKind kind) {
+bool add_escape(ScriptReader& reader, GrowBuffer* buffer, ScriptChar c, TextKind kind) {
   if (!typed_escapes_on()) return false;
   if (kind == TextKind::PATTERN && (c == 's' || c == 'S')) {
     add_byte(buffer, '[');
@@ -140,11 +141,11 @@ bool add_escape(GrowBuffer* buffer, ScriptChar c, TextKind kind) {
     add_byte(buffer, '\\');
     return true;
   }
-  int byte = read_byte_escape(c);
+  int byte = read_byte_escape(reader, c);
   if (byte < 0) return false;
   unsigned char b = static_cast<unsigned char>(byte);
   if (kind == TextKind::PATTERN) {
-    append_pattern_byte(buffer, b);
+    append_pattern_byte(reader, buffer, b);
   } else {
     if (kind == TextKind::REPLACEMENT && (b == '\\' || b == '&')) add_byte(buffer, '\\');
     add_byte(buffer, b);
@@ -154,64 +155,64 @@ bool add_escape(GrowBuffer* buffer, ScriptChar c, TextKind kind) {
 
 }  // namespace
 
-ScriptChar copy_bracket(GrowBuffer* buffer, bool* became_literal) {
+ScriptChar copy_bracket(ScriptReader& reader, GrowBuffer* buffer, bool* became_literal) {
   *became_literal = false;
-  ScriptChar c = script_getc();
+  ScriptChar c = script_getc(reader);
   bool negated = c == '^';
   if (negated) {
     add_byte(buffer, '^');
-    c = script_getc();
+    c = script_getc(reader);
   }
   const std::size_t list_start = buffer_length(buffer);
   bool bracket_first = c == ']';
   if (bracket_first) {  // a ']' first in the list is a member
     add_byte(buffer, ']');
-    c = script_getc();
+    c = script_getc(reader);
   }
   // Bytes given by escapes that would be operators where they stand: put in at the end.
   Deferred deferred;
   while (c != SCRIPT_END && c != '\n' && c != ']') {
     if (c == '[') {
       add_byte(buffer, '[');
-      c = script_getc();
+      c = script_getc(reader);
       if (c == '.' || c == ':' || c == '=') {
         add_byte(buffer, static_cast<unsigned char>(c));
-        if (!copy_bracket_class(buffer, c)) return SCRIPT_END;
-        c = script_getc();
+        if (!copy_bracket_class(reader, buffer, c)) return SCRIPT_END;
+        c = script_getc(reader);
       }
       continue;  // c is not added yet
     }
     if (c == '\\') {
-      c = script_getc();
+      c = script_getc(reader);
       if (c == SCRIPT_END) return SCRIPT_END;
       if (c == 'n' || c == '\n') {
         add_byte(buffer, '\n');
-        c = script_getc();
+        c = script_getc(reader);
         continue;
       }
       if (c == 's' && typed_escapes_on()) {
         buffer_append(buffer, WHITE_SPACE_BYTES, sizeof WHITE_SPACE_BYTES - 1);
-        c = script_getc();
+        c = script_getc(reader);
         continue;
       }
-      int byte = read_byte_escape(c);
+      int byte = read_byte_escape(reader, c);
       if (byte >= 0) {
-        c = script_getc();
-        add_member_byte(buffer, static_cast<unsigned char>(byte), list_start, c, &bracket_first,
-                        &deferred);
+        c = script_getc(reader);
+        add_member_byte(reader, buffer, static_cast<unsigned char>(byte), list_start, c,
+                        &bracket_first, &deferred);
         continue;
       }
       // The backslash does not protect what follows: a ']' still closes the expression.
       add_byte(buffer, '\\');
       continue;
     }
-    append_script_char(buffer, c);
-    c = script_getc();
+    append_script_char(reader, buffer, c);
+    c = script_getc(reader);
   }
   if (c == '\n') {
     // Given back so that the error about the unterminated text is reported on this line, as it
     // is for a text that ends at a newline outside brackets.
-    savchar(c);
+    savchar(reader, c);
     return SCRIPT_END;
   }
   if (c == ']')
@@ -219,14 +220,15 @@ ScriptChar copy_bracket(GrowBuffer* buffer, bool* became_literal) {
   return c;
 }
 
-GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_escaped_delimiter) {
+GrowBuffer* read_delimited(ScriptReader& reader, ScriptChar delimiter, bool regex_mode,
+                           bool keep_escaped_delimiter) {
   const TextKind kind = regex_mode               ? TextKind::PATTERN
                         : keep_escaped_delimiter ? TextKind::REPLACEMENT
                                                  : TextKind::Y_STRING;
   GrowBuffer* buffer = buffer_new();
   Stop stop;
   for (;;) {
-    ScriptChar c = script_getc();
+    ScriptChar c = script_getc(reader);
     if (c == SCRIPT_END) {
       stop = Stop::END;
       break;
@@ -240,7 +242,7 @@ GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_esca
       break;
     }
     if (c == '\\') {
-      c = script_getc();
+      c = script_getc(reader);
       if (c == SCRIPT_END) {
         stop = Stop::END;
         break;
@@ -249,31 +251,31 @@ GrowBuffer* read_delimited(ScriptChar delimiter, bool regex_mode, bool keep_esca
         add_byte(buffer, '\n');
       } else if (c == delimiter) {
         if (!keep_escaped_delimiter) {
-          append_script_char(buffer, c);
+          append_script_char(reader, buffer, c);
         } else {
           add_byte(buffer, '\\');
-          append_script_char(buffer, c);
+          append_script_char(reader, buffer, c);
         }
-      } else if (!add_escape(buffer, c, kind)) {
+      } else if (!add_escape(reader, buffer, c, kind)) {
         add_byte(buffer, '\\');
-        append_script_char(buffer, c);
+        append_script_char(reader, buffer, c);
       }
       continue;
     }
     if (c == '[' && regex_mode) {
       add_byte(buffer, '[');
       bool became_literal = false;
-      if (copy_bracket(buffer, &became_literal) != ']') {
+      if (copy_bracket(reader, buffer, &became_literal) != ']') {
         stop = Stop::END;
         break;
       }
       if (!became_literal) add_byte(buffer, ']');
       continue;
     }
-    append_script_char(buffer, c);
+    append_script_char(reader, buffer, c);
   }
   if (stop == Stop::DELIMITER) return buffer;
-  if (stop == Stop::NEWLINE) savchar('\n');
+  if (stop == Stop::NEWLINE) savchar(reader, '\n');
   if (regex_mode && regex_check_mode) {
     add_byte(buffer, 0);
     report_bad_regexp(reinterpret_cast<const char*>(buffer_data(buffer)));

@@ -19,26 +19,28 @@ namespace {
 // an appending redirect) and would write past the program's buffered output. Any other name is
 // created, or emptied, now, unless it is one of the input files, which would be emptied before it
 // is read.
-std::FILE* open_output_file(const char* name) {
+std::FILE* open_output_file(const InputFiles& inputs, const char* name) {
   if (std::strcmp(name, "/dev/stdout") == 0) return stdout;
   if (std::strcmp(name, "/dev/stderr") == 0) return stderr;
-  if (is_input_file(name)) fatal_error(FK_OUTPUT_IS_INPUT, name);
+  if (is_input_file(inputs, name)) fatal_error(FK_OUTPUT_IS_INPUT, name);
   return open_checked(name, "w");
 }
 
 }  // namespace
 
-ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FILE** stream_out) {
+ScriptFile* read_file_argument(ScriptCompiler& compiler, bool for_reading, const char** name_out,
+                               std::FILE** stream_out) {
   GrowBuffer* name = buffer_new();
   // The name runs to the end of the line: ';', '}' and trailing blanks are part of it.
-  for (ScriptChar c = script_getc_nonblank(); c != SCRIPT_END && c != '\n'; c = script_getc()) {
-    append_script_char(name, c);
+  for (ScriptChar c = script_getc_nonblank(compiler.reader); c != SCRIPT_END && c != '\n';
+       c = script_getc(compiler.reader)) {
+    append_script_char(compiler.reader, name, c);
   }
   unsigned char terminator = 0;
   buffer_append(name, &terminator, 1);
   const char* text = reinterpret_cast<const char*>(buffer_data(name));
 
-  ScriptFile* entry = compiler_state.file_list;
+  ScriptFile* entry = compiler.state.file_list;
   while (entry != nullptr &&
          !(entry->for_reading == for_reading && std::strcmp(entry->name, text) == 0)) {
     entry = entry->next;
@@ -49,9 +51,9 @@ ScriptFile* read_file_argument(bool for_reading, const char** name_out, std::FIL
     entry->for_reading = for_reading;
     entry->reader_done = false;
     // A w file is created, and emptied, when the script is compiled, even if nothing is written.
-    entry->stream = for_reading ? nullptr : open_output_file(entry->name);
-    entry->next = compiler_state.file_list;
-    compiler_state.file_list = entry;
+    entry->stream = for_reading ? nullptr : open_output_file(compiler.inputs, entry->name);
+    entry->next = compiler.state.file_list;
+    compiler.state.file_list = entry;
   }
   buffer_free(name);
   if (name_out != nullptr) *name_out = entry->name;

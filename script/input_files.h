@@ -3,15 +3,27 @@
 // script/input_files.cpp; tests: tests/e2e/cases_files_kept.py.
 #pragma once
 
+#include <cstddef>
+
+#include "platform/file_identity.h"
+
 namespace varn {
 
-// Remembers the device and inode of every name in `names` (a list ended by a null entry; null is an
-// empty list) that is a regular file now. "-" (standard input) and names that do not exist or are
-// not regular files are passed over: only a regular file loses its data when it is opened for
-// writing. Replaces what an earlier call remembered.
-void note_input_files(const char* const* names);
+// The identities of the named inputs that are regular files with one (platform/file_identity.h:
+// a file system that reports no inode numbers gives none, and the check is then passed over
+// rather than refusing every name). Held by the ScriptCompiler record.
+struct InputFiles {
+  FileIdentity* identities = nullptr;  // owned; `count` entries
+  std::size_t count = 0;
+};
 
-// True when `name` is a regular file that is the same file (device and inode) as a noted input.
-bool is_input_file(const char* name);
+// Remembers in `inputs` the device and inode of every name in `names` (a list ended by a null
+// entry; null is an empty list) that is a regular file now. "-" (standard input) and names that
+// do not exist or are not regular files are passed over: only a regular file loses its data when
+// it is opened for writing. Replaces (and frees) what an earlier call remembered.
+void note_input_files(InputFiles& inputs, const char* const* names);
+
+// True when `name` is a regular file that is the same file (device and inode) as one in `inputs`.
+bool is_input_file(const InputFiles& inputs, const char* name);
 
 }  // namespace varn

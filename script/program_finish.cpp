@@ -17,8 +17,8 @@ namespace {
 
 // The newest label of `name`: the list is newest first, so a label defined twice resolves to its
 // last definition.
-LabelRef* find_label(const char* name) {
-  for (LabelRef* label = compiler_state.label_list; label != nullptr; label = label->next) {
+LabelRef* find_label(const CompilerState& state, const char* name) {
+  for (LabelRef* label = state.label_list; label != nullptr; label = label->next) {
     if (std::strcmp(label->name, name) == 0) return label;
   }
   return nullptr;
@@ -26,8 +26,7 @@ LabelRef* find_label(const char* name) {
 
 // Completes the a/i/c text that the last chunk left open (possibly empty: then the command
 // writes nothing).
-void complete_unfinished_text() {
-  CompilerState& state = compiler_state;
+void complete_unfinished_text(CompilerState& state) {
   if (state.unfinished_text == nullptr) return;
   TextArg& target = state.unfinished_block->commands[state.unfinished_index].arg.text;
   target.length = buffer_length(state.unfinished_text);
@@ -39,11 +38,10 @@ void complete_unfinished_text() {
   state.unfinished_block = nullptr;
 }
 
-void resolve_branches() {
-  CompilerState& state = compiler_state;
+void resolve_branches(CompilerState& state) {
   LabelRef* jump = state.jump_list;
   while (jump != nullptr) {
-    LabelRef* label = find_label(jump->name);
+    LabelRef* label = find_label(state, jump->name);
     // A branch without a label goes to the end of the script unless an empty label exists.
     if (label == nullptr && jump->name[0] != '\0') {
       fatal_error(FK_NO_LABEL, jump->name);
@@ -63,31 +61,32 @@ void resolve_branches() {
 
 }  // namespace
 
-CommandBlock* finish_program(CommandBlock* program) {
-  CompilerState& state = compiler_state;
+CommandBlock* finish_program(ScriptCompiler& compiler, CommandBlock* program) {
+  CompilerState& state = compiler.state;
   if (program == nullptr) program = state.current_block;
   if (program == nullptr) {  // no chunk at all: an empty program
-    program = new_block(nullptr);
+    program = new_block(nullptr, script_position(compiler.reader));
     state.top_block = state.current_block = program;
   }
-  if (program->parent != nullptr) script_error_at(*program->opened_at, SE_UNMATCHED_OPEN_BRACE);
+  if (program->parent != nullptr)
+    script_error_at(compiler.reader, *program->opened_at, SE_UNMATCHED_OPEN_BRACE);
   free_checked(program->opened_at);
   program->opened_at = nullptr;
-  complete_unfinished_text();
-  resolve_branches();
+  complete_unfinished_text(state);
+  resolve_branches(state);
   return state.top_block;
 }
 
-CommandBlock* compiled_program() {
-  return compiler_state.top_block;
+CommandBlock* compiled_program(const ScriptCompiler& compiler) {
+  return compiler.state.top_block;
 }
 
-const ScriptFile* script_file_list() {
-  return compiler_state.file_list;
+const ScriptFile* script_file_list(const ScriptCompiler& compiler) {
+  return compiler.state.file_list;
 }
 
-void close_output_files() {
-  ScriptFile* entry = compiler_state.file_list;
+void close_output_files(ScriptCompiler& compiler) {
+  ScriptFile* entry = compiler.state.file_list;
   while (entry != nullptr) {
     // /dev/stdout and /dev/stderr name the standard streams, which stay open.
     if (entry->stream != nullptr && entry->stream != stdout && entry->stream != stderr) {
@@ -98,17 +97,21 @@ void close_output_files() {
     free_checked(entry);
     entry = next;
   }
-  compiler_state.file_list = nullptr;
+  compiler.state.file_list = nullptr;
 }
 
-#ifdef VARN_TEST_HOOKS
-void reset_script_compiler_for_test() {
-  close_output_files();
-  if (compiler_state.unfinished_text != nullptr) buffer_free(compiler_state.unfinished_text);
-  free_checked(compiler_state.previous_regex);
-  compiler_state = {};
-  reset_script_reader_for_test();
+void discard_compiler_scratch(ScriptCompiler& compiler) {
+  close_output_files(compiler);
+  ScriptSource& source = compiler.reader.source;
+  if (source.stream != nullptr && source.stream != stdin) close_checked(source.stream);
+  source.stream = nullptr;
+  CompilerState& state = compiler.state;
+  if (state.unfinished_text != nullptr) buffer_free(state.unfinished_text);
+  state.unfinished_text = nullptr;
+  state.unfinished_block = nullptr;
+  free_checked(state.previous_regex);
+  state.previous_regex = nullptr;
+  note_input_files(compiler.inputs, nullptr);
 }
-#endif
 
 }  // namespace varn

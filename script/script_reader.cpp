@@ -19,97 +19,72 @@ namespace varn {
 
 namespace {
 
-// Where characters come from. Exactly one of the text and the stream is set while a chunk is read,
-// neither between chunks.
-struct ScriptSource {
-  ScriptPosition position;
-  const unsigned char* text_start;  // first byte of the text chunk
-  const unsigned char* text_next;   // next byte to read
-  const unsigned char* text_end;    // one past the last byte
-  std::FILE* stream;                // the script file (standard input for "-")
-  // Bytes taken from the stream so far, less those given back. Counted rather than asked of
-  // ftell, which in the Windows text mode counts each LF of an LF-only file as two bytes.
-  long stream_bytes;
-};
-
-ScriptSource source = {};
-bool first_chunk = true;           // until the first chunk has been compiled
-std::size_t expression_count = 0;  // text chunks begun so far
-// A character given back that cannot go back into the text or the stream byte by byte: a code of
-// 256 or more, or a character that was read as several bytes. SCRIPT_END when empty.
-ScriptChar pushed_back = SCRIPT_END;
-
-// The character script_getc last took from the chunk, with its bytes as written, so that it can be
-// copied unchanged into a text (append_script_char) and given back whole (savchar).
-ScriptChar last_code = SCRIPT_END;
-unsigned char last_bytes[MB_MAX_CHAR_BYTES];
-std::size_t last_length = 0;
-
-void remember(ScriptChar code, const unsigned char* bytes, std::size_t length) {
-  last_code = code;
-  std::memcpy(last_bytes, bytes, length);
-  last_length = length;
+void remember(ScriptReader& reader, ScriptChar code, const unsigned char* bytes,
+              std::size_t length) {
+  reader.last_code = code;
+  std::memcpy(reader.last_bytes, bytes, length);
+  reader.last_length = length;
 }
 
-ScriptChar read_from_text() {
-  if (source.text_next >= source.text_end) {
-    last_code = SCRIPT_END;
-    last_length = 0;
+ScriptChar read_from_text(ScriptReader& reader) {
+  if (reader.source.text_next >= reader.source.text_end) {
+    reader.last_code = SCRIPT_END;
+    reader.last_length = 0;
     return SCRIPT_END;
   }
-  std::size_t length = mb_char_length(*source.text_next);
-  if (length > static_cast<std::size_t>(source.text_end - source.text_next)) {
-    script_error(SE_MULTIBYTE_INCOMPLETE);
+  std::size_t length = mb_char_length(*reader.source.text_next);
+  if (length > static_cast<std::size_t>(reader.source.text_end - reader.source.text_next)) {
+    script_error(reader, SE_MULTIBYTE_INCOMPLETE);
   }
-  const unsigned char* start = source.text_next;
-  ScriptChar code = static_cast<ScriptChar>(mb_fetch(start, &source.text_next));
-  remember(code, start, length);
+  const unsigned char* start = reader.source.text_next;
+  ScriptChar code = static_cast<ScriptChar>(mb_fetch(start, &reader.source.text_next));
+  remember(reader, code, start, length);
   return code;
 }
 
 // A script that cannot be read to its end must not run cut short.
-void check_read_error() {
-  if (std::ferror(source.stream)) {
+void check_read_error(const ScriptReader& reader) {
+  if (std::ferror(reader.source.stream)) {
     const char* reason = std::strerror(errno);
-    fatal_error(FK_READ_FAILED, stream_name(source.stream), reason);
+    fatal_error(FK_READ_FAILED, stream_name(reader.source.stream), reason);
   }
 }
 
 // One byte of a script file, read as DOS text mode read it: a CR right before a LF is dropped, so
 // a script with CRLF line ends reads as its LF twin (and no name, label or text keeps a CR). Any
 // other CR is a byte like the rest.
-int read_script_byte() {
-  int b = std::getc(source.stream);
+int read_script_byte(ScriptReader& reader) {
+  int b = std::getc(reader.source.stream);
   if (b == EOF) return b;
-  source.stream_bytes += 1;
+  reader.source.stream_bytes += 1;
   if (b != '\r') return b;
-  int next = std::getc(source.stream);
+  int next = std::getc(reader.source.stream);
   if (next == EOF) return b;
-  source.stream_bytes += 1;
+  reader.source.stream_bytes += 1;
   if (next == '\n') return next;
-  if (std::ungetc(next, source.stream) != EOF) source.stream_bytes -= 1;
+  if (std::ungetc(next, reader.source.stream) != EOF) reader.source.stream_bytes -= 1;
   return b;
 }
 
-ScriptChar read_from_stream() {
-  int b = std::feof(source.stream) ? EOF : read_script_byte();
+ScriptChar read_from_stream(ScriptReader& reader) {
+  int b = std::feof(reader.source.stream) ? EOF : read_script_byte(reader);
   if (b == EOF) {
-    check_read_error();
-    last_code = SCRIPT_END;
-    last_length = 0;
+    check_read_error(reader);
+    reader.last_code = SCRIPT_END;
+    reader.last_length = 0;
     return SCRIPT_END;
   }
   unsigned char bytes[MB_MAX_CHAR_BYTES];
   bytes[0] = static_cast<unsigned char>(b);
   std::size_t length = mb_char_length(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) {
-    int trail = read_script_byte();
-    if (trail == EOF) check_read_error();
-    if (trail == EOF || trail == '\n') script_error(SE_MULTIBYTE_INCOMPLETE);
+    int trail = read_script_byte(reader);
+    if (trail == EOF) check_read_error(reader);
+    if (trail == EOF || trail == '\n') script_error(reader, SE_MULTIBYTE_INCOMPLETE);
     bytes[i] = static_cast<unsigned char>(trail);
   }
   ScriptChar code = static_cast<ScriptChar>(mb_fetch(bytes, nullptr));
-  remember(code, bytes, length);
+  remember(reader, code, bytes, length);
   return code;
 }
 
@@ -119,104 +94,104 @@ ScriptChar read_from_stream() {
 
 }  // namespace
 
-void begin_text_chunk(const char* text) {
-  source.stream = nullptr;
-  source.text_start = reinterpret_cast<const unsigned char*>(text);
-  source.text_next = source.text_start;
-  source.text_end = source.text_start + std::strlen(text);
-  source.position.file_name = nullptr;
-  source.position.line = 0;
-  expression_count += 1;
-  source.position.expression = expression_count;
-  pushed_back = SCRIPT_END;
-  last_code = SCRIPT_END;
-  last_length = 0;
+void begin_text_chunk(ScriptReader& reader, const char* text) {
+  reader.source.stream = nullptr;
+  reader.source.text_start = reinterpret_cast<const unsigned char*>(text);
+  reader.source.text_next = reader.source.text_start;
+  reader.source.text_end = reader.source.text_start + std::strlen(text);
+  reader.source.position.file_name = nullptr;
+  reader.source.position.line = 0;
+  reader.expression_count += 1;
+  reader.source.position.expression = reader.expression_count;
+  reader.pushed_back = SCRIPT_END;
+  reader.last_code = SCRIPT_END;
+  reader.last_length = 0;
 }
 
-void begin_file_chunk(const char* name) {
-  source.text_start = source.text_next = source.text_end = nullptr;
-  source.stream = std::strcmp(name, "-") == 0 ? stdin : open_checked(name, "r");
-  source.stream_bytes = 0;
-  source.position.line = 1;
+void begin_file_chunk(ScriptReader& reader, const char* name) {
+  reader.source.text_start = reader.source.text_next = reader.source.text_end = nullptr;
+  reader.source.stream = std::strcmp(name, "-") == 0 ? stdin : open_checked(name, "r");
+  reader.source.stream_bytes = 0;
+  reader.source.position.line = 1;
   // Block positions keep pointing at the name after the chunk, so it is kept for the run.
-  source.position.file_name = strdup_checked(name);
-  source.position.expression = 0;
-  pushed_back = SCRIPT_END;
-  last_code = SCRIPT_END;
-  last_length = 0;
+  reader.source.position.file_name = strdup_checked(name);
+  reader.source.position.expression = 0;
+  reader.pushed_back = SCRIPT_END;
+  reader.last_code = SCRIPT_END;
+  reader.last_length = 0;
 }
 
-void end_chunk() {
-  if (source.stream != nullptr) {
-    if (source.stream != stdin) close_checked(source.stream);
-    source.stream = nullptr;
+void end_chunk(ScriptReader& reader) {
+  if (reader.source.stream != nullptr) {
+    if (reader.source.stream != stdin) close_checked(reader.source.stream);
+    reader.source.stream = nullptr;
   }
-  source.text_start = source.text_next = source.text_end = nullptr;
-  pushed_back = SCRIPT_END;
-  first_chunk = false;
+  reader.source.text_start = reader.source.text_next = reader.source.text_end = nullptr;
+  reader.pushed_back = SCRIPT_END;
+  reader.first_chunk = false;
 }
 
-ScriptChar script_getc() {
-  if (pushed_back != SCRIPT_END) {
-    ScriptChar c = pushed_back;
-    pushed_back = SCRIPT_END;
+ScriptChar script_getc(ScriptReader& reader) {
+  if (reader.pushed_back != SCRIPT_END) {
+    ScriptChar c = reader.pushed_back;
+    reader.pushed_back = SCRIPT_END;
     return c;
   }
   ScriptChar c = SCRIPT_END;
-  if (source.text_start != nullptr) {
-    c = read_from_text();
-  } else if (source.stream != nullptr) {
-    c = read_from_stream();
+  if (reader.source.text_start != nullptr) {
+    c = read_from_text(reader);
+  } else if (reader.source.stream != nullptr) {
+    c = read_from_stream(reader);
   }
-  if (c == '\n') source.position.line += 1;
+  if (c == '\n') reader.source.position.line += 1;
   return c;
 }
 
-void savchar(ScriptChar c) {
+void savchar(ScriptReader& reader, ScriptChar c) {
   if (c == SCRIPT_END) return;
   // A character of several bytes is kept whole here; stepping back one byte would split it (a
   // UTF8 character below 256 may take two bytes).
-  if (c >= 256 || (c == last_code && last_length > 1)) {
-    pushed_back = c;
+  if (c >= 256 || (c == reader.last_code && reader.last_length > 1)) {
+    reader.pushed_back = c;
     return;
   }
-  if (c == '\n' && source.position.line > 0) source.position.line -= 1;
-  if (source.text_start != nullptr) {
-    if (source.text_next > source.text_start && source.text_next[-1] == c) {
-      source.text_next -= 1;
+  if (c == '\n' && reader.source.position.line > 0) reader.source.position.line -= 1;
+  if (reader.source.text_start != nullptr) {
+    if (reader.source.text_next > reader.source.text_start && reader.source.text_next[-1] == c) {
+      reader.source.text_next -= 1;
       return;
     }
     bad_pushback(c);
   }
-  if (source.stream != nullptr && std::ungetc(c, source.stream) != EOF) {
-    source.stream_bytes -= 1;
+  if (reader.source.stream != nullptr && std::ungetc(c, reader.source.stream) != EOF) {
+    reader.source.stream_bytes -= 1;
     return;
   }
   bad_pushback(c);
 }
 
-ScriptChar script_getc_nonblank() {
+ScriptChar script_getc_nonblank(ScriptReader& reader) {
   ScriptChar c;
   do {
-    c = script_getc();
+    c = script_getc(reader);
   } while (c == ' ' || c == '\t');
   return c;
 }
 
-std::uint32_t script_read_number(ScriptChar c) {
+std::uint32_t script_read_number(ScriptReader& reader, ScriptChar c) {
   std::uint32_t value = 0;
   while (c >= '0' && c <= '9') {
     value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    c = script_getc();
+    c = script_getc(reader);
   }
-  savchar(c);
+  savchar(reader, c);
   return value;
 }
 
-void append_script_char(GrowBuffer* buffer, ScriptChar c) {
+void append_script_char(const ScriptReader& reader, GrowBuffer* buffer, ScriptChar c) {
   if (c == SCRIPT_END) return;
-  if (c == last_code && last_length > 0) {
-    buffer_append(buffer, last_bytes, last_length);
+  if (c == reader.last_code && reader.last_length > 0) {
+    buffer_append(buffer, reader.last_bytes, reader.last_length);
   } else {
     buffer_append_char(buffer, c);
   }
@@ -228,17 +203,19 @@ namespace {
 constexpr std::size_t ERROR_TEXT_SIZE = 1000;
 
 // Writes `message` after the current position and ends the run with EXIT_SCRIPT_ERROR.
-[[noreturn]] void report_script_error(const char* message) {
+[[noreturn]] void report_script_error(const ScriptReader& reader, const char* message) {
   std::fflush(stdout);
-  if (source.position.file_name != nullptr) {
-    std::fprintf(stderr, "%s: file %s line %lu: %s\n", program_name, source.position.file_name,
-                 static_cast<unsigned long>(source.position.line), message);
+  if (reader.source.position.file_name != nullptr) {
+    std::fprintf(stderr, "%s: file %s line %lu: %s\n", program_name,
+                 reader.source.position.file_name,
+                 static_cast<unsigned long>(reader.source.position.line), message);
   } else {
-    std::size_t read = source.text_start == nullptr
-                           ? 0
-                           : static_cast<std::size_t>(source.text_next - source.text_start);
+    std::size_t read =
+        reader.source.text_start == nullptr
+            ? 0
+            : static_cast<std::size_t>(reader.source.text_next - reader.source.text_start);
     std::fprintf(stderr, "%s: -e expression #%lu, char %lu: %s\n", program_name,
-                 static_cast<unsigned long>(source.position.expression),
+                 static_cast<unsigned long>(reader.source.position.expression),
                  static_cast<unsigned long>(read), message);
   }
   end_run(EXIT_SCRIPT_ERROR);
@@ -246,27 +223,27 @@ constexpr std::size_t ERROR_TEXT_SIZE = 1000;
 
 }  // namespace
 
-void script_error(ScriptErrorCode code) {
-  report_script_error(script_error_text(code));
+void script_error(const ScriptReader& reader, ScriptErrorCode code) {
+  report_script_error(reader, script_error_text(code));
 }
 
-void script_error_char(ScriptErrorCode code, ScriptChar c) {
+void script_error_char(const ScriptReader& reader, ScriptErrorCode code, ScriptChar c) {
   char message[ERROR_TEXT_SIZE];
   std::snprintf(message, sizeof message, script_error_text(code),
                 static_cast<int>(static_cast<unsigned>(c) & 0xffu));
-  report_script_error(message);
+  report_script_error(reader, message);
 }
 
-void script_regex_error(int regex_code) {
+void script_regex_error(const ScriptReader& reader, int regex_code) {
   char message[ERROR_TEXT_SIZE];
   regerror(regex_code, nullptr, message, sizeof message);
-  report_script_error(message);
+  report_script_error(reader, message);
 }
 
-void script_error_at(const ScriptPosition& position, ScriptErrorCode code) {
-  source.position = position;
-  source.text_start = source.text_next = source.text_end = nullptr;
-  script_error(code);
+void script_error_at(ScriptReader& reader, const ScriptPosition& position, ScriptErrorCode code) {
+  reader.source.position = position;
+  reader.source.text_start = reader.source.text_next = reader.source.text_end = nullptr;
+  script_error(reader, code);
 }
 
 void report_bad_regexp(const char* text) {
@@ -275,29 +252,19 @@ void report_bad_regexp(const char* text) {
   end_run(EXIT_SCRIPT_ERROR);
 }
 
-ScriptPosition script_position() {
-  return source.position;
+ScriptPosition script_position(const ScriptReader& reader) {
+  return reader.source.position;
 }
 
-bool at_quiet_marker() {
-  if (!first_chunk || source.position.line >= 2) return false;
-  if (source.text_start != nullptr) return source.text_next - source.text_start == 2;
+bool at_quiet_marker(const ScriptReader& reader) {
+  if (!reader.first_chunk || reader.source.position.line >= 2) return false;
+  if (reader.source.text_start != nullptr)
+    return reader.source.text_next - reader.source.text_start == 2;
   // A pipe cannot tell its position (ftell fails), so the rule does not apply there; elsewhere the
   // count decides, since ftell is not exact in the Windows text mode.
-  if (source.stream != nullptr) return std::ftell(source.stream) >= 0 && source.stream_bytes == 2;
+  if (reader.source.stream != nullptr)
+    return std::ftell(reader.source.stream) >= 0 && reader.source.stream_bytes == 2;
   return false;
 }
-
-#ifdef VARN_TEST_HOOKS
-void reset_script_reader_for_test() {
-  if (source.stream != nullptr && source.stream != stdin) close_checked(source.stream);
-  source = {};
-  first_chunk = true;
-  expression_count = 0;
-  pushed_back = SCRIPT_END;
-  last_code = SCRIPT_END;
-  last_length = 0;
-}
-#endif
 
 }  // namespace varn

@@ -31,12 +31,12 @@ bool has_case_escape(const unsigned char* text, std::size_t length) {
 
 }  // namespace
 
-void parse_s_command(ScriptCommand* command) {
-  ScriptChar delimiter = script_getc();  // whatever follows the letter
-  GrowBuffer* pattern = read_delimited(delimiter, true, true);
-  if (pattern == nullptr) script_error(SE_UNTERMINATED_S);
-  GrowBuffer* replacement = read_delimited(delimiter, false, true);
-  if (replacement == nullptr) script_error(SE_UNTERMINATED_S);
+void parse_s_command(ScriptCompiler& compiler, ScriptCommand* command) {
+  ScriptChar delimiter = script_getc(compiler.reader);  // whatever follows the letter
+  GrowBuffer* pattern = read_delimited(compiler.reader, delimiter, true, true);
+  if (pattern == nullptr) script_error(compiler.reader, SE_UNTERMINATED_S);
+  GrowBuffer* replacement = read_delimited(compiler.reader, delimiter, false, true);
+  if (replacement == nullptr) script_error(compiler.reader, SE_UNTERMINATED_S);
 
   SubstArgs* args = static_cast<SubstArgs*>(alloc_checked(sizeof(SubstArgs)));
   args->regex = nullptr;
@@ -50,8 +50,8 @@ void parse_s_command(ScriptCommand* command) {
   buffer_free(replacement);
   command->arg.subst = args;
 
-  parse_s_flags(args);
-  args->regex = build_regex(pattern, (args->regex_flags & RF_ICASE) != 0, false,
+  parse_s_flags(compiler, args);
+  args->regex = build_regex(compiler, pattern, (args->regex_flags & RF_ICASE) != 0, false,
                             (args->regex_flags & RF_MULTILINE) != 0);
   // The text as written, for --debug; a compiled non-empty text has gained a 0 byte.
   std::size_t pattern_length = buffer_length(pattern);
@@ -61,7 +61,7 @@ void parse_s_command(ScriptCommand* command) {
   buffer_free(pattern);
 }
 
-void parse_s_flags(SubstArgs* args) {
+void parse_s_flags(ScriptCompiler& compiler, SubstArgs* args) {
   args->global = false;
   args->print = false;
   args->evaluate = false;
@@ -70,12 +70,12 @@ void parse_s_flags(SubstArgs* args) {
   args->write_name = nullptr;
   args->regex_flags = 0;
   for (;;) {
-    ScriptChar c = script_getc_nonblank();
+    ScriptChar c = script_getc_nonblank(compiler.reader);
     if (c == '\n' || c == ';' || c == SCRIPT_END) return;
     if (c >= '0' && c <= '9') {
-      if (args->occurrence != 0) script_error(SE_S_MULTIPLE_NUMBERS);
-      args->occurrence = script_read_number(c);
-      if (args->occurrence == 0) script_error(SE_S_ZERO_NUMBER);
+      if (args->occurrence != 0) script_error(compiler.reader, SE_S_MULTIPLE_NUMBERS);
+      args->occurrence = script_read_number(compiler.reader, c);
+      if (args->occurrence == 0) script_error(compiler.reader, SE_S_ZERO_NUMBER);
     } else if (c == 'I' || c == 'i') {
       args->regex_flags |= RF_ICASE;
     } else if (c == 'g') {
@@ -83,22 +83,22 @@ void parse_s_flags(SubstArgs* args) {
     } else if (c == 'p') {
       args->print = true;
     } else if (c == 'w') {
-      if (sandbox_mode) script_error(SE_SANDBOX_REFUSED);
-      read_file_argument(false, &args->write_name, &args->write_stream);
+      if (sandbox_mode) script_error(compiler.reader, SE_SANDBOX_REFUSED);
+      read_file_argument(compiler, false, &args->write_name, &args->write_stream);
       return;
     } else if (posix_mode) {
-      script_error(SE_UNKNOWN_S_OPTION);
+      script_error(compiler.reader, SE_UNKNOWN_S_OPTION);
     } else if (c == 'M' || c == 'm') {
       args->regex_flags |= RF_MULTILINE;
     } else if (c == 'e') {
-      if (sandbox_mode) script_error(SE_SANDBOX_REFUSED);
+      if (sandbox_mode) script_error(compiler.reader, SE_SANDBOX_REFUSED);
       args->evaluate = true;
     } else if (c == '}' || c == '#') {
       // Read again as the next command: a block's end or a comment.
-      savchar(c);
+      savchar(compiler.reader, c);
       return;
     } else {
-      script_error(SE_UNKNOWN_S_OPTION);
+      script_error(compiler.reader, SE_UNKNOWN_S_OPTION);
     }
   }
 }

@@ -49,10 +49,10 @@ void sort_pairs_stable(CharCode* pairs, std::size_t count) {
 
 }  // namespace
 
-void parse_y_command(ScriptCommand* command) {
-  ScriptChar delimiter = script_getc();
-  GrowBuffer* source = read_delimited(delimiter, false, false);
-  if (source == nullptr) script_error(SE_UNTERMINATED_Y);
+void parse_y_command(ScriptCompiler& compiler, ScriptCommand* command) {
+  ScriptChar delimiter = script_getc(compiler.reader);
+  GrowBuffer* source = read_delimited(compiler.reader, delimiter, false, false);
+  if (source == nullptr) script_error(compiler.reader, SE_UNTERMINATED_Y);
   const unsigned char* bytes = buffer_data(source);
   std::size_t length = buffer_length(source);
 
@@ -68,23 +68,23 @@ void parse_y_command(ScriptCommand* command) {
   std::size_t n = mb_char_count(bytes, length);
   const unsigned char* p = bytes;
   for (std::size_t k = 0; k < n; ++k) {
-    ScriptChar c = script_getc();
-    if (c == delimiter) script_error(SE_Y_LENGTHS_DIFFER);
+    ScriptChar c = script_getc(compiler.reader);
+    if (c == delimiter) script_error(compiler.reader, SE_Y_LENGTHS_DIFFER);
     if (c == '\n') {
       // Given back so that the error names the line of the y command.
-      savchar(c);
-      script_error(SE_UNTERMINATED_Y);
+      savchar(compiler.reader, c);
+      script_error(compiler.reader, SE_UNTERMINATED_Y);
     }
     // In the second string a backslash takes the next character as it is, unless it makes an
     // escape: \n a newline, a byte escape its byte (the delimiter is never an escape letter).
     if (c == '\\') {
-      c = script_getc();
+      c = script_getc(compiler.reader);
       if (c != delimiter && typed_escapes_on()) {
-        int byte = c == 'n' ? '\n' : read_byte_escape(c);
+        int byte = c == 'n' ? '\n' : read_byte_escape(compiler.reader, c);
         if (byte >= 0) c = byte;
       }
     }
-    if (c == SCRIPT_END) script_error(SE_UNEXPECTED_EOF);
+    if (c == SCRIPT_END) script_error(compiler.reader, SE_UNEXPECTED_EOF);
     CharCode from = mb_fetch(p, &p);
     if (from < SINGLE_BYTE_ENTRIES) {
       codes[from] = static_cast<CharCode>(c);
@@ -103,8 +103,8 @@ void parse_y_command(ScriptCommand* command) {
   command->arg.trans = table;
   buffer_free(source);
 
-  if (script_getc() != delimiter) script_error(SE_EXTRA_CHARACTERS);
-  expect_command_end();
+  if (script_getc(compiler.reader) != delimiter) script_error(compiler.reader, SE_EXTRA_CHARACTERS);
+  expect_command_end(compiler);
 }
 
 }  // namespace varn

@@ -7,11 +7,15 @@
 
 namespace varn_test {
 
-// Resets the compiler, compiles `script` as one -e text and finishes the program; returns its top
-// block. A script error ends the process, so the scripts given must be valid.
+// Compiles `script` as one -e text with a compiler of its own and finishes the program; returns its
+// top block. A script error ends the process, so the scripts given must be valid; w files are
+// closed before it returns, so they must not write with w.
 inline varn::CommandBlock* compiled(const char* script) {
-  varn::reset_script_compiler_for_test();
-  return varn::finish_program(varn::compile_script_text(nullptr, script));
+  varn::ScriptCompiler compiler;
+  varn::CommandBlock* program =
+      varn::finish_program(compiler, varn::compile_script_text(compiler, nullptr, script));
+  varn::discard_compiler_scratch(compiler);
+  return program;
 }
 
 }  // namespace varn_test

@@ -17,21 +17,25 @@ namespace {
 
 struct InternalErrorCase {
   const char* name;
-  std::function<void()> damage;  // changes the compiled program (or standard input) before the run
+  std::function<void(CommandBlock&)>
+      damage;  // changes the program (or standard input) before the run
   const char* err;
 };
 
 TEST(ExecutionCycle, InternalErrorsEndTheRun) {
   const InternalErrorCase cases[] = {
       {"command letter the compiler never makes",
-       [] { compiled_program()->commands[0].letter = 'K'; }, "varn: INTERNAL ERROR: Bad cmd K\n"},
+       [](CommandBlock& program) { program.commands[0].letter = 'K'; },
+       "varn: INTERNAL ERROR: Bad cmd K\n"},
       {"address kind the compiler never makes",
-       [] { compiled_program()->commands[0].from_addr.kind = static_cast<AddressKind>(9); },
+       [](CommandBlock& program) {
+         program.commands[0].from_addr.kind = static_cast<AddressKind>(9);
+       },
        "varn: INTERNAL ERROR: bad address type\n"},
       // The null device is a character device, so it is read as a terminal; opened write-only,
       // every read of it fails.
       {"read error on an interactive input",
-       [] {
+       [](CommandBlock&) {
          int fd = open("/dev/null", O_WRONLY);
          if (fd < 0 || dup2(fd, 0) < 0) _exit(3);
        },

@@ -43,20 +43,23 @@ EditResult run_edit(const EditRun& run, const std::vector<std::string>& read_bac
         varn::ctype_select(run.ctype);
         varn::autoprint_off = run.quiet;
         varn::strict_posix = run.posix;
+        varn::ScriptCompiler compiler;
         varn::CommandBlock* block = nullptr;
-        for (const std::string& s : scripts) block = varn::compile_script_text(block, s.c_str());
-        varn::CommandBlock* program = varn::finish_program(block);
+        for (const std::string& s : scripts) {
+          block = varn::compile_script_text(compiler, block, s.c_str());
+        }
+        varn::CommandBlock* program = varn::finish_program(compiler, block);
         std::vector<const char*> names;
         for (const std::string& op : operands) names.push_back(op.c_str());
         names.push_back(nullptr);
-        if (run.before_run) run.before_run();
+        if (run.before_run) run.before_run(*program);
         if (run.fail_write != 0) varn::fault_arm(varn::FAULT_WRITE, run.fail_write);
         if (run.fail_alloc != 0) varn::fault_arm(varn::FAULT_ALLOCATION, run.fail_alloc);
         const varn::FaultKind kind =
             run.fail_write != 0 ? varn::FAULT_WRITE : varn::FAULT_ALLOCATION;
         const unsigned long before = varn::fault_count(kind);
         std::uint32_t unreadable = varn::process_input(*program, names.data()).unreadable;
-        varn::close_output_files();
+        varn::close_output_files(compiler);
         varn::close_checked(stdout);
         std::FILE* counts = run.fail_write != 0 || run.fail_alloc != 0
                                 ? std::fopen(counts_path.c_str(), "w")

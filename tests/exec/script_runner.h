@@ -9,6 +9,7 @@
 
 #include "charset/ctype.h"
 #include "common/child_process.h"
+#include "script/program_model.h"
 
 namespace varn_test {
 
@@ -18,11 +19,12 @@ struct EditRun {
   std::vector<std::string> operands;  // "@name": DIR/name; anything else as it is
   std::vector<std::pair<std::string, std::string>> files;  // written to DIR before the run
   varn::CtypeKind ctype = varn::ASCII;
-  bool quiet = false;                // -n
-  bool posix = false;                // POSIXLY_CORRECT
-  unsigned long fail_write = 0;      // when not 0, the Nth checked write fails
-  unsigned long fail_alloc = 0;      // when not 0, the Nth checked allocation after compiling fails
-  std::function<void()> before_run;  // when set, called in the child just before process_input
+  bool quiet = false;            // -n
+  bool posix = false;            // POSIXLY_CORRECT
+  unsigned long fail_write = 0;  // when not 0, the Nth checked write fails
+  unsigned long fail_alloc = 0;  // when not 0, the Nth checked allocation after compiling fails
+  // When set, called in the child with the compiled program just before process_input.
+  std::function<void(varn::CommandBlock&)> before_run;
 };
 
 struct EditResult {

@@ -223,7 +223,7 @@ TEST(Substitute, MatcherOutOfMemoryEndsTheRun) {
     varn_test::EditRun run;
     run.scripts = {script};
     run.stdin_text = std::string(8 * 1024 * 1024, 'a') + "\n";
-    run.before_run = [] {
+    run.before_run = [](varn::CommandBlock&) {
       std::FILE* statm = std::fopen("/proc/self/statm", "r");
       unsigned long pages = 0;
       if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(99);

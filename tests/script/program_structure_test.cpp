@@ -195,13 +195,13 @@ TEST(ProgramStructure, CompilesToHandDerivedDump) {
   for (const StructureCase& c : structure_cases) {
     SCOPED_TRACE(c.name);
     ScratchDir scratch(ScratchDir::ENTER);
-    varn::CommandBlock* top = compile_chunks(c.chunks, c.settings);
+    TestCompiler compiler;
+    varn::CommandBlock* top = compile_chunks(compiler, c.chunks, c.settings);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top, varn::compiled_program());
+    EXPECT_EQ(top, varn::compiled_program(compiler));
     EXPECT_EQ(top->parent, nullptr);
-    EXPECT_EQ(dump_program(top), c.dump);
-    EXPECT_EQ(dump_file_list(), c.files);
-    varn::close_output_files();
+    EXPECT_EQ(dump_program(compiler, top), c.dump);
+    EXPECT_EQ(dump_file_list(compiler), c.files);
   }
 }
 
@@ -298,7 +298,8 @@ const MatchCase match_cases[] = {
 TEST(ProgramStructure, RegexTextsMatchAsWritten) {
   for (const MatchCase& c : match_cases) {
     SCOPED_TRACE(c.name);
-    varn::CommandBlock* top = compile_chunks({std::string("e:") + c.script}, c.settings);
+    TestCompiler compiler;
+    varn::CommandBlock* top = compile_chunks(compiler, {std::string("e:") + c.script}, c.settings);
     ASSERT_LT(c.index, top->count);
     const varn::ScriptCommand& command = top->commands[c.index];
     const varn::PatternBuffer* regex =
@@ -314,43 +315,50 @@ TEST(QuietMarker, OnlyFirstTwoBytesOfFirstChunk) {
   struct QuietCase {
     const char* name;
     Chunks chunks;
-    std::string input;  // standard input, for "f-"
     bool quiet;
   };
   const QuietCase cases[] = {
-      {"first -e", {"e:#n"}, "", true},
-      {"more letters follow", {"e:#nfoo\np"}, "", true},
-      {"first file", {"f:#n\np\n"}, "", true},
-      {"second -e", {"e:p", "e:#n"}, "", false},
-      {"after a blank", {"e: #n"}, "", false},
-      {"second line", {"e:p\n#n"}, "", false},
-      {"second line of file", {"f:p\n#n\n"}, "", false},
-      {"other letter", {"e:#x"}, "", false},
-      {"capital N", {"e:#N"}, "", false},
-      // A pipe cannot tell its position, so the rule does not apply there.
-      {"standard input pipe", {"f-"}, "#n\np\n", false},
+      {"first -e", {"e:#n"}, true},
+      {"more letters follow", {"e:#nfoo\np"}, true},
+      {"first file", {"f:#n\np\n"}, true},
+      {"second -e", {"e:p", "e:#n"}, false},
+      {"after a blank", {"e: #n"}, false},
+      {"second line", {"e:p\n#n"}, false},
+      {"second line of file", {"f:p\n#n\n"}, false},
+      {"other letter", {"e:#x"}, false},
+      {"capital N", {"e:#N"}, false},
   };
   for (const QuietCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir scratch(ScratchDir::ENTER);
-    ChildResult r = run_in_child(
-        [&] {
-          compile_chunks(c.chunks);
-          std::fputs(varn::autoprint_off ? "quiet" : "printing", stdout);
-        },
-        c.input);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, c.quiet ? "quiet" : "printing");
+    TestCompiler compiler;
+    compile_chunks(compiler, c.chunks);
+    EXPECT_EQ(varn::autoprint_off, c.quiet);
   }
+  varn::autoprint_off = false;
+}
+
+// A pipe cannot tell its position, so the rule does not apply to a script read from one.
+TEST(QuietMarker, NotInAScriptFromAPipe) {
+  ChildResult r = run_in_child(
+      [] {
+        TestCompiler compiler;
+        compile_chunks(compiler, {"f-"});
+        std::fputs(varn::autoprint_off ? "quiet" : "printing", stdout);
+      },
+      "#n\np\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "printing");
 }
 
 // Standard input as a script file is read to its end and not closed.
 TEST(ScriptFiles, ReadsStandardInputAsScript) {
   ChildResult r = run_in_child(
       [] {
-        varn::CommandBlock* top = compile_chunks({"f-", "e:p"});
-        std::fputs(dump_program(top).c_str(), stdout);
+        TestCompiler compiler;
+        varn::CommandBlock* top = compile_chunks(compiler, {"f-", "e:p"});
+        std::fputs(dump_program(compiler, top).c_str(), stdout);
         std::fputs(std::ferror(stdin) ? "error" : "ok", stdout);
       },
       "1d\n$p\n");
@@ -363,12 +371,13 @@ TEST(ScriptFiles, ReadsStandardInputAsScript) {
 TEST(ScriptFiles, WFilesAreCreatedAtCompileTime) {
   ScratchDir scratch(ScratchDir::ENTER);
   write_file("old", "previous contents\n");
-  compile_chunks({"e:1w old\n$w new\nr absent"});
+  TestCompiler compiler;
+  compile_chunks(compiler, {"e:1w old\n$w new\nr absent"});
   EXPECT_EQ(read_file("old"), "");
   EXPECT_EQ(read_file("new"), "");
   EXPECT_EQ(read_file("absent"), "<missing>");
-  varn::close_output_files();
-  EXPECT_EQ(varn::script_file_list(), nullptr);
+  varn::close_output_files(compiler);
+  EXPECT_EQ(varn::script_file_list(compiler), nullptr);
   EXPECT_EQ(read_file("old"), "");
   EXPECT_EQ(read_file("new"), "");
 }
@@ -379,7 +388,8 @@ TEST(ProgramStructure, NoSixteenBitLimits) {
   std::string script;
   for (int i = 0; i < 70000; ++i) script += "p;";
   script += ":x\nb x\na\\\n" + std::string(100000, 'z');
-  varn::CommandBlock* top = compile_chunks({"e:" + script});
+  TestCompiler compiler;
+  varn::CommandBlock* top = compile_chunks(compiler, {"e:" + script});
   ASSERT_EQ(top->count, 70003u);
   EXPECT_GE(top->allocated, top->count);
   const varn::ScriptCommand& branch = top->commands[70001];
@@ -406,9 +416,10 @@ TEST(ProgramStructure, AllocationFailuresEndTheRunCleanly) {
     ScratchDir scratch(ScratchDir::ENTER);
     ChildResult r = run_in_child([&] {
       varn::fault_arm(varn::FAULT_ALLOCATION, n);
-      varn::CommandBlock* top = compile_chunks(chunks);
+      TestCompiler compiler;
+      varn::CommandBlock* top = compile_chunks(compiler, chunks);
       varn::fault_arm(varn::FAULT_ALLOCATION, 0);
-      std::fputs(dump_program(top).c_str(), stdout);
+      std::fputs(dump_program(compiler, top).c_str(), stdout);
     });
     if (r.status == 0) {
       EXPECT_EQ(r.out, expected_dump);

@@ -280,7 +280,10 @@ TEST(ScriptErrors, MessageAndPositionForEveryError) {
   for (const ErrorCase& c : error_cases) {
     SCOPED_TRACE(c.name);
     ScratchDir scratch(ScratchDir::ENTER);
-    ChildResult r = run_in_child([&] { compile_chunks(c.chunks, c.settings); });
+    ChildResult r = run_in_child([&] {
+      TestCompiler compiler;
+      compile_chunks(compiler, c.chunks, c.settings);
+    });
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
@@ -304,10 +307,10 @@ TEST(ScriptReader, RejectsInconsistentPushBack) {
   for (const PushCase& c : cases) {
     SCOPED_TRACE(c.name);
     ChildResult r = run_in_child([&] {
-      varn::reset_script_compiler_for_test();
-      varn::begin_text_chunk("ab");
-      for (int i = 0; i < c.reads; ++i) varn::script_getc();
-      varn::savchar(c.pushed);
+      varn::ScriptReader reader;
+      varn::begin_text_chunk(reader, "ab");
+      for (int i = 0; i < c.reads; ++i) varn::script_getc(reader);
+      varn::savchar(reader, c.pushed);
     });
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 4);

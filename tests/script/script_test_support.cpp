@@ -75,8 +75,8 @@ std::string address_text(const varn::AddressSpec& address) {
   }
 }
 
-std::string write_name(const std::FILE* stream) {
-  for (const varn::ScriptFile* f = varn::script_file_list(); f != nullptr; f = f->next) {
+std::string write_name(const varn::ScriptCompiler& compiler, const std::FILE* stream) {
+  for (const varn::ScriptFile* f = varn::script_file_list(compiler); f != nullptr; f = f->next) {
     if (!f->for_reading && f->stream == stream) return f->name;
   }
   return "?";
@@ -84,6 +84,8 @@ std::string write_name(const std::FILE* stream) {
 
 class Dumper {
  public:
+  explicit Dumper(const varn::ScriptCompiler& compiler) : compiler_(compiler) {}
+
   std::string run(const varn::CommandBlock* top) {
     name_blocks(top, "top");
     dump(top, 0);
@@ -125,7 +127,7 @@ class Dumper {
       case 'r':
         return std::string(" ") + c.arg.file_name;
       case 'w':
-        return cat({" >", write_name(c.arg.stream)});
+        return cat({" >", write_name(compiler_, c.arg.stream)});
       case 'b':
       case 't':
         if (c.arg.target == nullptr) return " ->end";
@@ -143,7 +145,7 @@ class Dumper {
         if (s.occurrence != 0) text += cat({" n=", std::to_string(s.occurrence)});
         if (s.global) text += " g";
         if (s.print) text += " p";
-        if (s.write_stream != nullptr) text += cat({" >", write_name(s.write_stream)});
+        if (s.write_stream != nullptr) text += cat({" >", write_name(compiler_, s.write_stream)});
         return text;
       }
       case 'y': {
@@ -163,14 +165,15 @@ class Dumper {
     }
   }
 
+  const varn::ScriptCompiler& compiler_;
   std::map<const varn::CommandBlock*, std::string> names_;
   std::string out_;
 };
 
 }  // namespace
 
-varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& settings) {
-  varn::reset_script_compiler_for_test();
+varn::CommandBlock* compile_chunks(varn::ScriptCompiler& compiler, const Chunks& chunks,
+                                   const Settings& settings) {
   varn::autoprint_off = false;
   varn::extended_regex = settings.extended;
   varn::regex_check_mode = settings.check_mode;
@@ -180,27 +183,27 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
   int files = 0;
   for (const std::string& chunk : chunks) {
     if (chunk.rfind("e:", 0) == 0) {
-      program = varn::compile_script_text(program, chunk.c_str() + 2);
+      program = varn::compile_script_text(compiler, program, chunk.c_str() + 2);
     } else if (chunk.rfind("n:", 0) == 0) {
-      program = varn::compile_script_file(program, chunk.c_str() + 2);
+      program = varn::compile_script_file(compiler, program, chunk.c_str() + 2);
     } else if (chunk == "f-") {
-      program = varn::compile_script_file(program, "-");
+      program = varn::compile_script_file(compiler, program, "-");
     } else {
       std::string name = cat({"f", std::to_string(++files)});
       write_file(name, chunk.substr(2));
-      program = varn::compile_script_file(program, name.c_str());
+      program = varn::compile_script_file(compiler, program, name.c_str());
     }
   }
-  return varn::finish_program(program);
+  return varn::finish_program(compiler, program);
 }
 
-std::string dump_program(const varn::CommandBlock* top) {
-  return Dumper().run(top);
+std::string dump_program(const varn::ScriptCompiler& compiler, const varn::CommandBlock* top) {
+  return Dumper(compiler).run(top);
 }
 
-std::string dump_file_list() {
+std::string dump_file_list(const varn::ScriptCompiler& compiler) {
   std::string text;
-  for (const varn::ScriptFile* f = varn::script_file_list(); f != nullptr; f = f->next) {
+  for (const varn::ScriptFile* f = varn::script_file_list(compiler); f != nullptr; f = f->next) {
     if (!text.empty()) text += " ";
     text += (f->for_reading ? "r:" : "w:") + std::string(f->name);
   }

@@ -9,6 +9,7 @@
 #include "charset/ctype.h"
 #include "common/scratch_dir.h"
 #include "script/program_model.h"
+#include "script/script_compiler.h"
 
 namespace varn_test {
 
@@ -25,9 +26,19 @@ struct Settings {
   bool posix = false;       // posix_mode: the extensions of the script language off
 };
 
-// Resets the compiler and the run settings, applies `settings`, compiles every chunk in order
-// and calls finish_program. Returns the top block. Errors end the process (use a child).
-varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& settings = {});
+// A compiler for one test case: when it goes, its w files and the script file it was reading are
+// closed and its scratch is freed (the compiled records are left, as in a run).
+struct TestCompiler : varn::ScriptCompiler {
+  TestCompiler() = default;
+  TestCompiler(const TestCompiler&) = delete;
+  TestCompiler& operator=(const TestCompiler&) = delete;
+  ~TestCompiler() { varn::discard_compiler_scratch(*this); }
+};
+
+// Resets the run settings, applies `settings`, compiles every chunk in order with `compiler` (a
+// new one) and calls finish_program. Returns the top block. Errors end the process (use a child).
+varn::CommandBlock* compile_chunks(varn::ScriptCompiler& compiler, const Chunks& chunks,
+                                   const Settings& settings = {});
 
 // The program as text, one line per command, nested blocks indented by two spaces:
 //   <index>: [<addr>[,<addr>]][!]<letter>[<argument>]
@@ -40,9 +51,9 @@ varn::CommandBlock* compile_chunks(const Chunks& chunks, const Settings& setting
 // as \n, a backslash as \\ and a byte outside 0x20-0x7e as \xHH; codes in y show a printable
 // ASCII character as itself and any other as #<hex>. A `{` whose block disagrees with its place
 // (parent, resume_index) is marked " BAD".
-std::string dump_program(const varn::CommandBlock* top);
+std::string dump_program(const varn::ScriptCompiler& compiler, const varn::CommandBlock* top);
 
-// The file list, newest first: "r:<name>" or "w:<name>" separated by spaces.
-std::string dump_file_list();
+// The file list of `compiler`, newest first: "r:<name>" or "w:<name>" separated by spaces.
+std::string dump_file_list(const varn::ScriptCompiler& compiler);
 
 }  // namespace varn_test
