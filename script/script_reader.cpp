@@ -55,11 +55,17 @@ void check_read_error(const ScriptReader& reader) {
 // other CR is a byte like the rest.
 int read_script_byte(ScriptReader& reader) {
   int b = std::getc(reader.source.stream);
-  if (b == EOF) return b;
+  if (b == EOF) {
+    reader.source.at_end = std::feof(reader.source.stream) != 0;
+    return b;
+  }
   reader.source.stream_bytes += 1;
   if (b != '\r') return b;
   int next = std::getc(reader.source.stream);
-  if (next == EOF) return b;
+  if (next == EOF) {
+    reader.source.at_end = std::feof(reader.source.stream) != 0;
+    return b;
+  }
   reader.source.stream_bytes += 1;
   if (next == '\n') return next;
   if (std::ungetc(next, reader.source.stream) != EOF) reader.source.stream_bytes -= 1;
@@ -67,7 +73,7 @@ int read_script_byte(ScriptReader& reader) {
 }
 
 ScriptChar read_from_stream(ScriptReader& reader) {
-  int b = std::feof(reader.source.stream) ? EOF : read_script_byte(reader);
+  int b = reader.source.at_end ? EOF : read_script_byte(reader);
   if (b == EOF) {
     check_read_error(reader);
     reader.last_code = SCRIPT_END;
@@ -112,6 +118,8 @@ void begin_file_chunk(ScriptReader& reader, const char* name) {
   reader.source.text_start = reader.source.text_next = reader.source.text_end = nullptr;
   reader.source.stream = std::strcmp(name, "-") == 0 ? stdin : open_checked(name, "r");
   reader.source.stream_bytes = 0;
+  // Standard input may be at its end already (an earlier -f -): it is not read again.
+  reader.source.at_end = std::feof(reader.source.stream) != 0;
   reader.source.position.line = 1;
   // Block positions keep pointing at the name after the chunk, so it is kept for the run.
   reader.source.position.file_name = strdup_checked(name);
@@ -165,6 +173,7 @@ void savchar(ScriptReader& reader, ScriptChar c) {
   }
   if (reader.source.stream != nullptr && std::ungetc(c, reader.source.stream) != EOF) {
     reader.source.stream_bytes -= 1;
+    reader.source.at_end = false;
     return;
   }
   bad_pushback(c);

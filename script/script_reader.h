@@ -30,6 +30,9 @@ struct ScriptSource {
   // Bytes taken from the stream so far, less those given back. Counted rather than asked of
   // ftell, which in the Windows text mode counts each LF of an LF-only file as two bytes.
   long stream_bytes;
+  // The stream's end-of-file indicator, as feof would give it: set when a read meets the end,
+  // cleared by a byte given back. Kept here so that reading a byte needs no feof call.
+  bool at_end;
 };
 
 // The reader of one compilation: the chunk being read, the numbering of text chunks and the
