@@ -62,7 +62,7 @@ __attribute__((target("avx2"))) const unsigned char* scan_32(const unsigned char
         _mm256_and_si256(_mm256_cmpeq_epi8(a, at_i), _mm256_cmpeq_epi8(b, at_j))));
     while (mask != 0) {
       const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(s + at, lit, n) == 0) return s + at;
+      if (n == 2 || std::memcmp(s + at, lit, n) == 0) return s + at;
       mask &= mask - 1;
     }
     p += 32;
@@ -96,7 +96,9 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
     if (k != i && (j == n || commonness.of[lit[k]] < commonness.of[lit[j]])) j = k;
   }
 #if defined(VARN_SCAN_AVX2)
-  if (len >= n + 31 && has_avx2()) {
+  // Short texts (a line searched by the matcher) stay with 16 bytes: the wider set-up and the
+  // longer tail cost more than they save there.
+  if (len >= 256 && has_avx2()) {
     if (const unsigned char* hit = scan_32(s, len, lit, n, i, j, &pos)) return hit;
   }
 #endif
@@ -110,14 +112,16 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, at_i), _mm_cmpeq_epi8(b, at_j))));
     while (mask != 0) {
       const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(s + at, lit, n) == 0) return s + at;
+      // Two bytes are the whole of a two-byte literal.
+      if (n == 2 || std::memcmp(s + at, lit, n) == 0) return s + at;
       mask &= mask - 1;
     }
     pos += 16;
   }
   // Fewer than n + 15 bytes are left: each candidate by the same two bytes.
   for (; pos + n <= len; ++pos) {
-    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] && std::memcmp(s + pos, lit, n) == 0) {
+    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] &&
+        (n == 2 || std::memcmp(s + pos, lit, n) == 0)) {
       return s + pos;
     }
   }
