@@ -322,8 +322,8 @@ struct Run {
   // not fail at once (what exit_fails_at tests, and for the other consuming instructions what
   // they test), or a position below `lo` when there is none. The positions are those of a span,
   // which holds one-byte characters only, so each is a character start and an exit that begins
-  // with a known byte is found by memrchr of that byte instead of a test per position; under a
-  // fold table, by the bytes that fold to it.
+  // with a literal is found by memrchr of its first byte and a compare of the rest instead of a
+  // test per position; under a fold table, by the bytes that fold to its first byte.
   std::ptrdiff_t exit_candidate(std::size_t after, std::ptrdiff_t hi, std::ptrdiff_t lo) const {
     if (hi < lo) return hi;
     std::size_t f = after;
@@ -370,7 +370,22 @@ struct Run {
       return hi;
     }
     if (hi < lo) return hi;
-    if (fold == nullptr || prog[f] == OP_LINE_END) return rfind_byte(want, hi, lo);
+    if (prog[f] == OP_LINE_END) return rfind_byte(want, hi, lo);
+    const std::size_t n = exact_length(prog, f);
+    if (fold == nullptr && n == 1) return rfind_byte(want, hi, lo);
+    if (fold == nullptr) {
+      // OP_EXACT_N compares its bytes as they are: a place where the whole literal is not met
+      // fails at once too, so only the places of the literal are exits.
+      const unsigned char* lit = exact_text(prog, f);
+      for (;;) {
+        hi = rfind_byte(want, hi, lo);
+        if (hi < lo ||
+            (static_cast<std::size_t>(len - hi) >= n && std::memcmp(s + hi, lit, n) == 0)) {
+          return hi;
+        }
+        if (--hi < lo) return hi;
+      }
+    }
     // The bytes at which the literal's first byte is met: a lead byte as it is, any other byte
     // folded. With more than two, or a run too short to pay for the look-up, test each position.
     unsigned char bytes[2] = {0, 0};
