@@ -86,14 +86,18 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
   std::size_t pos = 0;
 #if defined(__SSE2__)
   // The two offsets tested first: the least common byte (the first of equals), and the least
-  // common of the others (the last of equals), so that few positions pass both.
+  // common of the others (the last of equals), so that few positions pass both. A two-byte
+  // literal is tested by both its bytes in either order.
   std::size_t i = 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if (commonness.of[lit[k]] < commonness.of[lit[i]]) i = k;
-  }
-  std::size_t j = n;
-  for (std::size_t k = n; k-- > 0;) {
-    if (k != i && (j == n || commonness.of[lit[k]] < commonness.of[lit[j]])) j = k;
+  std::size_t j = 1;
+  if (n > 2) {
+    for (std::size_t k = 1; k < n; ++k) {
+      if (commonness.of[lit[k]] < commonness.of[lit[i]]) i = k;
+    }
+    j = n;
+    for (std::size_t k = n; k-- > 0;) {
+      if (k != i && (j == n || commonness.of[lit[k]] < commonness.of[lit[j]])) j = k;
+    }
   }
 #if defined(VARN_SCAN_AVX2)
   // Short texts (a line searched by the matcher) stay with 16 bytes: the wider set-up and the
