@@ -50,7 +50,7 @@ void set_program_name(char** argv) {
 void select_ctype(const char* keyword) {
   int kind = ctype_keyword_kind(keyword);
   if (kind < 0) {
-    std::fprintf(stderr, "%s: unknown ctype\n", keyword);
+    std::fprintf(stderr, usage_error_text(UE_UNKNOWN_CTYPE), keyword);
     show_usage(EXIT_FATAL);
   }
   ctype_select(static_cast<unsigned>(kind));

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "support/diagnostic_texts.h"
+
 namespace varn {
 
 namespace {
@@ -15,12 +17,13 @@ bool is_operand(const char* element) {
   return element[0] != '-' || element[1] == '\0';
 }
 
-// Writes one report, when reports are on. Every format is a literal of this file.
-__attribute__((format(printf, 2, 3))) void report(const OptionScan& scan, const char* format, ...) {
+// Writes one report, when reports are on. The format is the table's text of `kind`; outside text
+// only ever comes in as its arguments.
+void report(const OptionScan& scan, UsageErrorKind kind, ...) {
   if (scan.report_option_errors == 0) return;
   std::va_list args;
-  va_start(args, format);
-  std::vfprintf(scan.messages != nullptr ? scan.messages : stderr, format, args);
+  va_start(args, kind);
+  std::vfprintf(scan.messages != nullptr ? scan.messages : stderr, usage_error_text(kind), args);
   va_end(args);
 }
 
@@ -93,7 +96,7 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
   LongLookup hit = look_up(long_options, name, static_cast<std::size_t>(name_end - name));
 
   if (hit.ambiguous && !hit.exact) {
-    report(scan, "%s: option `%s' is ambiguous\n", argv[0], element);
+    report(scan, UE_AMBIGUOUS, argv[0], element);
     scan.scan_position = end_of(scan.scan_position);
     ++scan.next_arg_index;
     scan.failed_option_char = 0;
@@ -106,10 +109,9 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
         scan.option_argument = name_end + 1;
       } else {
         if (element[1] == '-') {
-          report(scan, "%s: option `--%s' doesn't allow an argument\n", argv[0], hit.found->name);
+          report(scan, UE_LONG_TAKES_NO_ARGUMENT, argv[0], hit.found->name);
         } else {
-          report(scan, "%s: option `%c%s' doesn't allow an argument\n", argv[0], element[0],
-                 hit.found->name);
+          report(scan, UE_TAKES_NO_ARGUMENT, argv[0], element[0], hit.found->name);
         }
         scan.scan_position = end_of(scan.scan_position);
         scan.failed_option_char = hit.found->code;
@@ -119,7 +121,7 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
       if (scan.next_arg_index < argc) {
         scan.option_argument = argv[scan.next_arg_index++];
       } else {
-        report(scan, "%s: option `%s' requires an argument\n", argv[0], element);
+        report(scan, UE_REQUIRES_ARGUMENT, argv[0], element);
         scan.scan_position = end_of(scan.scan_position);
         scan.failed_option_char = hit.found->code;
         return missing_argument_result(option_string);
@@ -134,9 +136,9 @@ int long_option(OptionScan& scan, int argc, char** argv, const char* option_stri
     return -2;
   }
   if (element[1] == '-') {
-    report(scan, "%s: unrecognized option `--%s'\n", argv[0], scan.scan_position);
+    report(scan, UE_UNRECOGNIZED_LONG, argv[0], scan.scan_position);
   } else {
-    report(scan, "%s: unrecognized option `%c%s'\n", argv[0], element[0], scan.scan_position);
+    report(scan, UE_UNRECOGNIZED, argv[0], element[0], scan.scan_position);
   }
   static char empty_text[] = "";
   scan.scan_position = empty_text;
@@ -152,7 +154,7 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
     scan.option_argument = scan.scan_position;
     ++scan.next_arg_index;
   } else if (scan.next_arg_index == argc) {
-    report(scan, "%s: option requires an argument -- %c\n", argv[0], c);
+    report(scan, UE_SHORT_REQUIRES_ARGUMENT, argv[0], c);
     scan.failed_option_char = c;
     return missing_argument_result(option_string);
   } else {
@@ -168,7 +170,7 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
   while (*name_end != '\0' && *name_end != '=') ++name_end;
   LongLookup hit = look_up(long_options, text, static_cast<std::size_t>(name_end - text));
   if (hit.ambiguous && !hit.exact) {
-    report(scan, "%s: option `-W %s' is ambiguous\n", argv[0], text);
+    report(scan, UE_W_AMBIGUOUS, argv[0], text);
     scan.scan_position = end_of(text);
     return '?';
   }
@@ -180,7 +182,7 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
   scan.option_argument = nullptr;
   if (*name_end == '=') {
     if (hit.found->argument_mode == ARG_NONE) {
-      report(scan, "%s: option `-W %s' doesn't allow an argument\n", argv[0], hit.found->name);
+      report(scan, UE_W_TAKES_NO_ARGUMENT, argv[0], hit.found->name);
       scan.scan_position = end_of(text);
       return '?';
     }
@@ -189,8 +191,7 @@ int w_long_form(OptionScan& scan, int argc, char** argv, const char* option_stri
     if (scan.next_arg_index < argc) {
       scan.option_argument = argv[scan.next_arg_index++];
     } else {
-      report(scan, "%s: option `%s' requires an argument\n", argv[0],
-             argv[scan.next_arg_index - 1]);
+      report(scan, UE_REQUIRES_ARGUMENT, argv[0], argv[scan.next_arg_index - 1]);
       scan.scan_position = end_of(text);
       return missing_argument_result(option_string);
     }
@@ -207,9 +208,9 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
   const char* entry = std::strchr(option_string, c);
   if (entry == nullptr || c == ':') {
     if (scan.posixly_correct) {
-      report(scan, "%s: illegal option -- %c\n", argv[0], c);
+      report(scan, UE_ILLEGAL_OPTION, argv[0], c);
     } else {
-      report(scan, "%s: invalid option -- %c\n", argv[0], c);
+      report(scan, UE_INVALID_OPTION, argv[0], c);
     }
     scan.failed_option_char = static_cast<unsigned char>(c);
     return '?';
@@ -230,7 +231,7 @@ int short_option(OptionScan& scan, int argc, char** argv, const char* option_str
       scan.option_argument = scan.scan_position;
       ++scan.next_arg_index;
     } else if (scan.next_arg_index == argc) {
-      report(scan, "%s: option requires an argument -- %c\n", argv[0], c);
+      report(scan, UE_SHORT_REQUIRES_ARGUMENT, argv[0], c);
       scan.failed_option_char = static_cast<unsigned char>(c);
       result = missing_argument_result(option_string);
     } else {

@@ -44,10 +44,27 @@ constexpr MessageRow<WarningKind> warning_rows[] = {
     {WK_NOT_REGULAR_FILE, "couldn't edit %s: not a regular file"},
 };
 
+constexpr MessageRow<UsageErrorKind> usage_error_rows[] = {
+    {UE_AMBIGUOUS, "%s: option `%s' is ambiguous\n"},
+    {UE_LONG_TAKES_NO_ARGUMENT, "%s: option `--%s' doesn't allow an argument\n"},
+    {UE_TAKES_NO_ARGUMENT, "%s: option `%c%s' doesn't allow an argument\n"},
+    {UE_REQUIRES_ARGUMENT, "%s: option `%s' requires an argument\n"},
+    {UE_UNRECOGNIZED_LONG, "%s: unrecognized option `--%s'\n"},
+    {UE_UNRECOGNIZED, "%s: unrecognized option `%c%s'\n"},
+    {UE_SHORT_REQUIRES_ARGUMENT, "%s: option requires an argument -- %c\n"},
+    {UE_W_AMBIGUOUS, "%s: option `-W %s' is ambiguous\n"},
+    {UE_W_TAKES_NO_ARGUMENT, "%s: option `-W %s' doesn't allow an argument\n"},
+    {UE_ILLEGAL_OPTION, "%s: illegal option -- %c\n"},
+    {UE_INVALID_OPTION, "%s: invalid option -- %c\n"},
+    {UE_UNKNOWN_CTYPE, "%s: unknown ctype\n"},
+};
+
 static_assert(std::size(fatal_rows) == FATAL_KIND_COUNT, "one text per fatal kind");
 static_assert(rows_in_kind_order(fatal_rows), "row i of the table holds the text of kind i");
 static_assert(std::size(warning_rows) == WARNING_KIND_COUNT, "one text per warning kind");
 static_assert(rows_in_kind_order(warning_rows), "row i of the table holds the text of kind i");
+static_assert(std::size(usage_error_rows) == USAGE_ERROR_COUNT, "one text per usage error");
+static_assert(rows_in_kind_order(usage_error_rows), "row i of the table holds the text of kind i");
 
 }  // namespace
 
@@ -57,6 +74,10 @@ const char* fatal_text(int kind) {
 
 const char* warning_text(int kind) {
   return message_text(warning_rows, kind);
+}
+
+const char* usage_error_text(int kind) {
+  return message_text(usage_error_rows, kind);
 }
 
 NumberText decimal_text(long long value) {

@@ -44,10 +44,31 @@ enum WarningKind : int {
   WARNING_KIND_COUNT
 };
 
+// One kind per usage error: a bad option or option argument, after which the usage text follows
+// and the run ends with status 4. These texts are whole printf formats, of the program's own:
+// each names its conversions, the program name first. Only the option parser and the entry point
+// write them.
+enum UsageErrorKind : int {
+  UE_AMBIGUOUS,                // the option as given
+  UE_LONG_TAKES_NO_ARGUMENT,   // the long name
+  UE_TAKES_NO_ARGUMENT,        // the dash, the long name (a long option given with one dash)
+  UE_REQUIRES_ARGUMENT,        // the option as given
+  UE_UNRECOGNIZED_LONG,        // the name after "--"
+  UE_UNRECOGNIZED,             // the dash, the name
+  UE_SHORT_REQUIRES_ARGUMENT,  // the option letter
+  UE_W_AMBIGUOUS,              // the text after -W
+  UE_W_TAKES_NO_ARGUMENT,      // the long name after -W
+  UE_ILLEGAL_OPTION,           // the option letter, under POSIXLY_CORRECT
+  UE_INVALID_OPTION,           // the option letter
+  UE_UNKNOWN_CTYPE,            // the keyword; it stands where the program name would
+  USAGE_ERROR_COUNT
+};
+
 // The text of `kind`, a constant for the whole run; null for a value outside the enum. Only the
-// functions of support/fatal_error.cpp and the tests read them.
+// functions of support/fatal_error.cpp, the writers of usage errors and the tests read them.
 const char* fatal_text(int kind);
 const char* warning_text(int kind);
+const char* usage_error_text(int kind);
 
 // A number written out as a detail of a message, in a buffer of its own (no allocation).
 struct NumberText {

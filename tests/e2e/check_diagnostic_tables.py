@@ -40,6 +40,9 @@ NOT_YET_REACHABLE = {
 # check. Internal errors (FK_BAD_*) report a broken invariant and are never listed here.
 FATAL_NOT_REACHED = {
     "FK_INPUT_READ_FAILED": "a read error on an input that opened; tests/exec/internal_errors_test",
+    "UE_W_AMBIGUOUS": "-W takes an argument in varn's options, never a long name after it; "
+                      "tests/driver/option_parser_test",
+    "UE_W_TAKES_NO_ARGUMENT": "as UE_W_AMBIGUOUS",
 }
 INTERNAL_ERRORS = re.compile(r"^FK_BAD_")
 # The folders of the program; tests, fuzz targets and benchmarks print nothing a user sees.
@@ -89,29 +92,35 @@ def exit_statuses(root):
 
 
 def fatal_texts(root):
-    """The rows of the fatal-error and warning tables, internal errors left out."""
+    """The rows of the fatal-error, warning and usage-error tables, internal errors left out."""
     source = open(os.path.join(root, "support", "diagnostic_texts.cpp")).read()
     rows = []
-    for marker in ("fatal_rows[] = {", "warning_rows[] = {"):
+    for marker in ("fatal_rows[] = {", "warning_rows[] = {", "usage_error_rows[] = {"):
         body = table_body(source, marker)
-        rows += re.findall(r"\{\s*((?:FK|WK)_\w+)\s*,\s*" + C_STRING + r"\s*\}", body)
+        rows += re.findall(r"\{\s*((?:FK|WK|UE)_\w+)\s*,\s*" + C_STRING + r"\s*\}", body)
     return [(kind, c_unescape(text)) for kind, text in rows if not INTERNAL_ERRORS.match(kind)]
 
 
 def literal_diagnostics(root):
-    """The places in the program's sources that give fatal_error or warning a literal text."""
+    """The places in the program's sources that give fatal_error, warning or the option parser's
+    report a literal text."""
     found = []
     for folder in PROGRAM_FOLDERS:
         for path in sorted(glob.glob(os.path.join(root, folder, "*.cpp"))):
             source = open(path).read()
-            for text in re.findall(r"\b(?:fatal_error|warning)\(\s*" + C_STRING, source):
+            for text in re.findall(r"\b(?:fatal_error\(|warning\(|report\(\s*\w+\s*,)\s*" + C_STRING,
+                                   source):
                 found.append(f"{os.path.relpath(path, root)}: {text}")
     return found
 
 
 def text_pattern(text):
-    """A regular expression for a table text: its printf conversions match any value."""
+    """A regular expression for a table text: its printf conversions match any value. A leading
+    "%s" (the program name of a usage error) is left out: it would make every search scan the
+    rest of each output from every position."""
     parts = re.split(rb"(%(?:l|ll|z)?[cdsux])", text)
+    if len(parts) > 1 and parts[0] == b"" and parts[1] == b"%s":
+        parts = parts[2:]
     out = b""
     for part in parts:
         if part in (b"%c",):
@@ -163,8 +172,12 @@ def main():
     exempt = [(code, text) for code, text in regex_rows if code in NOT_FROM_SCRIPTS]
     exempt += [(code, text) for code, text in script_rows if code in NOT_YET_REACHABLE]
     exempt += [(kind, text) for kind, text in fatal_rows if kind in FATAL_NOT_REACHED]
+    results += [(False, f"{kind}: listed as not reached, but no table has it")
+                for kind in FATAL_NOT_REACHED if kind not in {k for k, _ in fatal_rows}]
     for code, text in exempt:
-        shown = any(text_pattern(b": " + text + b"\n").search(out) for out in outputs)
+        # A message in its place: after the program name, unless the text begins with it.
+        whole = text if text.startswith(b"%s") else b": " + text + b"\n"
+        shown = any(text_pattern(whole).search(out) for out in outputs)
         if shown:
             results.append((False, f"{code}: a row shows {text!r}; take it off the exemptions"))
     results += [(False, f"a literal text, not a kind of support/diagnostic_texts.h: {place}")

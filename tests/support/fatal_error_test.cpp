@@ -97,9 +97,10 @@ TEST(FatalError, WritesNameMessageNewlineAndEndsWithStatusFour) {
   }
 }
 
-// Every text has a row, takes its details only through "%s" (at most as many as the functions
-// pass) and holds no other conversion, so no text can be read as a format of its own.
-TEST(DiagnosticTexts, EveryKindHasATextWithOnlyDetailMarks) {
+// Every text has a row. The fatal and warning texts take their details only through "%s" (at most
+// as many as the functions pass) and hold no other conversion, so no text can be read as a format
+// of its own.
+TEST(DiagnosticTexts, EveryKindHasATextWithOnlySafeMarks) {
   auto check = [](const char* text, int most_details) {
     ASSERT_NE(text, nullptr);
     SCOPED_TRACE(text);
@@ -113,6 +114,20 @@ TEST(DiagnosticTexts, EveryKindHasATextWithOnlyDetailMarks) {
   for (int kind = 0; kind < FATAL_KIND_COUNT; ++kind) check(fatal_text(kind), 4);
   for (int kind = 0; kind < WARNING_KIND_COUNT; ++kind) check(warning_text(kind), 2);
   EXPECT_EQ(fatal_text(FATAL_KIND_COUNT), nullptr);
+  // The usage errors are whole formats: the program name first, a newline last, and no other
+  // conversion than %s and %c.
+  for (int kind = 0; kind < USAGE_ERROR_COUNT; ++kind) {
+    const char* text = usage_error_text(kind);
+    ASSERT_NE(text, nullptr);
+    SCOPED_TRACE(text);
+    const std::string whole = text;
+    EXPECT_EQ(whole.rfind("%s: ", 0), 0u);
+    EXPECT_EQ(whole.back(), '\n');
+    for (std::size_t at = whole.find('%'); at != std::string::npos; at = whole.find('%', at + 1)) {
+      EXPECT_TRUE(whole[at + 1] == 's' || whole[at + 1] == 'c');
+    }
+  }
+  EXPECT_EQ(usage_error_text(USAGE_ERROR_COUNT), nullptr);
   EXPECT_EQ(warning_text(-1), nullptr);
 }
 
