@@ -2,8 +2,6 @@
 // Tests: tests/script/script_errors_test.cpp, tests/e2e/check_diagnostic_tables.py.
 #include "script/script_errors.h"
 
-#include <iterator>
-
 #include "support/message_table.h"
 
 namespace varn {
@@ -38,8 +36,8 @@ constexpr MessageRow<ScriptErrorCode> script_error_rows[] = {
     {SE_NUL_IN_REGEX, "NUL byte in regular expression"},
 };
 
-static_assert(std::size(script_error_rows) == SCRIPT_ERROR_COUNT, "one text per script error");
-static_assert(rows_in_kind_order(script_error_rows), "row i of the table holds the text of code i");
+static_assert(is_table_of_kinds(script_error_rows, SCRIPT_ERROR_COUNT),
+              "row i of the table holds the text of code i, one row per code");
 
 }  // namespace
 

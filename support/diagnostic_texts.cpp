@@ -1,10 +1,9 @@
-// The one table of fatal-error texts and the one of warning texts, indexed by kind and pinned to
-// it below. Tests: tests/support/fatal_error_test.cpp, tests/e2e/check_diagnostic_tables.py.
+// The tables of the fatal-error, warning and usage-error texts, indexed by kind and pinned to it
+// below. Tests: tests/support/fatal_error_test.cpp, tests/e2e/check_diagnostic_tables.py.
 #include "support/diagnostic_texts.h"
 
 #include <cstddef>
 #include <cstdio>
-#include <iterator>
 
 #include "support/message_table.h"
 
@@ -59,12 +58,10 @@ constexpr MessageRow<UsageErrorKind> usage_error_rows[] = {
     {UE_UNKNOWN_CTYPE, "%s: unknown ctype\n"},
 };
 
-static_assert(std::size(fatal_rows) == FATAL_KIND_COUNT, "one text per fatal kind");
-static_assert(rows_in_kind_order(fatal_rows), "row i of the table holds the text of kind i");
-static_assert(std::size(warning_rows) == WARNING_KIND_COUNT, "one text per warning kind");
-static_assert(rows_in_kind_order(warning_rows), "row i of the table holds the text of kind i");
-static_assert(std::size(usage_error_rows) == USAGE_ERROR_COUNT, "one text per usage error");
-static_assert(rows_in_kind_order(usage_error_rows), "row i of the table holds the text of kind i");
+// Row i of each table holds the text of kind i, and every kind has its row.
+static_assert(is_table_of_kinds(fatal_rows, FATAL_KIND_COUNT));
+static_assert(is_table_of_kinds(warning_rows, WARNING_KIND_COUNT));
+static_assert(is_table_of_kinds(usage_error_rows, USAGE_ERROR_COUNT));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// The texts of the fatal errors and warnings: one kind per message and one table of their texts,
-// which fatal_error and warning format. Tests: tests/support/fatal_error_test.cpp; every text a
-// user can meet is reached by an end-to-end row (tests/e2e/check_diagnostic_tables.py).
+// The texts of the fatal errors, warnings and usage errors: one kind per message and one table of
+// texts per family, which fatal_error, warning and the option parser format.
+// Tests: tests/support/fatal_error_test.cpp; every text a user can meet is reached by an
+// end-to-end row (tests/e2e/check_diagnostic_tables.py).
 #pragma once
 
 namespace varn {

@@ -22,6 +22,12 @@ constexpr bool rows_in_kind_order(const MessageRow<Kind> (&rows)[N]) {
   return true;
 }
 
+// Whether `rows` is the whole table of a family of `count` kinds: one row per kind, in kind order.
+template <typename Kind, std::size_t N>
+constexpr bool is_table_of_kinds(const MessageRow<Kind> (&rows)[N], int count) {
+  return N == static_cast<std::size_t>(count) && rows_in_kind_order(rows);
+}
+
 // The text of `kind` in `rows`, or null for a value outside the table.
 template <typename Kind, std::size_t N>
 constexpr const char* message_text(const MessageRow<Kind> (&rows)[N], int kind) {
