@@ -8,6 +8,17 @@
 
 namespace varn {
 
+// Who owns the state here. Two records live for the process rather than in a record of the run:
+// - The stream names, keyed by the C library's FILE handle. A handle is a process-wide object:
+//   stdout and stderr are shared by everything, a w file opened while the script is compiled is
+//   written by the executor, and a failed write on any stream is reported from deep inside a
+//   checked operation that has no run at hand. Each record follows its handle's own life (made
+//   at open, dropped at close_checked), so the registry holds nothing a run must reset.
+// - The long-name switch and the per-drive answers. They are facts about the process's
+//   environment and the machine's volumes, decided once and shared by every opener (the script
+//   compiler, the executor, the wildcard expansion); a process makes one run.
+// Tests that need the switch decided again use reset_long_names_for_test.
+
 // The name a message uses for `stream`: the registered file name, "{standard input}",
 // "{standard output}", "{standard error}" or "{Unknown file pointer}". Never null.
 const char* stream_name(std::FILE* stream);

@@ -366,6 +366,27 @@ TEST(ScriptFiles, ReadsStandardInputAsScript) {
   EXPECT_EQ(r.out, "0: 1d\n1: $p\n2: p\nok");
 }
 
+// Two compilations made side by side keep apart: each has its own first chunk (for "#n"), its own
+// previous regular expression and its own file list.
+TEST(ScriptCompiler, InterleavedCompilersKeepTheirOwnState) {
+  ScratchDir scratch(ScratchDir::ENTER);
+  varn::autoprint_off = false;
+  TestCompiler first;
+  TestCompiler second;
+  varn::CommandBlock* a = varn::compile_script_text(first, nullptr, "/a/p;w one");
+  varn::CommandBlock* b = varn::compile_script_text(second, nullptr, "#n\nw two");
+  a = varn::compile_script_text(first, a, "s//X/");  // the empty pattern is first's /a/
+  EXPECT_TRUE(varn::autoprint_off);                  // "#n" began second's first chunk
+  varn::autoprint_off = false;
+  a = varn::finish_program(first, a);
+  b = varn::finish_program(second, b);
+  EXPECT_EQ(dump_program(first, a), "0: reNp\n1: w >one\n2: s re 'X'\n");
+  EXPECT_EQ(dump_program(second, b), "0: w >two\n");
+  EXPECT_EQ(dump_file_list(first), "w:one");
+  EXPECT_EQ(dump_file_list(second), "w:two");
+  EXPECT_EQ(varn::regexec(a->commands[2].arg.subst->regex, "a", 0, nullptr, 0), varn::REG_SUCCESS);
+}
+
 // A w file is created (emptied) when the script is compiled, even if nothing is ever written,
 // and closed by close_output_files; an r file is neither created nor touched.
 TEST(ScriptFiles, WFilesAreCreatedAtCompileTime) {
