@@ -75,6 +75,23 @@ bool has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has;
 }
+
+// The 32-byte form of the loop in ascii_run_length: `a` and `b` are the stopping bytes (0x80,
+// which the high-bit test stops at anyway, when a kind does not stop).
+__attribute__((target("avx2"))) std::size_t ascii_run_32(const unsigned char* s, std::size_t len,
+                                                         unsigned char a, unsigned char b) {
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  std::size_t pos = 0;
+  for (; len - pos >= 32; pos += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + pos));
+    const __m256i stop =
+        _mm256_or_si256(v, _mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)));
+    const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(stop));
+    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return pos;
+}
 #endif
 
 }  // namespace
@@ -155,6 +172,35 @@ const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len
     if (static_cast<unsigned char>(s[pos] - low) <= width) return s + pos;
   }
   return nullptr;
+}
+
+std::size_t ascii_run_length(const unsigned char* s, std::size_t len, bool newline_stops,
+                             bool nul_stops) {
+  const unsigned char a = newline_stops ? '\n' : 0x80;
+  const unsigned char b = nul_stops ? 0 : 0x80;
+  std::size_t pos = 0;
+#if defined(VARN_SCAN_AVX2)
+  if (len >= 64 && has_avx2()) {
+    pos = ascii_run_32(s, len, a, b);
+    if (len - pos >= 32) return pos;  // stopped inside the blocks
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  for (; len - pos >= 16; pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    const __m128i stop =
+        _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; pos < len; ++pos) {
+    const unsigned char c = s[pos];
+    if (c >= 0x80 || c == a || c == b) break;
+  }
+  return pos;
 }
 
 }  // namespace varn

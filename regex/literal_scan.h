@@ -1,7 +1,7 @@
 // scan_for_literal: the first occurrence of a byte string in a block, found by comparing two of
 // the literal's bytes (the least common in text) at 16 positions at a time where the processor
-// allows it; and
-// scan_for_byte_range, the first byte of a range of byte values.
+// allows it; scan_for_byte_range, the first byte of a range of byte values; and
+// ascii_run_length, the run of bytes a dot takes in one sweep.
 // Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp.
 #pragma once
 
@@ -18,5 +18,11 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
 // 16 bytes at a time by one subtraction and one unsigned comparison where the processor allows it.
 const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,
                                          unsigned char high);
+
+// The number of bytes at the start of the `len` bytes at `s` that are below 0x80 and are no
+// newline (when `newline_stops`) and no NUL (when `nul_stops`): the run of one-byte characters a
+// dot takes in every character set. 16 or 32 bytes at a time where the processor allows it.
+std::size_t ascii_run_length(const unsigned char* s, std::size_t len, bool newline_stops,
+                             bool nul_stops);
 
 }  // namespace varn

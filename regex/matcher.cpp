@@ -11,6 +11,7 @@
 #include "platform/memory_search.h"
 #include "regex/failure_stack.h"
 #include "regex/group_analysis.h"
+#include "regex/literal_scan.h"
 #include "regex/literal_search.h"
 #include "regex/matcher_memo.h"
 #include "regex/pattern_compiler.h"
@@ -463,18 +464,10 @@ struct Run {
       if (bop == OP_ANY_CHAR) {
         const bool newline_stops = (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0;
         const bool nul_stops = (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0;
-        // Bytes below 0x80 are one-byte characters in every set: eight at a time while none
-        // of them is a newline or NUL that stops the dot.
-        constexpr std::uint64_t high = 0x8080808080808080ULL;
-        constexpr std::uint64_t ones = 0x0101010101010101ULL;
-        for (; len - e >= 8; e += 8) {
-          std::uint64_t w = 0;
-          std::memcpy(&w, s + e, sizeof w);
-          if ((w & high) != 0) break;
-          const std::uint64_t nl = w ^ (ones * '\n');
-          if (newline_stops && ((nl - ones) & ~nl & high) != 0) break;
-          if (nul_stops && ((w - ones) & ~w & high) != 0) break;
-        }
+        // Bytes below 0x80 are one-byte characters in every set: a block at a time up to the
+        // first byte that is none or a newline or NUL that stops the dot.
+        e += static_cast<std::ptrdiff_t>(
+            ascii_run_length(s + e, static_cast<std::size_t>(len - e), newline_stops, nul_stops));
         for (; e < len; ++e) {
           const unsigned char c = s[e];
           if (mb_trail_table[c] != 0 || (c == '\n' && newline_stops) || (c == '\0' && nul_stops)) {

@@ -1,5 +1,5 @@
-// Tests of scan_for_literal and scan_for_byte_range (regex/literal_scan.h) against plain
-// byte-by-byte searches.
+// Tests of scan_for_literal, scan_for_byte_range and ascii_run_length (regex/literal_scan.h)
+// against plain byte-by-byte searches.
 #include "regex/literal_scan.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +92,32 @@ TEST(LiteralScan, FindsTheFirstByteOfARangeLikeAPlainSearch) {
         s, text.size(), static_cast<unsigned char>(low), static_cast<unsigned char>(high));
     SCOPED_TRACE(::testing::Message() << "round " << round << " range " << low << "-" << high);
     ASSERT_EQ(hit == nullptr ? -1 : static_cast<long>(hit - s), expected);
+  }
+}
+
+// Runs of one-byte characters for the dot: texts of up to 200 bytes, mostly letters, with now and
+// then a newline, a NUL or a byte of 0x80 and above (one of each is 0x80, which also stands for the
+// kinds that do not stop), under the four choices of what stops; stops in the 32- and 16-byte
+// blocks and in the last bytes.
+TEST(LiteralScan, AsciiRunStopsWhereAPlainLoopStops) {
+  std::mt19937 rng(3);
+  const char rare[] = {'\n', '\0', '\x80', '\xff', '\x7f'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 201, 'a');
+    for (char& c : text)
+      c = rng() % 60 == 0 ? rare[rng() % 5] : static_cast<char>('a' + rng() % 26);
+    const bool newline_stops = (round & 1) != 0;
+    const bool nul_stops = (round & 2) != 0;
+    std::size_t expected = 0;
+    while (expected < text.size()) {
+      const auto c = static_cast<unsigned char>(text[expected]);
+      if (c >= 0x80 || (newline_stops && c == '\n') || (nul_stops && c == 0)) break;
+      ++expected;
+    }
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ASSERT_EQ(varn::ascii_run_length(reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size(), newline_stops, nul_stops),
+              expected);
   }
 }
 
