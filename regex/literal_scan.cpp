@@ -43,6 +43,15 @@ constexpr Commonness make_commonness() {
 
 constexpr Commonness commonness = make_commonness();
 
+// Whether the `n` bytes at `a` and `b` agree: a short literal byte by byte, without a call.
+inline bool same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+  if (n > 8) return std::memcmp(a, b, n) == 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
 #if defined(VARN_SCAN_AVX2)
 // The 32-byte form of the loop in scan_for_literal, for processors that have AVX2 (asked once):
 // the first hit among the candidates before the last `n + 31` bytes, or null with `*pos` where
@@ -62,7 +71,7 @@ __attribute__((target("avx2"))) const unsigned char* scan_32(const unsigned char
         _mm256_and_si256(_mm256_cmpeq_epi8(a, at_i), _mm256_cmpeq_epi8(b, at_j))));
     while (mask != 0) {
       const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (n == 2 || std::memcmp(s + at, lit, n) == 0) return s + at;
+      if (n == 2 || same_bytes(s + at, lit, n)) return s + at;
       mask &= mask - 1;
     }
     p += 32;
@@ -94,6 +103,30 @@ __attribute__((target("avx2"))) std::size_t ascii_run_32(const unsigned char* s,
 }
 #endif
 
+#if defined(__SSE2__)
+// scan_for_literal for a text shorter than 256 bytes (a line the matcher searches, called once a
+// line): the literal's first and last bytes, which cost no choice, 16 positions at a time, and
+// the C library's memmem for the last bytes.
+const unsigned char* scan_short(const unsigned char* s, std::size_t len, const unsigned char* lit,
+                                std::size_t n) {
+  const __m128i first = _mm_set1_epi8(static_cast<char>(lit[0]));
+  const __m128i last = _mm_set1_epi8(static_cast<char>(lit[n - 1]));
+  std::size_t pos = 0;
+  for (; len - pos >= n + 15; pos += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + n - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(s + at + 1, lit + 1, n - 2) == 0) return s + at;
+      mask &= mask - 1;
+    }
+  }
+  return find_bytes(s + pos, len - pos, lit, n);
+}
+#endif
+
 }  // namespace
 
 const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
@@ -102,6 +135,7 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
   if (n == 1) return static_cast<const unsigned char*>(std::memchr(s, lit[0], len));
   std::size_t pos = 0;
 #if defined(__SSE2__)
+  if (len < 256) return scan_short(s, len, lit, n);
   // The two offsets tested first: the least common byte (the first of equals), and the least
   // common of the others (the last of equals), so that few positions pass both. A two-byte
   // literal is tested by both its bytes in either order.
@@ -117,32 +151,38 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
     }
   }
 #if defined(VARN_SCAN_AVX2)
-  // Short texts (a line searched by the matcher) stay with 16 bytes: the wider set-up and the
-  // longer tail cost more than they save there.
-  if (len >= 256 && has_avx2()) {
+  if (has_avx2()) {
     if (const unsigned char* hit = scan_32(s, len, lit, n, i, j, &pos)) return hit;
   }
 #endif
   const __m128i at_i = _mm_set1_epi8(static_cast<char>(lit[i]));
   const __m128i at_j = _mm_set1_epi8(static_cast<char>(lit[j]));
-  // Candidates pos .. pos + 15 need bytes up to pos + 15 + n - 1.
-  while (len - pos >= n + 15) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + j));
+  // The first hit among the 16 candidates at `from`, which need bytes up to from + 15 + n - 1.
+  const auto block = [&](std::size_t from) -> const unsigned char* {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + j));
     auto mask = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, at_i), _mm_cmpeq_epi8(b, at_j))));
     while (mask != 0) {
-      const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+      const std::size_t at = from + static_cast<std::size_t>(__builtin_ctz(mask));
       // Two bytes are the whole of a two-byte literal.
-      if (n == 2 || std::memcmp(s + at, lit, n) == 0) return s + at;
+      if (n == 2 || same_bytes(s + at, lit, n)) return s + at;
       mask &= mask - 1;
     }
-    pos += 16;
+    return nullptr;
+  };
+  if (len >= n + 15) {
+    for (; len - pos >= n + 15; pos += 16) {
+      if (const unsigned char* hit = block(pos)) return hit;
+    }
+    // The candidates left: one block that ends at the text's end. Those it shares with the
+    // blocks before hold no match, so its first hit is the first.
+    if (pos + n <= len) return block(len - (n + 15));
+    return nullptr;
   }
-  // Fewer than n + 15 bytes are left: each candidate by the same two bytes.
+  // A text shorter than a block: each candidate by the same two bytes.
   for (; pos + n <= len; ++pos) {
-    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] &&
-        (n == 2 || std::memcmp(s + pos, lit, n) == 0)) {
+    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] && (n == 2 || same_bytes(s + pos, lit, n))) {
       return s + pos;
     }
   }
