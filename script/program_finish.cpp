@@ -1,6 +1,8 @@
 // Finishing the program after the last chunk (open blocks, a pending a/i/c text, branch targets)
 // and closing the w files at the end of the run. Tests: tests/script/program_structure_test.cpp,
 // tests/script/script_errors_test.cpp.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "script/command_parser.h"
@@ -15,12 +17,50 @@ namespace varn {
 
 namespace {
 
-// The newest label of `name`: the list is newest first, so a label defined twice resolves to its
-// last definition.
-LabelRef* find_label(const CompilerState& state, const char* name) {
+// Every label with its place in the list (0 for the newest), in order of name and, among labels of
+// one name, newest first: a branch goes to the last definition of its label in the script, the
+// first entry of its name here. Found by binary search, so that resolving n branches against m
+// labels costs n log m comparisons rather than n times m.
+struct LabelEntry {
+  LabelRef* label;
+  std::size_t age;
+};
+
+bool comes_before(const LabelEntry& a, const LabelEntry& b) {
+  int order = std::strcmp(a.label->name, b.label->name);
+  return order != 0 ? order < 0 : a.age < b.age;
+}
+
+// The sorted entries of the label list (owned by the caller; null when there is none).
+LabelEntry* sort_labels(const CompilerState& state, std::size_t* count) {
+  std::size_t n = 0;
+  for (LabelRef* label = state.label_list; label != nullptr; label = label->next) ++n;
+  *count = n;
+  if (n == 0) return nullptr;
+  if (n > SIZE_MAX / sizeof(LabelEntry)) fatal_error(FK_NO_MEMORY_TO_GROW);
+  LabelEntry* entries = static_cast<LabelEntry*>(alloc_checked(n * sizeof(LabelEntry)));
+  std::size_t age = 0;
   for (LabelRef* label = state.label_list; label != nullptr; label = label->next) {
-    if (std::strcmp(label->name, name) == 0) return label;
+    entries[age] = {label, age};
+    ++age;
   }
+  std::sort(entries, entries + n, comes_before);
+  return entries;
+}
+
+// The newest label of `name` among the `count` sorted `entries`, or null.
+LabelRef* find_label(const LabelEntry* entries, std::size_t count, const char* name) {
+  std::size_t low = 0;
+  std::size_t high = count;
+  while (low < high) {  // the first entry whose name is not below `name`
+    std::size_t middle = low + (high - low) / 2;
+    if (std::strcmp(entries[middle].label->name, name) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low < count && std::strcmp(entries[low].label->name, name) == 0) return entries[low].label;
   return nullptr;
 }
 
@@ -39,9 +79,11 @@ void complete_unfinished_text(CompilerState& state) {
 }
 
 void resolve_branches(CompilerState& state) {
+  std::size_t label_count = 0;
+  LabelEntry* labels = sort_labels(state, &label_count);
   LabelRef* jump = state.jump_list;
   while (jump != nullptr) {
-    LabelRef* label = find_label(state, jump->name);
+    LabelRef* label = find_label(labels, label_count, jump->name);
     // A branch without a label goes to the end of the script unless an empty label exists.
     if (label == nullptr && jump->name[0] != '\0') {
       fatal_error(FK_NO_LABEL, jump->name);
@@ -53,6 +95,7 @@ void resolve_branches(CompilerState& state) {
     jump = next;
   }
   state.jump_list = nullptr;
+  free_checked(labels);
   for (LabelRef* label = state.label_list; label != nullptr; label = label->next) {
     free_checked(label->name);
     label->name = nullptr;

@@ -76,6 +76,16 @@ const StructureCase structure_cases[] = {
 
     // Labels: the last definition wins; a label ends at a blank, ';', '}' or a newline.
     {"last definition wins", {"e::a;b a;:a;b"}, {}, "0: :\n1: b ->top:2\n2: :\n3: b ->end\n", ""},
+    {"last of each name among several",
+     {"e::b;:a;:c;:a;:b;b a;b b;b c"},
+     {},
+     "0: :\n1: :\n2: :\n3: :\n4: :\n5: b ->top:3\n6: b ->top:4\n7: b ->top:2\n",
+     ""},
+    {"a name that begins another",
+     {"e::ab;:a;:abc;b a;b ab;b abc"},
+     {},
+     "0: :\n1: :\n2: :\n3: b ->top:1\n4: b ->top:0\n5: b ->top:2\n",
+     ""},
     {"bare b goes to an empty label", {"e::\nb"}, {}, "0: :\n1: b ->top:0\n", ""},
     {"label ends at blank", {"e:: a b\nb a"}, {}, "0: :\n1: b ->end\n2: b ->top:0\n", ""},
     {"label ends at ;", {"e::a;p;b a"}, {}, "0: :\n1: p\n2: b ->top:0\n", ""},
