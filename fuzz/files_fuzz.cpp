@@ -24,6 +24,7 @@
 
 #include "exec/execution_cycle.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/program_release.h"
 #include "support/run_settings.h"
 
 // The program's entry point, renamed when driver/main.cpp is compiled into this target.
@@ -120,6 +121,12 @@ void reset_run_settings() {
 
 }  // namespace
 
+// The program of the current input, seen as it is handed to the executor: its search plans are
+// made by the run, outside the compile phase, and go with the tree after the input.
+namespace {
+varn::CommandBlock* run_program = nullptr;
+}  // namespace
+
 // The compile phase ends where the executor starts: its buffers outlive an input.
 // The linker's --wrap of process_input (its mangled name; a reference is passed as a pointer).
 extern "C" varn::RunOutcome __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
@@ -127,6 +134,7 @@ extern "C" varn::RunOutcome __real__ZN4varn13process_inputERNS_12CommandBlockEPK
 extern "C" varn::RunOutcome __wrap__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(
     void* program, const char* const* names) {
   varn_fuzz::track_compile_allocations(false);
+  run_program = static_cast<varn::CommandBlock*>(program);
   return __real__ZN4varn13process_inputERNS_12CommandBlockEPKPKc(program, names);
 }
 
@@ -190,8 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A usage, script or fatal error ended the run, as it would end the program.
   }
   varn_fuzz::track_compile_allocations(false);
-  // The run's script compiler was a local of the entry point: what it left (records, w streams)
-  // is released by end_input.
+  // The run's script compiler was a local of the entry point: the program tree is released here,
+  // before end_input frees what else the compile phase left and closes the w streams.
+  varn_fuzz::release_program_tree(run_program);
+  run_program = nullptr;
   varn_fuzz::end_input();
 
   if (ended_normally && (copy_left_in(".") || copy_left_in("Sub"))) {

@@ -52,6 +52,10 @@ void release_block(CommandBlock* block) {
 
 }  // namespace
 
+void release_program_tree(CommandBlock* top) {
+  release_block(top);
+}
+
 void release_compiled_program(ScriptCompiler& compiler) {
   CompilerState& state = compiler.state;
   release_block(state.top_block);

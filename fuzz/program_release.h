@@ -14,6 +14,10 @@ namespace varn_fuzz {
 // records are left alone: their state is not known, and they are small.
 void release_compiled_program(varn::ScriptCompiler& compiler);
 
+// Frees the command tree under `top` (null: nothing) as release_compiled_program does, for a
+// harness that holds only the program (the compiler was a local of the entry point).
+void release_program_tree(varn::CommandBlock* top);
+
 // The compiler's clean-up after each input: release_compiled_program, then
 // discard_compiler_scratch. A run ended inside it (closing a w file failed) is a broken invariant
 // of the harness and ends the process.
