@@ -1,25 +1,22 @@
-// program_acts_on_last_line_only (exec/last_line_only.h): a walk over the command tree.
+// program_acts_on_last_line_only (exec/last_line_only.h): a test of each command of the tree.
 // Tests: tests/exec/last_line_only_test.cpp.
 #include "exec/last_line_only.h"
 
+#include "exec/command_walk.h"
 #include "script/program_model.h"
 
 namespace varn {
 
 namespace {
 
-bool block_is_last_line_safe(const CommandBlock& block);
-
 // A command run on the last line only: its own address may be none, `$` or a regular expression
 // (their answers do not depend on the lines skipped), and it must not read the line number or
-// write anywhere but the output.
+// write anywhere but the output. A block passes here; its commands are tested one by one.
 bool command_is_last_line_safe(const ScriptCommand& command) {
   if (command.to_addr.kind != AK_NONE) return false;
   const AddressKind kind = command.from_addr.kind;
   if (kind != AK_NONE && kind != AK_LAST && kind != AK_REGEX) return false;
   switch (command.letter) {
-    case '{':
-      return block_is_last_line_safe(*command.arg.block);
     case '=':
     case 'e':
     case 'w':
@@ -30,13 +27,6 @@ bool command_is_last_line_safe(const ScriptCommand& command) {
     default:
       return true;
   }
-}
-
-bool block_is_last_line_safe(const CommandBlock& block) {
-  for (std::size_t i = 0; i < block.count; ++i) {
-    if (!command_is_last_line_safe(block.commands[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ bool program_acts_on_last_line_only(const CommandBlock& top, bool autoprint_off)
       drops_others = true;
       continue;
     }
-    if (!command_is_last_line_safe(command)) return false;
+    if (!command_passes(command, command_is_last_line_safe)) return false;
   }
   return drops_others;
 }

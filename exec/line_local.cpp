@@ -1,7 +1,8 @@
-// program_is_line_local (exec/line_local.h): a walk over the command tree.
+// program_is_line_local (exec/line_local.h): a test of each command of the tree.
 // Tests: tests/exec/line_local_test.cpp.
 #include "exec/line_local.h"
 
+#include "exec/command_walk.h"
 #include "script/program_model.h"
 
 namespace varn {
@@ -12,8 +13,7 @@ bool command_is_line_local(const ScriptCommand& command) {
   if (command.to_addr.kind != AK_NONE) return false;
   if (command.from_addr.kind != AK_NONE && command.from_addr.kind != AK_REGEX) return false;
   switch (command.letter) {
-    case '{':
-      return program_is_line_local(*command.arg.block);
+    case '{':  // its commands are tested one by one
     case '}':
     case ':':
     case 'b':
@@ -39,10 +39,7 @@ bool command_is_line_local(const ScriptCommand& command) {
 }  // namespace
 
 bool program_is_line_local(const CommandBlock& top) {
-  for (std::size_t i = 0; i < top.count; ++i) {
-    if (!command_is_line_local(top.commands[i])) return false;
-  }
-  return true;
+  return every_command_passes(top, command_is_line_local);
 }
 
 }  // namespace varn
