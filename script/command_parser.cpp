@@ -448,20 +448,27 @@ CommandBlock* compile_chunk(ScriptCompiler& compiler, CommandBlock* block) {
   return block;
 }
 
-CommandBlock* compile_script_text(ScriptCompiler& compiler, CommandBlock* program,
-                                  const char* text) {
-  begin_text_chunk(compiler.reader, text);
+namespace {
+
+// Compiles the chunk the reader has just begun, then ends it.
+CommandBlock* compile_begun_chunk(ScriptCompiler& compiler, CommandBlock* program) {
   program = compile_chunk(compiler, program);
   end_chunk(compiler.reader);
   return program;
 }
 
+}  // namespace
+
+CommandBlock* compile_script_text(ScriptCompiler& compiler, CommandBlock* program,
+                                  const char* text) {
+  begin_text_chunk(compiler.reader, text);
+  return compile_begun_chunk(compiler, program);
+}
+
 CommandBlock* compile_script_file(ScriptCompiler& compiler, CommandBlock* program,
                                   const char* name) {
   begin_file_chunk(compiler.reader, name);
-  program = compile_chunk(compiler, program);
-  end_chunk(compiler.reader);
-  return program;
+  return compile_begun_chunk(compiler, program);
 }
 
 }  // namespace varn
