@@ -1,5 +1,5 @@
 """What the tests that start varn themselves share (not a table): the environment of a run and
-one run's outcome."""
+one run's outcome, and the tally of a differential run."""
 
 import os
 import subprocess
@@ -22,3 +22,25 @@ def run(varn, args, stdin_bytes=None, stdin_path=None):
         r = subprocess.run([varn] + args, input=stdin_bytes or b"", stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, env=ENV)
     return r.returncode, r.stdout, r.stderr
+
+
+class Comparison:
+    """Counts the outcomes compared and prints each pair that differs: status, output length and
+    the start of standard error, since whole outputs can be megabytes."""
+
+    def __init__(self):
+        self.checked = 0
+        self.failures = 0
+
+    def check(self, label, got, want):
+        self.checked += 1
+        if got != want:
+            self.failures += 1
+            print("FAIL %s: status %d vs %d, %d vs %d output bytes, stderr %r vs %r"
+                  % (label, got[0], want[0], len(got[1]), len(want[1]), got[2][:200],
+                     want[2][:200]))
+
+    def summary(self):
+        """Prints the totals; the exit status of the script."""
+        print("%d compared, %d differ" % (self.checked, self.failures))
+        return 1 if self.failures else 0

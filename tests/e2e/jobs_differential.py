@@ -17,7 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the workload list)
 sys.path.insert(0, HERE)
-from binary_runs import run  # noqa: E402
+from binary_runs import Comparison, run  # noqa: E402
 
 # Commands that each see only their own line; a script is a few of them, one -e each.
 PIECES = [
@@ -38,8 +38,7 @@ def main():
     parser.add_argument("--scripts", type=int, default=60)
     args = parser.parse_args()
     varn = os.path.abspath(args.varn)
-    failures = 0
-    checked = 0
+    comparison = Comparison()
     with tempfile.TemporaryDirectory() as work:
         subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
                         str(args.scale), work], check=True, stdout=subprocess.DEVNULL)
@@ -61,15 +60,8 @@ def main():
             one = run(varn, ["-j", "1"] + varn_args + [path])
             for n in ("3", "8"):
                 many = run(varn, ["-j", n] + varn_args + [path])
-                checked += 1
-                if many != one:
-                    failures += 1
-                    print("FAIL %s with -j %s: %r" % (name, n, varn_args))
-                    print("  status %d vs %d, %d vs %d output bytes, stderr %r vs %r"
-                          % (many[0], one[0], len(many[1]), len(one[1]), many[2][:200],
-                             one[2][:200]))
-    print("%d compared, %d differ" % (checked, failures))
-    return 1 if failures else 0
+                comparison.check("%s with -j %s: %r" % (name, n, varn_args), many, one)
+    return comparison.summary()
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from binary_runs import run  # noqa: E402
+from binary_runs import Comparison, run  # noqa: E402
 
 SCRIPTS = [
     # The last line alone.
@@ -53,8 +53,7 @@ def main():
     parser.add_argument("--seed", type=int, default=16)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    failures = 0
-    runs = 0
+    comparison = Comparison()
     with tempfile.TemporaryDirectory() as work:
         first = os.path.join(work, "first")
         last = os.path.join(work, "last")
@@ -78,14 +77,8 @@ def main():
                 for label, w, g in (("named", want, got[0]), ("redirected", want, got[1]),
                                     ("two named", want2, got2[0]),
                                     ("pipe then named", want2, got2[1])):
-                    runs += 1
-                    if w != g:
-                        failures += 1
-                        print("file %d, script %r, %s: status %d/%d, stdout %d/%d bytes, "
-                              "stderr %r/%r" % (index, script, label, g[0], w[0], len(g[1]),
-                                                len(w[1]), g[2][:200], w[2][:200]))
-    print("%d runs, %d differences" % (runs, failures))
-    return 1 if failures else 0
+                    comparison.check("file %d, script %r, %s" % (index, script, label), g, w)
+    return comparison.summary()
 
 
 if __name__ == "__main__":
