@@ -17,6 +17,16 @@ namespace {
 using varn_compile_test::CtypeGuard;
 using Range = std::pair<CharCode, CharCode>;
 
+// The fold table of ASCII letters: each capital maps to its small letter.
+struct AsciiFold {
+  unsigned char table[256];
+  AsciiFold() {
+    for (unsigned i = 0; i < 256; ++i) {
+      table[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    }
+  }
+};
+
 // A working operand with room for 16 range entries.
 struct Operand {
   unsigned char bytes[CHARSET_WORK_HEADER + 16 * CODE_RANGE_BYTES];
@@ -130,12 +140,10 @@ TEST(CharsetBuilder, ReversedRangeAddsNothing) {
 
 TEST(CharsetBuilder, FoldTableFoldsBitmapMembers) {
   CtypeGuard guard(ASCII);
-  unsigned char fold[256];
-  for (unsigned i = 0; i < 256; ++i)
-    fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  const AsciiFold fold;
   Operand op;
-  charset_add_range('A', 'C', SYNTAX_BASIC, op.bytes, fold);
-  charset_add_range('x', 'x', SYNTAX_BASIC, op.bytes, fold);
+  charset_add_range('A', 'C', SYNTAX_BASIC, op.bytes, fold.table);
+  charset_add_range('x', 'x', SYNTAX_BASIC, op.bytes, fold.table);
   EXPECT_EQ(op.members(), "61-63 78-78");
 }
 
@@ -163,13 +171,11 @@ TEST(CharsetBuilder, ClassesSetTheirMembers) {
       {"lower folded names all letters", CLASS_LOWER, true, "41-5A 61-7A"},
       {"digit folded unchanged", CLASS_DIGIT, true, "30-39"},
   };
-  unsigned char fold[256];
-  for (unsigned i = 0; i < 256; ++i)
-    fold[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  const AsciiFold fold;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Operand op;
-    charset_add_class(c.cls, op.bytes, c.fold ? fold : nullptr);
+    charset_add_class(c.cls, op.bytes, c.fold ? fold.table : nullptr);
     EXPECT_EQ(op.members(), c.members);
     EXPECT_TRUE(op.ranges().empty());
   }

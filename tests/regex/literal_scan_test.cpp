@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,18 +29,18 @@ long scan(const std::string& text, const std::string& lit) {
   return hit == nullptr ? -1 : static_cast<long>(hit - s);
 }
 
-// Literals of 1 to 20 bytes over a three-letter alphabet (so first and last bytes often agree
-// where the middle does not), in texts of up to 100 bytes: hits in the 16-byte blocks, across
-// them and in the tail the blocks leave, and literals as long as the text or longer.
-TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
-  std::mt19937 rng(7);
-  const char alphabet[] = {'a', 'b', '\x95'};
+// Random rounds of a literal against a text over `alphabet`, each scan checked against a plain
+// search. Texts take the whole alphabet every third round and its first `text_letters` otherwise;
+// every other round takes the literal from the text itself, so that most rounds have a hit.
+void expect_scans_like_plain_find(unsigned seed, std::string_view alphabet,
+                                  std::size_t text_letters, std::size_t max_text,
+                                  std::size_t min_lit, std::size_t lit_lengths) {
+  std::mt19937 rng(seed);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(rng() % 101, 'a');
-    for (char& c : text) c = alphabet[rng() % 3];
-    std::string lit(1 + rng() % 20, 'a');
-    for (char& c : lit) c = alphabet[rng() % 3];
-    // Often take the literal from the text itself, so that most rounds have a hit.
+    std::string text(rng() % (max_text + 1), alphabet[0]);
+    for (char& c : text) c = alphabet[rng() % (round % 3 == 0 ? alphabet.size() : text_letters)];
+    std::string lit(min_lit + rng() % lit_lengths, alphabet[0]);
+    for (char& c : lit) c = alphabet[rng() % alphabet.size()];
     if (round % 2 == 0 && lit.size() <= text.size()) {
       lit = text.substr(rng() % (text.size() - lit.size() + 1), lit.size());
     }
@@ -48,24 +49,19 @@ TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
   }
 }
 
+// Literals of 1 to 20 bytes over a three-letter alphabet (so first and last bytes often agree
+// where the middle does not), in texts of up to 100 bytes: hits in the 16-byte blocks, across
+// them and in the tail the blocks leave, and literals as long as the text or longer.
+TEST(LiteralScan, FindsTheFirstOccurrenceLikeAPlainSearch) {
+  expect_scans_like_plain_find(7, "ab\x95", 3, 100, 1, 20);
+}
+
 // The bytes tested first are the literal's least common ones, wherever they stand in it: an
 // alphabet of bytes of different commonness (a space, letters, a digit, a capital, a high byte)
 // puts them at its start, middle or end; texts of up to 300 bytes take the 32-byte loop several
 // times, then the 16-byte loop and the last bytes one at a time.
 TEST(LiteralScan, FindsTheFirstOccurrenceWhateverBytesItTestsFirst) {
-  std::mt19937 rng(11);
-  const char alphabet[] = {' ', 'e', 'k', '7', 'Q', '\xe3'};
-  for (int round = 0; round < 20000; ++round) {
-    std::string text(rng() % 301, 'e');
-    for (char& c : text) c = alphabet[rng() % (round % 3 == 0 ? 6 : 3)];
-    std::string lit(2 + rng() % 12, 'e');
-    for (char& c : lit) c = alphabet[rng() % 6];
-    if (round % 2 == 0 && lit.size() <= text.size()) {
-      lit = text.substr(rng() % (text.size() - lit.size() + 1), lit.size());
-    }
-    SCOPED_TRACE(::testing::Message() << "round " << round);
-    ASSERT_EQ(scan(text, lit), plain_find(text, lit));
-  }
+  expect_scans_like_plain_find(11, " ek7Q\xe3", 3, 300, 2, 12);
 }
 
 // Ranges at the ends of the byte values (where b - low wraps) and in the middle, over texts of
