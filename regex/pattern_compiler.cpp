@@ -568,6 +568,24 @@ bool dollar_is_anchor(const Compiler& cc, const unsigned char* after) {
   return closes || alternates;
 }
 
+// The zero-width assertion that the escape letter `e` (one of < > b B ` ') stands for.
+RegexOpcode assertion_escape_opcode(unsigned char e) {
+  switch (e) {
+    case '<':
+      return OP_WORD_BEGIN;
+    case '>':
+      return OP_WORD_END;
+    case 'b':
+      return OP_WORD_BOUND;
+    case 'B':
+      return OP_NOT_WORD_BOUND;
+    case '`':
+      return OP_BUF_BEGIN;
+    default:
+      return OP_BUF_END;
+  }
+}
+
 int compile_escape(Compiler& cc) {
   if (cc.p == cc.pend) return REG_EESCAPE;
   const unsigned char e = *cc.p++;
@@ -605,22 +623,12 @@ int compile_escape(Compiler& cc) {
       }
       break;
     case '<':
-      if (extra) return emit_simple(cc, OP_WORD_BEGIN);
-      break;
     case '>':
-      if (extra) return emit_simple(cc, OP_WORD_END);
-      break;
     case 'b':
-      if (extra) return emit_simple(cc, OP_WORD_BOUND);
-      break;
     case 'B':
-      if (extra) return emit_simple(cc, OP_NOT_WORD_BOUND);
-      break;
     case '`':
-      if (extra) return emit_simple(cc, OP_BUF_BEGIN);
-      break;
     case '\'':
-      if (extra) return emit_simple(cc, OP_BUF_END);
+      if (extra) return emit_simple(cc, assertion_escape_opcode(e));
       break;
     default:
       if (e >= '1' && e <= '9' && !cc.has(SYN_NO_BACKREFS)) return compile_backref(cc, e);
