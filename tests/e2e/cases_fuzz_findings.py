@@ -22,5 +22,7 @@ CASES = [
          args=["p", "@t1"], files={"t1": b"@t1\t" + RUN_ON_UNIT},
          stderr=b"varn: can't read @t1: No such file or directory\n"
                 b"varn: can't read " + RUN_ON_UNIT * 1000 + b": File name too long\n",
-         status=2),
+         status=2,
+         not_on_windows="Windows reports the long name as not found, and the word it cannot "
+                        "read has another length there"),
 ]
