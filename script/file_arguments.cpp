@@ -1,6 +1,7 @@
 // read_file_argument: the file names of r, w and the w flag of s, and the file list that makes
 // every w of one name share one stream. Tests: tests/script/program_structure_test.cpp and
 // tests/e2e/cases_files_kept.py.
+#include <cstdio>
 #include <cstring>
 
 #include "script/command_arguments.h"
@@ -23,7 +24,16 @@ std::FILE* open_output_file(const InputFiles& inputs, const char* name) {
   if (std::strcmp(name, "/dev/stdout") == 0) return stdout;
   if (std::strcmp(name, "/dev/stderr") == 0) return stderr;
   if (is_input_file(inputs, name)) fatal_error(FK_OUTPUT_IS_INPUT, name);
-  return open_checked(name, "w");
+  std::FILE* stream = open_checked(name, "w");
+  // An input named on the command line that was not there before may be this file, just created:
+  // the run would read back what it writes to it, and grow it without end. The new file is empty
+  // and nothing was in it, so it goes again.
+  if (created_input_file(inputs, name)) {
+    std::fclose(stream);
+    std::remove(name);
+    fatal_error(FK_OUTPUT_IS_INPUT, name);
+  }
+  return stream;
 }
 
 }  // namespace

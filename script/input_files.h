@@ -15,6 +15,10 @@ namespace varn {
 struct InputFiles {
   FileIdentity* identities = nullptr;  // owned; `count` entries
   std::size_t count = 0;
+  // The names that were no regular file when noted (most often: not there yet). A w file may
+  // create one of them, and the run would then read back what it writes, without end.
+  const char** absent = nullptr;  // owned array; the names belong to the caller
+  std::size_t absent_count = 0;
 };
 
 // Remembers in `inputs` the device and inode of every name in `names` (a list ended by a null
@@ -25,5 +29,9 @@ void note_input_files(InputFiles& inputs, const char* const* names);
 
 // True when `name` is a regular file that is the same file (device and inode) as one in `inputs`.
 bool is_input_file(const InputFiles& inputs, const char* name);
+
+// True when `name`, just created as a w file, is now the same regular file as one of the inputs
+// that were not there when they were noted.
+bool created_input_file(const InputFiles& inputs, const char* name);
 
 }  // namespace varn

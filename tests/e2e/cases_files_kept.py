@@ -49,6 +49,19 @@ CASES = [
     dict(name="w file that is the input under in-place editing", args=["-i", "w f", "f"],
          files={"f": b"keep\n"}, status=4, stderr=b"varn: Couldn't open file f" + ALSO_INPUT,
          expect_files={"f": b"keep\n"}),
+    # An input that is not there yet and that a w file would create: the run would read back what
+    # it writes, without end. The new, empty file goes again; the other input is kept.
+    dict(name="w file that creates a later input", args=["w new", "in", "new"],
+         files={"in": b"keep\n"}, status=4, stderr=b"varn: Couldn't open file new" + ALSO_INPUT,
+         expect_files={"in": b"keep\n", "new": None}),
+    dict(name="s w flag file that creates a later input by another path",
+         args=["s/k/K/w sub/../made", "in", "made"], dirs=["sub"], files={"in": b"k\n"},
+         status=4, stderr=b"varn: Couldn't open file sub/../made" + ALSO_INPUT,
+         expect_files={"in": b"k\n", "made": None}),
+    dict(name="w file beside a missing input of another name is written",
+         args=["w out", "in", "missing"], files={"in": b"a\n"}, stdout=b"a\n", status=2,
+         stderr=b"varn: can't read missing: No such file or directory\n",
+         expect_files={"out": b"a\n"}),
     # The input is named after the option that compiles the w command.
     dict(name="w file named as an input after the script options",
          args=["--expression=w in", "-n", "in"], files={"in": b"keep\n"}, status=4,
