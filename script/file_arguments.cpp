@@ -29,7 +29,7 @@ std::FILE* open_output_file(const InputFiles& inputs, const char* name) {
   // the run would read back what it writes to it, and grow it without end. The new file is empty
   // and nothing was in it, so it goes again.
   if (created_input_file(inputs, name)) {
-    std::fclose(stream);
+    close_checked(stream);
     std::remove(name);
     fatal_error(FK_OUTPUT_IS_INPUT, name);
   }
