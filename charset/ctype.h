@@ -62,8 +62,8 @@ inline bool sjis_half_width_katakana(unsigned char b) {
 // just past the character through `next` when it is not null.
 CharCode mb_fetch(const unsigned char* p, const unsigned char** next);
 
-// Encodes `code` at `p` (room for 4 bytes, MB_MAX_CHAR_BYTES in UTF8) and returns the pointer past
-// the last byte.
+// Encodes `code` at `p` (room for MB_MAX_CHAR_BYTES bytes: UTF8 codes take up to 6) and returns the
+// pointer past the last byte.
 unsigned char* mb_store(unsigned char* p, CharCode code);
 
 // Number of characters that end within the first `n` bytes at `p`.

@@ -58,7 +58,7 @@ void add_address(GrowBuffer* out, const AddressSpec& a) {
       add_char(out, '$');
       return;
     case AK_REGEX: {
-      unsigned char d[4];
+      unsigned char d[MB_MAX_CHAR_BYTES];
       std::size_t n = static_cast<std::size_t>(mb_store(d, static_cast<CharCode>(a.delimiter)) - d);
       if (a.delimiter != '/') add_char(out, '\\');
       buffer_append(out, d, n);
@@ -91,7 +91,7 @@ void add_text(GrowBuffer* out, const unsigned char* text, std::size_t length, bo
 // One character of a y string: the delimiter, a backslash and a newline get a backslash.
 void add_y_char(GrowBuffer* out, CharCode code) {
   if (code == '/' || code == '\\' || code == '\n') add_char(out, '\\');
-  unsigned char bytes[4];
+  unsigned char bytes[MB_MAX_CHAR_BYTES];
   buffer_append(out, bytes, static_cast<std::size_t>(mb_store(bytes, code) - bytes));
 }
 
@@ -110,7 +110,7 @@ void add_y(GrowBuffer* out, const TransTable& t) {
 }
 
 void add_s(GrowBuffer* out, const SubstArgs& s) {
-  unsigned char d[4];
+  unsigned char d[MB_MAX_CHAR_BYTES];
   std::size_t n = static_cast<std::size_t>(mb_store(d, static_cast<CharCode>(s.delimiter)) - d);
   buffer_append(out, d, n);
   add_pattern(out, s.pattern_source);

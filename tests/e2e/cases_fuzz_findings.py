@@ -7,6 +7,8 @@ time-bounded by the runner where the fault was slowness. Expected texts are work
 # when the stack ran out, and a copy of every shorter prefix kept meanwhile).
 RUN_ON_UNIT = b"[" + b"\\" * 40 + b"\xe6" + b"\\" * 6
 
+SIX = b"\xfc\x84\x80\x80\x80\x80"  # the code 0x4000000 in the longest UTF-8 form
+
 CASES = [
     # Interval counts whose product passed 4096 states at one instruction: those instructions went
     # unchecked and the search backtracked over every way to split the passes (minutes).
@@ -25,4 +27,17 @@ CASES = [
          status=2,
          not_on_windows="Windows reports the long name as not found, and the word it cannot "
                         "read has another length there"),
+    # --debug prints the program: a character of six bytes (the longest UTF-8 form) as a y
+    # character or an s delimiter overran a four-byte buffer (found by files_fuzz at 4d890ae; the
+    # sanitizer build shows it).
+    dict(name="--debug prints a y of a six-byte UTF-8 character",
+         args=["--ctype=utf8", "--debug", "-n", b"y/" + SIX + b"/b/", "f"], files={"f": b"x\n"},
+         stdout=b"PROGRAM:\n  y/" + SIX + b"/b/\nINPUT:   'f' line 1\nPATTERN: x\nCOMMAND: y/"
+                + SIX + b"/b/\nPATTERN: x\nEND-OF-CYCLE:\n"),
+    dict(name="--debug prints an s whose delimiter has six bytes",
+         args=["--ctype=utf8", "--debug", "-n", b"s" + SIX + b"x" + SIX + b"y" + SIX, "f"],
+         files={"f": b"x\n"},
+         stdout=b"PROGRAM:\n  s" + SIX + b"x" + SIX + b"y" + SIX + b"\nINPUT:   'f' line 1\n"
+                b"PATTERN: x\nCOMMAND: s" + SIX + b"x" + SIX + b"y" + SIX + b"\nPATTERN: y\n"
+                b"END-OF-CYCLE:\n"),
 ]
