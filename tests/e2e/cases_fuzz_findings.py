@@ -29,14 +29,16 @@ CASES = [
                         "read has another length there"),
     # --debug prints the program: a character of six bytes (the longest UTF-8 form) as a y
     # character or an s delimiter overran a four-byte buffer (found by files_fuzz at 4d890ae; the
-    # sanitizer build shows it).
+    # sanitizer build shows it). The script is a file: the Windows command line cannot hold
+    # such bytes.
     dict(name="--debug prints a y of a six-byte UTF-8 character",
-         args=["--ctype=utf8", "--debug", "-n", b"y/" + SIX + b"/b/", "f"], files={"f": b"x\n"},
+         args=["--ctype=utf8", "--debug", "-n", "-f", "p", "f"],
+         files={"p": b"y/" + SIX + b"/b/\n", "f": b"x\n"},
          stdout=b"PROGRAM:\n  y/" + SIX + b"/b/\nINPUT:   'f' line 1\nPATTERN: x\nCOMMAND: y/"
                 + SIX + b"/b/\nPATTERN: x\nEND-OF-CYCLE:\n"),
     dict(name="--debug prints an s whose delimiter has six bytes",
-         args=["--ctype=utf8", "--debug", "-n", b"s" + SIX + b"x" + SIX + b"y" + SIX, "f"],
-         files={"f": b"x\n"},
+         args=["--ctype=utf8", "--debug", "-n", "-f", "p", "f"],
+         files={"p": b"s" + SIX + b"x" + SIX + b"y" + SIX + b"\n", "f": b"x\n"},
          stdout=b"PROGRAM:\n  s" + SIX + b"x" + SIX + b"y" + SIX + b"\nINPUT:   'f' line 1\n"
                 b"PATTERN: x\nCOMMAND: s" + SIX + b"x" + SIX + b"y" + SIX + b"\nPATTERN: y\n"
                 b"END-OF-CYCLE:\n"),
