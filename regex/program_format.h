@@ -92,53 +92,74 @@ enum OpcodeStep : std::uint8_t {
 // What an instruction does, as bits of the property column; the search plan, the group analysis
 // and the matcher read them instead of lists of their own.
 enum OpcodeProperty : std::uint8_t {
+  OPP_NONE = 0,        // none of the bits below
   OPP_CONSUMES = 1,    // takes one character or a text, or fails: "a", ".", "[...]", "\w", "\W"
   OPP_ZERO_WIDTH = 2,  // no operand, consumes nothing, goes on or fails: no-op, anchors, "\<" ...
   OPP_LOOP_JUMP = 4,   // the jump at the end of a loop's body, back to its OP_ON_FAIL_JUMP
   OPP_PUSHES_FAILURE = 8,  // may push a failure point of its own when it runs
 };
 
+// Whole instruction length in bytes that a shape fixes; 0 for the variable shapes (the text of
+// OP_EXACT_N, the charset operand), whose length instruction_length reads from the operands.
+constexpr std::uint8_t shape_length(OperandShape shape) {
+  switch (shape) {
+    case SHAPE_NONE:
+      return 1;
+    case SHAPE_BACKREF:
+      return 2;
+    case SHAPE_GROUP:
+    case SHAPE_JUMP:
+      return 3;
+    case SHAPE_JUMP_COUNT:
+    case SHAPE_SET_NUMBER:
+      return 5;
+    case SHAPE_EXACT:
+    case SHAPE_CHARSET:
+      break;
+  }
+  return 0;
+}
+
 struct OpcodeInfo {
   RegexOpcode code;
   const char* name;
-  OperandShape shape;
-  std::uint8_t length;  // whole instruction in bytes; 0 = variable (EXACT and CHARSET shapes)
+  OperandShape shape;  // also fixes the length: shape_length
   OpcodeStep step;
   std::uint8_t properties;  // OpcodeProperty bits
 };
 
-// One row per opcode: code, name, operand shape, length, step rule, properties.
+// One row per opcode: code, name, operand shape, step rule, properties.
 constexpr OpcodeInfo opcode_table[] = {
-    {OP_NO_OP, "OP_NO_OP", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_SUCCEED, "OP_SUCCEED", SHAPE_NONE, 1, STEP_END, 0},
-    {OP_EXACT_N, "OP_EXACT_N", SHAPE_EXACT, 0, STEP_NEXT, OPP_CONSUMES},
-    {OP_ANY_CHAR, "OP_ANY_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
-    {OP_CHARSET, "OP_CHARSET", SHAPE_CHARSET, 0, STEP_NEXT, OPP_CONSUMES},
-    {OP_CHARSET_NOT, "OP_CHARSET_NOT", SHAPE_CHARSET, 0, STEP_NEXT, OPP_CONSUMES},
-    {OP_GROUP_START, "OP_GROUP_START", SHAPE_GROUP, 3, STEP_NEXT, 0},
-    {OP_GROUP_END, "OP_GROUP_END", SHAPE_GROUP, 3, STEP_NEXT, 0},
-    {OP_BACKREF, "OP_BACKREF", SHAPE_BACKREF, 2, STEP_NEXT, 0},
-    {OP_LINE_BEGIN, "OP_LINE_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_LINE_END, "OP_LINE_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_BUF_BEGIN, "OP_BUF_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_BUF_END, "OP_BUF_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_JUMP, "OP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
-    {OP_JUMP_PAST_ALT, "OP_JUMP_PAST_ALT", SHAPE_JUMP, 3, STEP_JUMP, 0},
-    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, OPP_PUSHES_FAILURE},
-    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, 3, STEP_BRANCH, OPP_PUSHES_FAILURE},
-    {OP_POP_FAIL_JUMP, "OP_POP_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
-    {OP_MAYBE_POP_JUMP, "OP_MAYBE_POP_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_LOOP_JUMP},
-    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, 3, STEP_JUMP, OPP_PUSHES_FAILURE},
-    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, 1, STEP_NEXT, OPP_PUSHES_FAILURE},
-    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, OPP_PUSHES_FAILURE},
-    {OP_JUMP_N, "OP_JUMP_N", SHAPE_JUMP_COUNT, 5, STEP_BRANCH, 0},
-    {OP_SET_NUMBER_AT, "OP_SET_NUMBER_AT", SHAPE_SET_NUMBER, 5, STEP_NEXT, 0},
-    {OP_WORD_CHAR, "OP_WORD_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
-    {OP_NOT_WORD_CHAR, "OP_NOT_WORD_CHAR", SHAPE_NONE, 1, STEP_NEXT, OPP_CONSUMES},
-    {OP_WORD_BEGIN, "OP_WORD_BEGIN", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_WORD_END, "OP_WORD_END", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_WORD_BOUND, "OP_WORD_BOUND", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
-    {OP_NOT_WORD_BOUND, "OP_NOT_WORD_BOUND", SHAPE_NONE, 1, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_NO_OP, "OP_NO_OP", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_SUCCEED, "OP_SUCCEED", SHAPE_NONE, STEP_END, OPP_NONE},
+    {OP_EXACT_N, "OP_EXACT_N", SHAPE_EXACT, STEP_NEXT, OPP_CONSUMES},
+    {OP_ANY_CHAR, "OP_ANY_CHAR", SHAPE_NONE, STEP_NEXT, OPP_CONSUMES},
+    {OP_CHARSET, "OP_CHARSET", SHAPE_CHARSET, STEP_NEXT, OPP_CONSUMES},
+    {OP_CHARSET_NOT, "OP_CHARSET_NOT", SHAPE_CHARSET, STEP_NEXT, OPP_CONSUMES},
+    {OP_GROUP_START, "OP_GROUP_START", SHAPE_GROUP, STEP_NEXT, OPP_NONE},
+    {OP_GROUP_END, "OP_GROUP_END", SHAPE_GROUP, STEP_NEXT, OPP_NONE},
+    {OP_BACKREF, "OP_BACKREF", SHAPE_BACKREF, STEP_NEXT, OPP_NONE},
+    {OP_LINE_BEGIN, "OP_LINE_BEGIN", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_LINE_END, "OP_LINE_END", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_BUF_BEGIN, "OP_BUF_BEGIN", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_BUF_END, "OP_BUF_END", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_JUMP, "OP_JUMP", SHAPE_JUMP, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_JUMP_PAST_ALT, "OP_JUMP_PAST_ALT", SHAPE_JUMP, STEP_JUMP, OPP_NONE},
+    {OP_ON_FAIL_JUMP, "OP_ON_FAIL_JUMP", SHAPE_JUMP, STEP_BRANCH, OPP_PUSHES_FAILURE},
+    {OP_ON_FAIL_KEEP_JUMP, "OP_ON_FAIL_KEEP_JUMP", SHAPE_JUMP, STEP_BRANCH, OPP_PUSHES_FAILURE},
+    {OP_POP_FAIL_JUMP, "OP_POP_FAIL_JUMP", SHAPE_JUMP, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_MAYBE_POP_JUMP, "OP_MAYBE_POP_JUMP", SHAPE_JUMP, STEP_JUMP, OPP_LOOP_JUMP},
+    {OP_DUMMY_FAIL_JUMP, "OP_DUMMY_FAIL_JUMP", SHAPE_JUMP, STEP_JUMP, OPP_PUSHES_FAILURE},
+    {OP_PUSH_DUMMY_FAIL, "OP_PUSH_DUMMY_FAIL", SHAPE_NONE, STEP_NEXT, OPP_PUSHES_FAILURE},
+    {OP_SUCCEED_N, "OP_SUCCEED_N", SHAPE_JUMP_COUNT, STEP_BRANCH, OPP_PUSHES_FAILURE},
+    {OP_JUMP_N, "OP_JUMP_N", SHAPE_JUMP_COUNT, STEP_BRANCH, OPP_NONE},
+    {OP_SET_NUMBER_AT, "OP_SET_NUMBER_AT", SHAPE_SET_NUMBER, STEP_NEXT, OPP_NONE},
+    {OP_WORD_CHAR, "OP_WORD_CHAR", SHAPE_NONE, STEP_NEXT, OPP_CONSUMES},
+    {OP_NOT_WORD_CHAR, "OP_NOT_WORD_CHAR", SHAPE_NONE, STEP_NEXT, OPP_CONSUMES},
+    {OP_WORD_BEGIN, "OP_WORD_BEGIN", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_WORD_END, "OP_WORD_END", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_WORD_BOUND, "OP_WORD_BOUND", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
+    {OP_NOT_WORD_BOUND, "OP_NOT_WORD_BOUND", SHAPE_NONE, STEP_NEXT, OPP_ZERO_WIDTH},
 };
 static_assert(std::size(opcode_table) == OPCODE_COUNT, "one row per opcode");
 
@@ -149,35 +170,6 @@ constexpr bool opcode_table_in_order() {
   return true;
 }
 static_assert(opcode_table_in_order(), "row i describes opcode i");
-
-constexpr bool opcode_lengths_agree() {
-  for (const OpcodeInfo& info : opcode_table) {
-    unsigned expected = 0;
-    switch (info.shape) {
-      case SHAPE_NONE:
-        expected = 1;
-        break;
-      case SHAPE_EXACT:
-      case SHAPE_CHARSET:
-        expected = 0;
-        break;
-      case SHAPE_BACKREF:
-        expected = 2;
-        break;
-      case SHAPE_GROUP:
-      case SHAPE_JUMP:
-        expected = 3;
-        break;
-      case SHAPE_JUMP_COUNT:
-      case SHAPE_SET_NUMBER:
-        expected = 5;
-        break;
-    }
-    if (info.length != expected) return false;
-  }
-  return true;
-}
-static_assert(opcode_lengths_agree(), "lengths follow the operand shapes");
 
 // The columns agree with the operand shapes: a jumping step needs a jump operand, a zero-width
 // test has no operand, and a loop jump always jumps.
@@ -196,7 +188,7 @@ constexpr bool opcode_columns_agree() {
 static_assert(opcode_columns_agree(), "step rules and properties follow the operand shapes");
 static_assert(opcode_table[OP_EXACT_N].properties == OPP_CONSUMES &&
                   opcode_table[OP_NOT_WORD_CHAR].properties == OPP_CONSUMES &&
-                  opcode_table[OP_BACKREF].properties == 0,
+                  opcode_table[OP_BACKREF].properties == OPP_NONE,
               "a back reference may match the empty text, so it is not counted as consuming");
 
 // ---------------------------------------------------------------------------------------------
@@ -298,14 +290,14 @@ inline OpcodeStep opcode_step(unsigned op) {
 // Length of an instruction with opcode `op` when its shape fixes it; 0 for the variable shapes
 // (OP_EXACT_N, the charsets) and for an unknown opcode.
 inline std::size_t fixed_length(unsigned op) {
-  return op < OPCODE_COUNT ? opcode_table[op].length : 0;
+  return op < OPCODE_COUNT ? shape_length(opcode_table[op].shape) : 0;
 }
 
 // Lengths of the fixed instruction shapes: a jump, a jump with a count, a back reference.
-constexpr std::size_t JUMP_LENGTH = opcode_table[OP_JUMP].length;
-constexpr std::size_t JUMP_COUNT_LENGTH = opcode_table[OP_JUMP_N].length;
-constexpr std::size_t BACKREF_LENGTH = opcode_table[OP_BACKREF].length;
-constexpr std::size_t GROUP_LENGTH = opcode_table[OP_GROUP_START].length;
+constexpr std::size_t JUMP_LENGTH = shape_length(opcode_table[OP_JUMP].shape);
+constexpr std::size_t JUMP_COUNT_LENGTH = shape_length(opcode_table[OP_JUMP_N].shape);
+constexpr std::size_t BACKREF_LENGTH = shape_length(opcode_table[OP_BACKREF].shape);
+constexpr std::size_t GROUP_LENGTH = shape_length(opcode_table[OP_GROUP_START].shape);
 // Bytes of an OP_EXACT_N before its text: the opcode and the count.
 constexpr std::size_t EXACT_HEADER = 2;
 // The opcode byte alone: the length of an instruction without operands.
@@ -511,7 +503,7 @@ inline std::size_t instruction_length(const unsigned char* program, std::size_t 
   if (at >= length) return 0;
   const OpcodeInfo* info = opcode_info(program[at]);
   if (info == nullptr) return 0;
-  std::size_t n = info->length;
+  std::size_t n = shape_length(info->shape);
   if (info->shape == SHAPE_EXACT) {
     if (at + 2 > length) return 0;
     n = 2 + static_cast<std::size_t>(program[at + 1]);

@@ -84,7 +84,7 @@ TEST(ProgramFormat, InstructionLengthsIncludeVariableOperands) {
 TEST(ProgramFormat, OpcodeTableNamesEveryOpcode) {
   EXPECT_STREQ(opcode_info(OP_EXACT_N)->name, "OP_EXACT_N");
   EXPECT_STREQ(opcode_info(OP_NOT_WORD_BOUND)->name, "OP_NOT_WORD_BOUND");
-  EXPECT_EQ(opcode_info(OP_SET_NUMBER_AT)->length, 5);
+  EXPECT_EQ(fixed_length(OP_SET_NUMBER_AT), 5u);
   EXPECT_EQ(opcode_info(OPCODE_COUNT), nullptr);
 }
 
