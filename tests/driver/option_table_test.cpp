@@ -95,7 +95,7 @@ TEST(LongOptionTable, HoldsTheProgramsOptionsInOrder) {
   EXPECT_EQ(std::string(SHORT_OPTIONS).rfind("hnrVe:f:W:", 0), 0u);
 }
 
-// The whole usage text is checked byte for byte by the end-to-end rows (tests/e2e/usage_texts.py);
+// The whole usage text is checked byte for byte by the end-to-end rows (tests/e2e/usage.txt);
 // here, the properties that hold whatever its wording.
 std::string usage_for(const char* name, int status, bool* on_stdout) {
   varn_test::ChildResult r = varn_test::run_in_child([&] {

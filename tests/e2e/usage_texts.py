@@ -1,50 +1,16 @@
 """The usage and version texts of varn, shared by the case tables (not a table itself)."""
 
+import os
+
+
+# The expected --help text is kept as data in usage.txt, with @NAME@ where the program name
+# stands.
+USAGE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "usage.txt")
+
 
 def usage(name="varn"):
-    return (
-        f"Usage: {name} [OPTION]... {{script-only-if-no-other-script}} [input-file]...\n\n"
-        "  -n, --quiet, --silent\n"
-        "                 suppress automatic printing of pattern space\n"
-        "  -e script, --expression=script\n"
-        "                 add the script to the commands to be executed\n"
-        "  -f script-file, --file=script-file\n"
-        "                 add the contents of script-file to the commands to be executed\n"
-        "      --help     display this help and exit\n"
-        "  -V, --version  output version information and exit\n"
-        "  -W ctype=character-set, --ctype=character-set\n"
-        "                 specify the character set\n"
-        "                 character-set is ASCII, EUC, SJIS, or UTF8\n"
-        "                 default: the codeset of LC_ALL, LC_CTYPE or LANG, else SJIS\n"
-        "                 (on Windows: that of the ANSI code page)\n"
-        "  -i[SUFFIX], --in-place[=SUFFIX]\n"
-        "                 edit files in place; keep a backup named by SUFFIX\n"
-        "  -s, --separate\n"
-        "                 count lines and find the last line in each file on its own\n"
-        "  -z, --null-data\n"
-        "                 lines end with a NUL byte instead of a newline\n"
-        "  -u, --unbuffered\n"
-        "                 take each input line as it arrives and write its output at once\n"
-        "  -E, --regexp-extended\n"
-        "                 read the regular expressions of the script in extended syntax\n"
-        "  -l N, --line-length=N\n"
-        "                 wrap the lines of the `l' listing at N characters (0: never)\n"
-        "      --posix    turn off the extensions of the script language\n"
-        "      --sandbox  refuse e, r, w, R, W and the s flags e and w in the script\n"
-        "      --debug    show the program, then each command as it runs\n"
-        "  -b, --binary   open files and standard streams in binary mode (Windows;\n"
-        "                 no effect elsewhere)\n"
-        "  -j N, --jobs=N\n"
-        "                 edit on N threads when each line is edited on its own\n"
-        "                 (0: one per core)\n\n"
-        "If no -e, --expression, -f, or --file option is given, then the first\n"
-        "non-option argument is taken as the varn script to interpret.  All\n"
-        "remaining arguments are names of input files; if no input files are\n"
-        "specified, then the standard input is read.\n\n"
-        "E-mail bug reports to: bug-varn@example.org .\n"
-        "Be sure to include the word ``varn'' somewhere in the ``Subject:'' field.\n"
-        "\nReport multi-byte extension version bugs to: varn-multibyte@example.net .\n"
-    ).encode()
+    with open(USAGE_FILE, "rb") as f:
+        return f.read().replace(b"@NAME@", name.encode())
 
 
 VERSION = (
