@@ -19,16 +19,15 @@ namespace {
 
 using varn_test::Compiled;
 
-struct FaultSearchCase {
-  const char* name;
-  const char* pattern;
-  int cflags;
-  std::string subject;
-  int result;  // REG_SUCCESS or REG_NOMATCH, worked out by hand
-  regoff_t so, eo;
-};
-
 TEST(SearchUnderFaults, FailedAllocationIsNoMemoryOrTheRightAnswer) {
+  struct FaultSearchCase {
+    const char* name;
+    const char* pattern;
+    int cflags;
+    std::string subject;
+    int result;  // REG_SUCCESS or REG_NOMATCH, worked out by hand
+    regoff_t so, eo;
+  };
   const std::string run(40, 'a');
   const FaultSearchCase cases[] = {
       // A loop over a group, which the memo and the failure stack both serve.
