@@ -1,9 +1,10 @@
 // scan_for_literal: memchr for one byte; for longer literals, SSE2 on x86-64 (every such processor
 // has it, and 32 at a time with AVX2 where the processor has that) compares two of the literal's
 // bytes, those least common in text, at 16 positions, and only where both agree compares the
-// whole literal. Elsewhere, and for the last bytes of a block, the
-// C library's memmem (through find_bytes). scan_for_byte_range likewise, by a subtraction and an
-// unsigned minimum. Tests: tests/regex/literal_scan_test.cpp.
+// whole literal. Elsewhere, and for the last bytes of a short block, the C library's memmem
+// (through find_bytes). scan_for_folded_literal runs the same block loops with each letter's
+// bit 0x20 set first. scan_for_byte_range likewise, by a subtraction and an unsigned minimum.
+// Tests: tests/regex/literal_scan_test.cpp, tests/regex/folded_literal_test.cpp.
 #include "regex/literal_scan.h"
 
 #include <cstring>
@@ -52,32 +53,85 @@ inline bool same_bytes(const unsigned char* a, const unsigned char* b, std::size
   return true;
 }
 
+// The byte `c` with 'A'-'Z' turned to lower case.
+inline unsigned char ascii_lower(unsigned char c) {
+  return static_cast<unsigned char>(static_cast<unsigned>(c - 'A') < 26u ? c + ('a' - 'A') : c);
+}
+
+// Whether the `n` bytes at `a` and `b` agree when 'A'-'Z' count as 'a'-'z'.
+inline bool same_folded(const unsigned char* a, const unsigned char* b, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (ascii_lower(a[k]) != ascii_lower(b[k])) return false;
+  }
+  return true;
+}
+
+// One of the two literal bytes the block search tests first: the text byte at offset `at` of a
+// candidate passes when (byte | or_mask) == value. Compared as they are, or_mask is 0. Under the
+// ASCII case fold a letter's two cases differ in bit 0x20 alone, so for a letter or_mask is 0x20
+// and value its lower case, which passes both cases and nothing else; any other byte folds to
+// itself only and is compared exactly. Both tests are therefore exact.
+struct ByteTest {
+  std::size_t at;
+  unsigned char value;
+  unsigned char or_mask;
+};
+
+ByteTest byte_test(const unsigned char* lit, std::size_t at, bool folded) {
+  const unsigned char c = folded ? ascii_lower(lit[at]) : lit[at];
+  const bool letter = folded && static_cast<unsigned>(c - 'a') < 26u;
+  return {at, c, static_cast<unsigned char>(letter ? 0x20 : 0)};
+}
+
+inline bool passes(const unsigned char* candidate, const ByteTest& t) {
+  return (candidate[t.at] | t.or_mask) == t.value;
+}
+
+// Whether the literal lies at a candidate that passed both byte tests. They are exact, so they
+// settle a literal of one or two bytes.
+template <bool FOLDED>
+inline bool literal_at(const unsigned char* candidate, const unsigned char* lit, std::size_t n) {
+  if (n <= 2) return true;
+  if constexpr (FOLDED) {
+    return same_folded(candidate, lit, n);
+  } else {
+    return same_bytes(candidate, lit, n);
+  }
+}
+
 #if defined(VARN_SCAN_AVX2)
-// The 32-byte form of the loop in scan_for_literal, for processors that have AVX2 (asked once):
-// the first hit among the candidates before the last `n + 31` bytes, or null with `*pos` where
-// the shorter loops go on.
+// The 32-byte form of scan_blocks, for processors that have AVX2 (asked once), and for a text of
+// at least n + 31 bytes (one whole block): the first hit, or null.
+template <bool FOLDED>
 __attribute__((target("avx2"))) const unsigned char* scan_32(const unsigned char* s,
                                                              std::size_t len,
                                                              const unsigned char* lit,
-                                                             std::size_t n, std::size_t i,
-                                                             std::size_t j, std::size_t* pos) {
-  const __m256i at_i = _mm256_set1_epi8(static_cast<char>(lit[i]));
-  const __m256i at_j = _mm256_set1_epi8(static_cast<char>(lit[j]));
-  std::size_t p = *pos;
-  while (len - p >= n + 31) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + p + j));
+                                                             std::size_t n, const ByteTest& a,
+                                                             const ByteTest& b) {
+  const __m256i value_a = _mm256_set1_epi8(static_cast<char>(a.value));
+  const __m256i value_b = _mm256_set1_epi8(static_cast<char>(b.value));
+  const __m256i or_a = _mm256_set1_epi8(static_cast<char>(a.or_mask));
+  const __m256i or_b = _mm256_set1_epi8(static_cast<char>(b.or_mask));
+  // Blocks of 32 candidates, each needing bytes up to its start + 31 + n - 1; the last one ends
+  // at the text's end. The candidates it shares with the block before hold no match, so its
+  // first hit is the first.
+  const std::size_t last = len - (n + 31);
+  for (std::size_t from = 0;; from = from + 32 < last ? from + 32 : last) {
+    __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + from + a.at));
+    __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + from + b.at));
+    if constexpr (FOLDED) {
+      va = _mm256_or_si256(va, or_a);
+      vb = _mm256_or_si256(vb, or_b);
+    }
     auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(a, at_i), _mm256_cmpeq_epi8(b, at_j))));
+        _mm256_and_si256(_mm256_cmpeq_epi8(va, value_a), _mm256_cmpeq_epi8(vb, value_b))));
     while (mask != 0) {
-      const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (n == 2 || same_bytes(s + at, lit, n)) return s + at;
+      const std::size_t at = from + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (literal_at<FOLDED>(s + at, lit, n)) return s + at;
       mask &= mask - 1;
     }
-    p += 32;
+    if (from == last) return nullptr;
   }
-  *pos = p;
-  return nullptr;
 }
 
 bool has_avx2() {
@@ -127,46 +181,56 @@ const unsigned char* scan_short(const unsigned char* s, std::size_t len, const u
 }
 #endif
 
-}  // namespace
+// The two offsets tested first: the least common byte (the first of equals), and the least
+// common of the others (the last of equals), so that few positions pass both. A two-byte
+// literal is tested by both its bytes in either order; a one-byte literal twice by its byte.
+// Under the fold a letter counts as its lower case, the more common one.
+void pick_tested_bytes(const unsigned char* lit, std::size_t n, bool folded, std::size_t* i,
+                       std::size_t* j) {
+  const auto rank = [&](std::size_t k) {
+    return commonness.of[folded ? ascii_lower(lit[k]) : lit[k]];
+  };
+  *i = 0;
+  *j = n > 1 ? 1 : 0;
+  if (n <= 2) return;
+  for (std::size_t k = 1; k < n; ++k) {
+    if (rank(k) < rank(*i)) *i = k;
+  }
+  *j = n;
+  for (std::size_t k = n; k-- > 0;) {
+    if (k != *i && (*j == n || rank(k) < rank(*j))) *j = k;
+  }
+}
 
-const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
-                                      const unsigned char* lit, std::size_t n) {
-  if (n == 0 || n > len) return nullptr;
-  if (n == 1) return static_cast<const unsigned char*>(std::memchr(s, lit[0], len));
+// The first position of the literal in the block, each candidate tested by `a` and `b` first:
+// 32 candidates at a time where the processor has AVX2, else 16 with SSE2, then one block that
+// ends at the text's end; a text shorter than a block one candidate at a time. FOLDED compares
+// under the ASCII case fold.
+template <bool FOLDED>
+const unsigned char* scan_blocks(const unsigned char* s, std::size_t len, const unsigned char* lit,
+                                 std::size_t n, const ByteTest& a, const ByteTest& b) {
   std::size_t pos = 0;
 #if defined(__SSE2__)
-  if (len < 256) return scan_short(s, len, lit, n);
-  // The two offsets tested first: the least common byte (the first of equals), and the least
-  // common of the others (the last of equals), so that few positions pass both. A two-byte
-  // literal is tested by both its bytes in either order.
-  std::size_t i = 0;
-  std::size_t j = 1;
-  if (n > 2) {
-    for (std::size_t k = 1; k < n; ++k) {
-      if (commonness.of[lit[k]] < commonness.of[lit[i]]) i = k;
-    }
-    j = n;
-    for (std::size_t k = n; k-- > 0;) {
-      if (k != i && (j == n || commonness.of[lit[k]] < commonness.of[lit[j]])) j = k;
-    }
-  }
 #if defined(VARN_SCAN_AVX2)
-  if (has_avx2()) {
-    if (const unsigned char* hit = scan_32(s, len, lit, n, i, j, &pos)) return hit;
-  }
+  if (len >= n + 31 && has_avx2()) return scan_32<FOLDED>(s, len, lit, n, a, b);
 #endif
-  const __m128i at_i = _mm_set1_epi8(static_cast<char>(lit[i]));
-  const __m128i at_j = _mm_set1_epi8(static_cast<char>(lit[j]));
+  const __m128i value_a = _mm_set1_epi8(static_cast<char>(a.value));
+  const __m128i value_b = _mm_set1_epi8(static_cast<char>(b.value));
+  const __m128i or_a = _mm_set1_epi8(static_cast<char>(a.or_mask));
+  const __m128i or_b = _mm_set1_epi8(static_cast<char>(b.or_mask));
   // The first hit among the 16 candidates at `from`, which need bytes up to from + 15 + n - 1.
   const auto block = [&](std::size_t from) -> const unsigned char* {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + j));
+    __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + a.at));
+    __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from + b.at));
+    if constexpr (FOLDED) {
+      va = _mm_or_si128(va, or_a);
+      vb = _mm_or_si128(vb, or_b);
+    }
     auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, at_i), _mm_cmpeq_epi8(b, at_j))));
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(va, value_a), _mm_cmpeq_epi8(vb, value_b))));
     while (mask != 0) {
       const std::size_t at = from + static_cast<std::size_t>(__builtin_ctz(mask));
-      // Two bytes are the whole of a two-byte literal.
-      if (n == 2 || same_bytes(s + at, lit, n)) return s + at;
+      if (literal_at<FOLDED>(s + at, lit, n)) return s + at;
       mask &= mask - 1;
     }
     return nullptr;
@@ -180,16 +244,41 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
     if (pos + n <= len) return block(len - (n + 15));
     return nullptr;
   }
-  // A text shorter than a block: each candidate by the same two bytes.
+#endif
   for (; pos + n <= len; ++pos) {
-    if (s[pos + i] == lit[i] && s[pos + j] == lit[j] && (n == 2 || same_bytes(s + pos, lit, n))) {
+    if (passes(s + pos, a) && passes(s + pos, b) && literal_at<FOLDED>(s + pos, lit, n)) {
       return s + pos;
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
+                                      const unsigned char* lit, std::size_t n) {
+  if (n == 0 || n > len) return nullptr;
+  if (n == 1) return static_cast<const unsigned char*>(std::memchr(s, lit[0], len));
+#if defined(__SSE2__)
+  if (len < 256) return scan_short(s, len, lit, n);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  pick_tested_bytes(lit, n, false, &i, &j);
+  return scan_blocks<false>(s, len, lit, n, byte_test(lit, i, false), byte_test(lit, j, false));
 #else
-  return find_bytes(s + pos, len - pos, lit, n);
+  return find_bytes(s, len, lit, n);
 #endif
+}
+
+const unsigned char* scan_for_folded_literal(const unsigned char* s, std::size_t len,
+                                             const unsigned char* lit, std::size_t n) {
+  if (n == 0 || n > len) return nullptr;
+  // A short text (a line, searched once a line) tests the first and last bytes, which cost no
+  // choice; a longer one the least common two.
+  std::size_t i = 0;
+  std::size_t j = n - 1;
+  if (len >= 256) pick_tested_bytes(lit, n, true, &i, &j);
+  return scan_blocks<true>(s, len, lit, n, byte_test(lit, i, true), byte_test(lit, j, true));
 }
 
 const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,

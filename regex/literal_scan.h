@@ -1,8 +1,9 @@
 // scan_for_literal: the first occurrence of a byte string in a block, found by comparing two of
 // the literal's bytes (the least common in text) at 16 positions at a time where the processor
-// allows it; scan_for_byte_range, the first byte of a range of byte values; and
-// ascii_run_length, the run of bytes a dot takes in one sweep.
-// Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp.
+// allows it; scan_for_folded_literal, the same under the ASCII case fold; scan_for_byte_range,
+// the first byte of a range of byte values; and ascii_run_length, the run of bytes a dot takes in
+// one sweep. Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp and
+// tests/regex/folded_literal_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,14 @@ namespace varn {
 // is 0 or greater than `len`). Bytes are compared as they are.
 const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
                                       const unsigned char* lit, std::size_t n);
+
+// The first position of the `n` bytes at `lit` in the `len` bytes at `s`, or null (also when `n`
+// is 0 or greater than `len`), where the letters 'A'-'Z' and 'a'-'z' match either case and every
+// other byte only itself: the comparison through the fold table regcomp builds for REG_ICASE.
+// Two of the literal's bytes are tested at 16 or 32 positions at a time, a letter's two cases by
+// one comparison after setting bit 0x20.
+const unsigned char* scan_for_folded_literal(const unsigned char* s, std::size_t len,
+                                             const unsigned char* lit, std::size_t n);
 
 // The first byte of the `len` bytes at `s` that lies in `low`..`high` (low <= high), or null;
 // 16 bytes at a time by one subtraction and one unsigned comparison where the processor allows it.

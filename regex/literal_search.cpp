@@ -1,5 +1,6 @@
 // Byte scans of the planned search: first-byte and literal finders, the OP_EXACT_N test and the
-// walk along character starts. Tests: tests/regex/differential_search_test.cpp.
+// walk along character starts. Tests: tests/regex/differential_search_test.cpp,
+// tests/regex/folded_literal_test.cpp.
 #include "regex/literal_search.h"
 
 #include <cstdint>
@@ -19,6 +20,27 @@ bool all_low(const unsigned char* p) {
   std::uint64_t w = 0;
   std::memcpy(&w, p, sizeof w);
   return (w & 0x8080808080808080ULL) == 0;
+}
+
+// The fold table regcomp builds for REG_ICASE: 'A'-'Z' to lower case, every other byte itself.
+struct FoldTable {
+  unsigned char of[256];
+};
+
+constexpr FoldTable make_ascii_fold() {
+  FoldTable t{};
+  for (int b = 0; b < 256; ++b)
+    t.of[b] = static_cast<unsigned char>(static_cast<unsigned>(b - 'A') < 26u ? b + 32 : b);
+  return t;
+}
+
+constexpr FoldTable ascii_fold = make_ascii_fold();
+
+// Whether `fold` maps every byte as regcomp's table does, so that the block search's folded
+// comparison finds exactly what a comparison through the table finds. Any other table (the
+// engine builds none, but a caller may hand one in) takes the byte-by-byte loop.
+bool is_ascii_case_fold(const unsigned char* fold) {
+  return std::memcmp(fold, ascii_fold.of, sizeof ascii_fold.of) == 0;
 }
 
 // How far walk_to looks back from its target for a place to start the walk.
@@ -48,10 +70,19 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
 std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
                          const unsigned char* lit, std::size_t n, const unsigned char* fold) {
   if (from > len || len - from < n) return NOT_FOUND;
-  if (fold == nullptr) {
-    const unsigned char* hit = scan_for_literal(s + from, len - from, lit, n);
-    return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
+  if (fold != nullptr && !is_ascii_case_fold(fold)) {
+    return find_literal_each_byte(s, from, len, lit, n, fold);
   }
+  const unsigned char* hit = fold == nullptr
+                                 ? scan_for_literal(s + from, len - from, lit, n)
+                                 : scan_for_folded_literal(s + from, len - from, lit, n);
+  return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
+}
+
+std::size_t find_literal_each_byte(const unsigned char* s, std::size_t from, std::size_t len,
+                                   const unsigned char* lit, std::size_t n,
+                                   const unsigned char* fold) {
+  if (from > len || len - from < n) return NOT_FOUND;
   const unsigned char first = fold[lit[0]];
   const std::size_t last = len - n;
   for (std::size_t p = from; p <= last; ++p) {

@@ -1,7 +1,7 @@
 // Byte scans of the planned search: candidate positions by first byte or literal (memchr,
 // find_bytes, or a folded comparison), the OP_EXACT_N test without the interpreter, and the walk
 // along character starts. Implemented in regex/literal_search.cpp; tests:
-// tests/regex/differential_search_test.cpp.
+// tests/regex/differential_search_test.cpp, tests/regex/folded_literal_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,16 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
 // The first position p >= `from` at which the `n` bytes of `lit` (n >= 1) lie before `len`
 // and equal those of `s` (each pair compared through `fold` when it is not null), or NOT_FOUND.
 // Under a fold table this finds a superset of where OP_EXACT_N with that literal matches.
+// Without a table, and under the table regcomp builds, by the block search of literal_scan.h;
+// under any other table by find_literal_each_byte.
 std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
                          const unsigned char* lit, std::size_t n, const unsigned char* fold);
+
+// find_literal under the fold table `fold` (not null), each position and each byte compared
+// through the table in turn: the reference the block search must agree with.
+std::size_t find_literal_each_byte(const unsigned char* s, std::size_t from, std::size_t len,
+                                   const unsigned char* lit, std::size_t n,
+                                   const unsigned char* fold);
 
 // Whether OP_EXACT_N with the `n` bytes of `lit` matches `s` at `d` (of `len` bytes), by the
 // matcher's rule: bytes as they are without `fold`; with it, single bytes folded and each
