@@ -16,16 +16,43 @@ bool command_is_last_line_safe(const ScriptCommand& command) {
   if (command.to_addr.kind != AK_NONE) return false;
   const AddressKind kind = command.from_addr.kind;
   if (kind != AK_NONE && kind != AK_LAST && kind != AK_REGEX) return false;
+  // Every letter is listed, so that a new command is not taken as safe until it is added here:
+  // `=` reads the line number, `e` runs a command, `w` and `W` write files.
   switch (command.letter) {
-    case '=':
-    case 'e':
-    case 'w':
-    case 'W':
-      return false;
+    case '{':
+    case '}':
+    case ':':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'D':
+    case 'd':
+    case 'F':
+    case 'G':
+    case 'g':
+    case 'H':
+    case 'h':
+    case 'i':
+    case 'l':
+    case 'N':
+    case 'n':
+    case 'P':
+    case 'p':
+    case 'Q':
+    case 'q':
+    case 'R':
+    case 'r':
+    case 'T':
+    case 't':
+    case 'v':
+    case 'x':
+    case 'y':
+    case 'z':
+      return true;
     case 's':
       return subst_stays_in_line(*command.arg.subst);
-    default:
-      return true;
+    default:  // '=', 'e', 'w', 'W' and any letter added later
+      return false;
   }
 }
 
