@@ -122,7 +122,11 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
                               const unsigned char* subject, std::size_t len, std::size_t start,
                               MatchRegisters* registers, MatchWorkspace* ws) {
   if (start > len) return -1;
-  if (plan.anchored && start > 0) return -1;
+  if (plan.anchored) {
+    if (start > 0) return -1;
+    // A line that must repeat its first part ("^\(.*\)\n\1$") is decided by its length.
+    if (plan.halves.found) return match_halves(plan.halves, pattern, subject, len, registers);
+  }
   const unsigned char* fold = pattern.case_fold_table;
   if (plan.required_len != 0 &&
       find_literal(subject, start, len, plan.required, plan.required_len, fold) == NOT_FOUND) {

@@ -211,6 +211,7 @@ void plan_nothing(SearchPlan* plan) {
   plan->set_run = false;
   plan->set_first = 0;
   plan->set_loop = 0;
+  plan->halves.found = false;
   plan->prefix_len = 0;
   plan->required_len = 0;
   plan->first_byte_count = 256;
@@ -344,6 +345,8 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
       plan->set_loop = g.address[2];
     }
   }
+
+  find_halves_shape(pattern, &plan->halves);
 
   // A required literal: the longest OP_EXACT_N that every path to the end passes.
   std::size_t best = n;

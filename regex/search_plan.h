@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "charset/ctype.h"
+#include "regex/matcher_halves.h"
 #include "regex/regex_types.h"
 
 namespace varn {
@@ -47,6 +48,9 @@ struct SearchPlan {
   bool set_run;
   std::size_t set_first;
   std::size_t set_loop;
+  // The program is "^\(X*\)L\1$" (regex/matcher_halves.h): a match is decided by lengths,
+  // without the interpreter.
+  HalvesShape halves;
   // Count of bytes b with first_byte[b] set, and the lowest such byte (for memchr); when they
   // are all the bytes from first_byte_low to first_byte_high, first_byte_range is set.
   std::size_t first_byte_count;
