@@ -185,10 +185,11 @@ const unsigned char* scan_short(const unsigned char* s, std::size_t len, const u
 // common of the others (the last of equals), so that few positions pass both. A two-byte
 // literal is tested by both its bytes in either order; a one-byte literal twice by its byte.
 // Under the fold a letter counts as its lower case, the more common one.
-void pick_tested_bytes(const unsigned char* lit, std::size_t n, bool folded, std::size_t* i,
-                       std::size_t* j) {
+template <bool FOLDED>
+inline void pick_tested_bytes(const unsigned char* lit, std::size_t n, std::size_t* i,
+                              std::size_t* j) {
   const auto rank = [&](std::size_t k) {
-    return commonness.of[folded ? ascii_lower(lit[k]) : lit[k]];
+    return commonness.of[FOLDED ? ascii_lower(lit[k]) : lit[k]];
   };
   *i = 0;
   *j = n > 1 ? 1 : 0;
@@ -263,7 +264,7 @@ const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
   if (len < 256) return scan_short(s, len, lit, n);
   std::size_t i = 0;
   std::size_t j = 0;
-  pick_tested_bytes(lit, n, false, &i, &j);
+  pick_tested_bytes<false>(lit, n, &i, &j);
   return scan_blocks<false>(s, len, lit, n, byte_test(lit, i, false), byte_test(lit, j, false));
 #else
   return find_bytes(s, len, lit, n);
@@ -277,7 +278,7 @@ const unsigned char* scan_for_folded_literal(const unsigned char* s, std::size_t
   // choice; a longer one the least common two.
   std::size_t i = 0;
   std::size_t j = n - 1;
-  if (len >= 256) pick_tested_bytes(lit, n, true, &i, &j);
+  if (len >= 256) pick_tested_bytes<true>(lit, n, &i, &j);
   return scan_blocks<true>(s, len, lit, n, byte_test(lit, i, true), byte_test(lit, j, true));
 }
 

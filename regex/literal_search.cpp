@@ -43,6 +43,18 @@ bool is_ascii_case_fold(const unsigned char* fold) {
   return std::memcmp(fold, ascii_fold.of, sizeof ascii_fold.of) == 0;
 }
 
+// find_literal under the fold table `fold`: the block search under regcomp's table, else the
+// byte-by-byte loop. Kept out of find_literal (not inlined) so that the search without a table
+// stays short: its call and the loop need registers that find_literal would otherwise save on every
+// call.
+[[gnu::noinline]] std::size_t find_folded_literal(const unsigned char* s, std::size_t from,
+                                                  std::size_t len, const unsigned char* lit,
+                                                  std::size_t n, const unsigned char* fold) {
+  if (!is_ascii_case_fold(fold)) return find_literal_each_byte(s, from, len, lit, n, fold);
+  const unsigned char* hit = scan_for_folded_literal(s + from, len - from, lit, n);
+  return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
+}
+
 // How far walk_to looks back from its target for a place to start the walk.
 constexpr std::size_t SYNC_LOOK_BACK = 64;
 
@@ -70,13 +82,11 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
 std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
                          const unsigned char* lit, std::size_t n, const unsigned char* fold) {
   if (from > len || len - from < n) return NOT_FOUND;
-  if (fold != nullptr && !is_ascii_case_fold(fold)) {
-    return find_literal_each_byte(s, from, len, lit, n, fold);
+  if (fold == nullptr) {
+    const unsigned char* hit = scan_for_literal(s + from, len - from, lit, n);
+    return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
   }
-  const unsigned char* hit = fold == nullptr
-                                 ? scan_for_literal(s + from, len - from, lit, n)
-                                 : scan_for_folded_literal(s + from, len - from, lit, n);
-  return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
+  return find_folded_literal(s, from, len, lit, n, fold);
 }
 
 std::size_t find_literal_each_byte(const unsigned char* s, std::size_t from, std::size_t len,
