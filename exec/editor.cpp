@@ -12,11 +12,6 @@ namespace {
 // Starting capacity of the pattern and hold spaces, which grow by doubling.
 constexpr std::size_t SPACE_CAPACITY = 50;
 
-void release_line(LineBuffer& line) {
-  free_checked(line.bytes);
-  line = LineBuffer{};
-}
-
 }  // namespace
 
 void editor_setup(Editor& editor) {
@@ -32,7 +27,7 @@ void editor_release(Editor& editor) {
   for (LineBuffer* line :
        {&editor.pattern_space, &editor.hold_space, &editor.read_buffer, &editor.subst_output,
         &editor.y_output, &editor.listing, &editor.command_output}) {
-    release_line(*line);
+    line_release(*line);
   }
   queue_release(editor.queue);
   in_place_abandon(editor.in_place);

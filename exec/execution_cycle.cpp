@@ -159,10 +159,9 @@ bool run_script(Editor& editor, CommandBlock& program) {
           return false;
         }
         // The text after the first newline becomes the pattern space and the script starts over
-        // without ending the cycle: no print, no flush of the queue, no new line.
-        std::size_t keep = pattern_space.used - nl - 1;
-        std::memmove(pattern_space.bytes, pattern_space.bytes + nl + 1, keep);
-        pattern_space.used = keep;
+        // without ending the cycle: no print, no flush of the queue, no new line. Its start
+        // moves instead of the text, which the next N would append to.
+        line_drop_front(pattern_space, nl + 1);
         block = &program;
         index = 0;
         break;

@@ -1,4 +1,5 @@
-// Tests of the LineBuffer operations (exec/line_buffer.h): growth sizes, copies, joins, swaps.
+// Tests of the LineBuffer operations (exec/line_buffer.h): growth sizes, copies, joins, swaps,
+// and the start that line_drop_front moves.
 #include "exec/line_buffer.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,53 @@ TEST(LineBuffer, SwapExchangesStorageAndFlags) {
   EXPECT_EQ(text_of(b), "first");
   EXPECT_TRUE(b.has_newline);
   EXPECT_EQ(b.bytes, a_bytes);
+}
+
+// A start moved by line_drop_front: the storage before it is taken back by the next growth
+// (the text moves to the allocation's start) before the storage doubles; line_assign takes it
+// back without moving the text it replaces. line_release frees the allocation itself, which the
+// sanitizer build checks.
+struct DropCase {
+  const char* name;
+  std::size_t capacity;  // starting capacity
+  const char* first;     // text held
+  std::size_t dropped;   // bytes dropped from its front
+  const char* added;     // then appended (or, with `assign`, copied over it)
+  bool assign;
+  std::size_t expected_capacity;
+  const char* expected;
+};
+const DropCase drop_cases[] = {
+    {"taken back, no growth", 10, "abcdefgh", 5, "123456", false, 10, "fgh123456"},
+    {"taken back, then doubled", 10, "abcdefgh", 2, "123456", false, 20, "cdefgh123456"},
+    {"fits after the start without taking back", 10, "abcd", 2, "1234", false, 8, "cd1234"},
+    {"all dropped, then refilled", 4, "abcd", 4, "wxyz", false, 4, "wxyz"},
+    {"assign takes back without growing", 10, "abcdefgh", 6, "123456789", true, 10, "123456789"},
+    {"assign grows past the whole storage", 10, "abcdefgh", 6, "123456789ab", true, 11,
+     "123456789ab"},
+};
+
+TEST(LineBuffer, DroppedFrontIsTakenBackBeforeGrowing) {
+  for (const DropCase& c : drop_cases) {
+    SCOPED_TRACE(c.name);
+    LineBuffer line = make_line(c.first, c.capacity, true);
+    line_drop_front(line, c.dropped);
+    EXPECT_EQ(text_of(line), std::string(c.first).substr(c.dropped));
+    EXPECT_EQ(line.capacity, c.capacity - c.dropped);
+    if (c.assign) {
+      LineBuffer src = make_line(c.added, 50, true);
+      line_assign(src, line);
+      line_release(src);
+    } else {
+      line_add_bytes(line, c.added, std::string(c.added).size());
+    }
+    EXPECT_EQ(line.capacity, c.expected_capacity);
+    EXPECT_EQ(text_of(line), c.expected);
+    line_put_nul(line);
+    EXPECT_EQ(text_of(line), c.expected);
+    line_release(line);
+    EXPECT_EQ(line.bytes, nullptr);
+  }
 }
 
 // Texts far beyond 16-bit sizes are held whole.
