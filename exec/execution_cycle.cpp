@@ -122,7 +122,9 @@ bool run_script(Editor& editor, CommandBlock& program) {
   while (index < block->count) {
     const ScriptCommand& command = block->commands[index];
     index += 1;
-    if (!command_selected(command, editor)) continue;
+    // A command without an address and without a range state runs unless it is negated.
+    const bool plain = command.from_addr.kind == AK_NONE && command.state_slot == 0;
+    if (plain ? command.negated : !command_selected(command, editor)) continue;
     if (debug_mode) trace_command(editor, command);
     switch (command.letter) {
       case '{':
