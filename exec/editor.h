@@ -20,6 +20,8 @@ namespace varn {
 // Registers 0 (the whole match) to 9 (the groups a replacement can name).
 constexpr std::size_t SUBST_REGISTER_COUNT = 10;
 
+struct ScriptCommand;
+
 // The run-time state of one command with a range or a first~step address: whether its range is
 // open, and the `start` of each address (first~step: reduced modulo the step once its first line
 // was reached; addr,+N: the last line of the open range). Starts as the program has them.
@@ -42,6 +44,12 @@ struct Editor {
   bool subst_done;
   // The status of the q or Q that ended the run, -1 when none.
   int quit_status;
+  // The P that ran last and the first newline it found (its offset, or the length when none),
+  // for a D right after it in the same block ("P;D"), which then runs next with nothing between
+  // them. Set by P; cleared by that D and by every command the walk passes over, so that a later
+  // pass that skips the P cannot reach the D with it. Null between cycles.
+  const ScriptCommand* p_command;
+  std::size_t p_newline;
   // The stream that receives the edited text: the pattern space at the end of each cycle and what
   // p, P, n, i, c, a, r, l, =, F and the p flag of s write. Standard output, except while a file
   // is edited in place: then the new copy of that file (exec/in_place.h), so that `w /dev/stdout`

@@ -124,7 +124,10 @@ bool run_script(Editor& editor, CommandBlock& program) {
     index += 1;
     // A command without an address and without a range state runs unless it is negated.
     const bool plain = command.from_addr.kind == AK_NONE && command.state_slot == 0;
-    if (plain ? command.negated : !command_selected(command, editor)) continue;
+    if (plain ? command.negated : !command_selected(command, editor)) {
+      editor.p_command = nullptr;  // see Editor::p_command
+      continue;
+    }
     if (debug_mode) trace_command(editor, command);
     switch (command.letter) {
       case '{':
@@ -155,7 +158,9 @@ bool run_script(Editor& editor, CommandBlock& program) {
         empty_pattern_space(pattern_space);
         return false;
       case 'D': {
-        std::size_t nl = first_newline(pattern_space);
+        const std::size_t nl =
+            editor.p_command == &command - 1 ? editor.p_newline : first_newline(pattern_space);
+        editor.p_command = nullptr;
         if (nl == pattern_space.used) {
           empty_pattern_space(pattern_space);
           return false;
@@ -205,6 +210,8 @@ bool run_script(Editor& editor, CommandBlock& program) {
           // The text up to the newline and the newline itself, in one write.
           edit_whole_lines(editor, pattern_space.bytes, nl + 1);
         }
+        editor.p_command = &command;
+        editor.p_newline = nl;
         break;
       }
       case 'q':

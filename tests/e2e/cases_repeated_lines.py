@@ -59,6 +59,12 @@ CASES = [
          stdout=b"a\x00b\na\x00b\na\x00\na\x00c\n"),
     dict(name="a window over growing and shrinking lines", args=["$!N;P;D"], stdin=text(WINDOW),
          stdout=text(WINDOW)),
+    # D right after P takes the newline P found, when it runs next. Here the first cycle runs P
+    # and passes over D; the second passes over P and runs D, which must find its own newline
+    # (after "z3", not where P found one in "bbbbbbbb1").
+    dict(name="D after a P that was passed over", args=[r"$!N;/b/P;/z/D"],
+         stdin=b"bbbbbbbb1\nx2\nz3\ny44444444\n",
+         stdout=b"bbbbbbbb1\nbbbbbbbb1\nx2\ny44444444\n"),
     # x and G move the pattern space whose start D moved into the hold space and grow it there;
     # every line is still printed once by P, and the last D prints nothing.
     dict(name="a window through the hold space", args=["$!N;P;x;G;x;D"], stdin=text(WINDOW[:300]),
