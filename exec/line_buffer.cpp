@@ -51,11 +51,6 @@ void line_reserve(LineBuffer& line, std::size_t n) {
   line.capacity = capacity;
 }
 
-void line_put_nul(LineBuffer& line) {
-  if (line.capacity == line.used) line_reserve(line, 1);
-  line.bytes[line.used] = 0;
-}
-
 void line_assign(const LineBuffer& src, LineBuffer& dst) {
   if (dst.capacity < src.used) {
     dst.used = 0;  // the old text is replaced: nothing to move back

@@ -65,8 +65,11 @@ inline void line_add_byte(LineBuffer& line, unsigned char b) {
 
 // Stores a 0 byte just after the text (growing if needed); `used` is unchanged. The regular
 // expression entry points take NUL-terminated subjects, so a 0 byte inside a line ends the text
-// that an address sees.
-void line_put_nul(LineBuffer& line);
+// that an address sees. Inline: every address test calls it.
+inline void line_put_nul(LineBuffer& line) {
+  if (line.capacity == line.used) line_reserve(line, 1);
+  line.bytes[line.used] = 0;
+}
 
 // Makes `dst` a copy of `src`: bytes, used and has_newline. Grows `dst` to exactly src.used when
 // it is too small.
