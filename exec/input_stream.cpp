@@ -198,7 +198,7 @@ bool look_ahead(Editor& editor) {
 // next_line and next_line_in_file: `cross_files` lets the read go on into the following names.
 bool read_next_line(Editor& editor, bool append, bool cross_files) {
   InputState& input = editor.input;
-  flush_pending_output(editor);
+  if (editor.queue.count != 0) flush_pending_output(editor);
   if (unbuffered) {
     // What the cycle wrote leaves now, before the read waits for the next line.
     flush_checked(editor.output);
