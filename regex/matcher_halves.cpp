@@ -121,8 +121,10 @@ std::ptrdiff_t match_halves(const HalvesShape& shape, const PatternBuffer& patte
        at += EXACT_HEADER + exact_length(prog, at)) {
     const std::size_t n = exact_length(prog, at);
     const unsigned char* lit = exact_text(prog, at);
-    const bool same = fold == nullptr ? std::memcmp(subject + d, lit, n) == 0
-                                      : exact_matches_at(lit, n, fold, subject, d, len);
+    // One byte (the newline of "\n\1") is compared without the call.
+    const bool same = fold != nullptr ? exact_matches_at(lit, n, fold, subject, d, len)
+                      : n == 1        ? subject[d] == lit[0]
+                                      : std::memcmp(subject + d, lit, n) == 0;
     if (!same) return -1;
     d += n;
   }
