@@ -26,7 +26,8 @@ import tempfile
 ROW_KEYS = {"name", "args", "stdin", "env", "files", "stdout", "stderr", "status", "expect_files",
             "argv0", "stdout_path", "stdout_closed", "dirs", "modes", "skip_if_root",
             "stdout_append", "open_files_limit", "test_hooks", "expect_listing",
-            "expect_modes", "not_on_windows", "windows_only", "command_tail", "dos_attributes"}
+            "expect_modes", "not_on_windows", "windows_only", "command_tail", "dos_attributes",
+            "stack_limit"}
 TIMEOUT_SECONDS = 20
 # The base environment of every row: a search path and no locale variable (LC_ALL, LC_CTYPE and
 # LANG choose the default character set, so without them every row starts in SJIS whatever the
@@ -201,8 +202,9 @@ def run_row(varn, row):
         if "stdout_append" in row:
             out_target = open(os.path.join(work, row["stdout_append"]), "ab")
         # With stdout_closed the program starts with descriptor 1 closed; with open_files_limit
-        # it may hold that many descriptors at most.
+        # it may hold that many descriptors at most, and with stack_limit that many stack bytes.
         limit = row.get("open_files_limit")
+        stack_limit = row.get("stack_limit")
         if row.get("stdout_closed"):
             out_target = subprocess.DEVNULL
 
@@ -211,6 +213,8 @@ def run_row(varn, row):
                 os.close(1)
             if limit is not None:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))
+            if stack_limit is not None:
+                resource.setrlimit(resource.RLIMIT_STACK, (stack_limit, stack_limit))
         try:
             proc = subprocess.run(argv, executable=executable, cwd=work, env=env,
                                   input=as_bytes(row.get("stdin", b"")), stdout=out_target,
