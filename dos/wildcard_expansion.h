@@ -1,5 +1,6 @@
-// Wildcard expansion of one argument word into the names it matches: directory parts expanded
-// recursively, found names lower-cased and sorted. Tests: tests/dos/wildcard_expansion_test.cpp.
+// Wildcard expansion of one argument word into the names it matches: directory parts with
+// wildcards expanded level by level, found names lower-cased and sorted.
+// Tests: tests/dos/wildcard_expansion_test.cpp, tests/e2e/cases_wildcard_depth.py.
 #pragma once
 
 #include "dos/word_list.h"

@@ -214,6 +214,87 @@ TEST(ExpandPattern, KeepsMoreThan128Names) {
   EXPECT_EQ(expanded(ctx, "F*.C"), want);
 }
 
+// A tree for words with several directory levels: a typed part between wildcard parts, a
+// directory whose name holds wildcard characters, and one whose name begins with '-'.
+void fill_levels(ScratchDir& tree) {
+  for (const char* name :
+       {"a/b/c/x.c", "a/b/d/y.c", "a/e/z.c", "ab/b/c/w.c", "[x]/f.c", "-d/b/c/v.c"}) {
+    tree.write(name);
+  }
+}
+
+struct LevelCase {
+  const char* pattern;
+  Words want;
+};
+
+// clang-format off
+const LevelCase level_cases[] = {
+    // Every level sorted: "-d" before "[x]" before "a" (unsigned bytes), "./" added after.
+    {"*/", {"./-d", "[x]", "a", "ab"}},
+    {"*/*/*/*.c", {"./-d/b/c/v.c", "a/b/c/x.c", "a/b/d/y.c", "ab/b/c/w.c"}},
+    {"*/b/*/", {"./-d/b/c", "a/b/c", "a/b/d", "ab/b/c"}},
+    // A typed part between two wildcard levels, and a typed part before the first one.
+    {"a/*/c/*.c", {"a/b/c/x.c"}},
+    {"a/*/", {"a/b", "a/e"}},
+    // A level that matches nothing stands for its own pattern, which the next level searches
+    // as it is: "[x]" matches no directory "x", and the directory "[x]" is then listed.
+    {"[x]/*.c", {"[x]/f.c"}},
+    // ... so one level that matches nothing leaves the whole word as it is.
+    {"*/[x]/*.c", {"*/[x]/*.c"}},
+    // An empty part stops the levels there: "*//" stands for itself.
+    {"*//b/*.c", {"*//b/*.c"}},
+    // Backslashes kept as typed; the '/' is added after each found name.
+    {"a\\*\\c\\*.c", {"a\\b/c/x.c"}},
+    {"a\\*\\*\\", {"a\\b/c", "a\\b/d"}},
+};
+// clang-format on
+
+TEST(ExpandPattern, ExpandsEveryDirectoryLevelInTurn) {
+  DosContext ctx;
+  ScratchDir tree(ScratchDir::ENTER);
+  fill_levels(tree);
+  build_dos_lead_bytes(ctx, nullptr);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  for (const LevelCase& c : level_cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
+  }
+}
+
+// A second byte '[' of a double-byte character (SJIS 81 5B) is no wildcard: the part it is in
+// is a typed directory part, kept in its case, not a level whose found name is lower-cased.
+TEST(ExpandPattern, DoubleByteSecondBracketMakesNoLevel) {
+  if (BUILT_FOR_WINDOWS) GTEST_SKIP() << "the names' bytes depend on the system code page";
+  DosContext ctx;
+  ScratchDir tree(ScratchDir::ENTER);
+  tree.write(
+      "\x81\x5b"
+      "D/e/f.c");
+  build_dos_lead_bytes(ctx, varn_test::SJIS_LEAD_RANGES);
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  EXPECT_EQ(expanded(ctx,
+                     "\x81\x5b"
+                     "D/*/*.c"),
+            Words({"\x81\x5b"
+                   "D/e/f.c"}));
+}
+
+// A chain of 60 directories found one level at a time, each level's single name the next
+// level's directory (60: the whole path stays within what the Windows calls take).
+TEST(ExpandPattern, FollowsAChainOfDirectoryLevels) {
+  DosContext ctx;
+  ScratchDir tree(ScratchDir::ENTER);
+  std::string chain = "d";
+  for (int i = 1; i < 60; ++i) chain += "/d";
+  tree.write(chain + "/end.c");
+  cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  std::string pattern = "*";
+  for (int i = 1; i < 60; ++i) pattern += "/[d]";
+  pattern += "/*.c";
+  EXPECT_EQ(expanded(ctx, pattern.c_str()), Words({chain + "/end.c"}));
+}
+
 TEST(ChooseDirectorySearch, AsksTheVolumeAgainForEveryDirectory) {
   DosContext ctx;
   ScratchDir tree(ScratchDir::ENTER);
