@@ -31,6 +31,28 @@ Unit unit_at(const DosContext& ctx, const char* text) {
 // it.
 constexpr std::size_t MEMO_LIMIT = std::size_t{1} << 20;
 
+// A star whose try is under way: the rest of the pattern after it is being tried at `name`.
+struct StarTry {
+  const char* name;
+  const char* pattern;
+};
+
+// The stars under way, the innermost last; grown as needed, freed by the caller.
+struct StarStack {
+  StarTry* tries = nullptr;
+  std::size_t count = 0;
+  std::size_t capacity = 0;
+};
+
+void push_star(StarStack& stars, const char* name, const char* pattern) {
+  if (stars.count == stars.capacity) {
+    stars.capacity = stars.capacity == 0 ? 16 : stars.capacity * 2;
+    stars.tries =
+        static_cast<StarTry*>(cmdline_realloc(stars.tries, stars.capacity * sizeof(StarTry)));
+  }
+  stars.tries[stars.count++] = StarTry{name, pattern};
+}
+
 struct Matcher {
   const DosContext* ctx;  // its lead bytes
   bool dot_rules;
@@ -107,18 +129,48 @@ struct Matcher {
     }
   }
 
-  // match() of the rest after a star, through the memo.
-  bool match_rest(const char* name, const char* pattern) const {
-    if (failed == nullptr) return match(name, pattern);
-    std::size_t slot = static_cast<std::size_t>(name - name_start) * pattern_width +
-                       static_cast<std::size_t>(pattern - pattern_start);
-    if (failed[slot] != 0) return false;
-    if (match(name, pattern)) return true;
-    failed[slot] = 1;
-    return false;
+  std::size_t slot(const char* name, const char* pattern) const {
+    return static_cast<std::size_t>(name - name_start) * pattern_width +
+           static_cast<std::size_t>(pattern - pattern_start);
+  }
+  bool tried_before(const char* name, const char* pattern) const {
+    return failed != nullptr && failed[slot(name, pattern)] != 0;
+  }
+  void mark_failed(const char* name, const char* pattern) const {
+    if (failed != nullptr) failed[slot(name, pattern)] = 1;
   }
 
-  bool match(const char* name, const char* pattern) const {
+  // Whether the name from `name` on matches the pattern from `pattern` on. A star tries the rest
+  // of the pattern at each place it can reach, nearest first; the first success is the result.
+  // The stars whose tries are under way are kept in `stars` (the innermost last) rather than on
+  // the call stack, so a pattern of many stars that each match cannot exhaust the stack.
+  bool match(const char* name, const char* pattern, StarStack& stars) const {
+    stars.count = 0;
+    for (;;) {
+      if (try_rest(name, pattern, stars)) return true;
+      // The try of the innermost star failed at its place: the star takes one more unit, or,
+      // when it cannot, fails in turn, which fails the try of the star before it.
+      for (;;) {
+        if (stars.count == 0) return false;
+        StarTry& top = stars.tries[stars.count - 1];
+        mark_failed(top.name, top.pattern);
+        if (*top.name == '\0' || at_dot(top.name)) {
+          --stars.count;
+          continue;
+        }
+        top.name += unit_at(*ctx, top.name).len;
+        if (!tried_before(top.name, top.pattern)) {
+          name = top.name;
+          pattern = top.pattern;
+          break;
+        }
+      }
+    }
+  }
+
+  // Matches without going back, from (`name`, `pattern`) to the end of the pattern or to a star;
+  // a star is pushed on `stars` with its first try here. False: this try fails.
+  bool try_rest(const char* name, const char* pattern, StarStack& stars) const {
     for (;;) {
       switch (*pattern) {
         case '\0':
@@ -131,11 +183,9 @@ struct Matcher {
         case '*':
           // A run of stars matches what one star matches.
           while (*pattern == '*') ++pattern;
-          for (;;) {
-            if (match_rest(name, pattern)) return true;
-            if (*name == '\0' || at_dot(name)) return false;
-            name += unit_at(*ctx, name).len;
-          }
+          push_star(stars, name, pattern);
+          if (tried_before(name, pattern)) return false;
+          break;
         case '.':
           if (!dot_rules) goto ordinary;
           if (*name == '.') {
@@ -189,7 +239,9 @@ bool match_name(DosContext& ctx, const char* name, const char* pattern) {
       (name_len + 1) <= MEMO_LIMIT / (pattern_len + 1)) {
     matcher.failed = static_cast<unsigned char*>(cmdline_alloc((name_len + 1) * (pattern_len + 1)));
   }
-  bool matches = matcher.match(name, pattern);
+  StarStack stars;
+  bool matches = matcher.match(name, pattern, stars);
+  cmdline_free(stars.tries);
   cmdline_free(matcher.failed);
   return matches;
 }

@@ -256,10 +256,13 @@ TEST(ExpandPattern, ExpandsEveryDirectoryLevelInTurn) {
   fill_levels(tree);
   build_dos_lead_bytes(ctx, nullptr);
   cmdline_options_set(ctx, PROGRAM_OPTIONS);
+  // Long names: on Windows the classic search gives the 8.3 alias of "[x]".
+  set_environment("LFN", "y");
   for (const LevelCase& c : level_cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(expanded(ctx, c.pattern), c.want);
   }
+  set_environment("LFN", nullptr);
 }
 
 // A second byte '[' of a double-byte character (SJIS 81 5B) is no wildcard: the part it is in
