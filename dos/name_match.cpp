@@ -37,20 +37,32 @@ struct StarTry {
   const char* pattern;
 };
 
-// The stars under way, the innermost last; grown as needed, freed by the caller.
+// The stars under way, the innermost last. The first few live in the record itself, so a
+// pattern with a handful of stars costs no allocation; more move to the heap, grown as needed
+// and freed by the caller through release_stars.
+constexpr std::size_t LOCAL_STARS = 16;
+
 struct StarStack {
-  StarTry* tries = nullptr;
+  StarTry local[LOCAL_STARS];
+  StarTry* tries = local;
   std::size_t count = 0;
-  std::size_t capacity = 0;
+  std::size_t capacity = LOCAL_STARS;
 };
 
 void push_star(StarStack& stars, const char* name, const char* pattern) {
   if (stars.count == stars.capacity) {
-    stars.capacity = stars.capacity == 0 ? 16 : stars.capacity * 2;
-    stars.tries =
-        static_cast<StarTry*>(cmdline_realloc(stars.tries, stars.capacity * sizeof(StarTry)));
+    std::size_t grown = stars.capacity * 2;
+    auto* moved = static_cast<StarTry*>(cmdline_realloc(
+        stars.tries == stars.local ? nullptr : stars.tries, grown * sizeof(StarTry)));
+    if (stars.tries == stars.local) std::memcpy(moved, stars.local, sizeof stars.local);
+    stars.tries = moved;
+    stars.capacity = grown;
   }
   stars.tries[stars.count++] = StarTry{name, pattern};
+}
+
+void release_stars(StarStack& stars) {
+  if (stars.tries != stars.local) cmdline_free(stars.tries);
 }
 
 struct Matcher {
@@ -241,7 +253,7 @@ bool match_name(DosContext& ctx, const char* name, const char* pattern) {
   }
   StarStack stars;
   bool matches = matcher.match(name, pattern, stars);
-  cmdline_free(stars.tries);
+  release_stars(stars);
   cmdline_free(matcher.failed);
   return matches;
 }
