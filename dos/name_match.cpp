@@ -1,4 +1,5 @@
-// The file-name wildcard matcher and its small text helpers. Tests: tests/dos/name_match_test.cpp.
+// The file-name wildcard matcher and its small text helpers. Tests: tests/dos/name_match_test.cpp,
+// tests/e2e/cases_wildcard_depth.py.
 #include "dos/name_match.h"
 
 #include <cstring>
