@@ -158,8 +158,9 @@ bool run_script(Editor& editor, CommandBlock& program) {
         empty_pattern_space(pattern_space);
         return false;
       case 'D': {
-        const std::size_t nl =
-            editor.p_command == &command - 1 ? editor.p_newline : first_newline(pattern_space);
+        // This D is block->commands[index - 1], so with index >= 2 the command before it exists.
+        const bool after_p = index >= 2 && editor.p_command == &command - 1;
+        const std::size_t nl = after_p ? editor.p_newline : first_newline(pattern_space);
         editor.p_command = nullptr;
         if (nl == pattern_space.used) {
           empty_pattern_space(pattern_space);
