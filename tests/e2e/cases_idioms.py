@@ -163,6 +163,15 @@ CASES = [
     # paragraphs holding a word
     dict(name="paragraph grep", args=["-e", "/./{H;$!d;}", "-e", "x;/AAA/!d;"],
          stdin=b"p1\nAAA\n\np2\nx\n\nAAA\n", stdout=b"\np1\nAAA\n\nAAA\n"),
+    # only the first section between two markers
+    dict(name="first section only", args=["-n", "/a/,/b/{p;/b/q}"],
+         stdin=b"x\na\nm\nb\na\nb\n", stdout=b"a\nm\nb\n"),
+    # the line before a match, and the match, left out in turn
+    dict(name="line whose next line matches", args=["-n", "$!N;/\\nthree/P;D"], stdin=TEXT,
+         stdout=b"two\n"),
+    dict(name="delete the line before a match",
+         args=["-n", "/three/{x;d;};1h;1!{x;p;};${x;p;}"], stdin=TEXT,
+         stdout=b"one\nthree\nfour\nfive\n"),
     # between two markers, markers left out
     dict(name="between markers, markers left out",
          args=["-n", "/two/,/four/{/two/n;/four/!p}"], stdin=TEXT, stdout=b"three\n"),
