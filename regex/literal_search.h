@@ -25,6 +25,16 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
 std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
                          const unsigned char* lit, std::size_t n, const unsigned char* fold);
 
+// find_literal with the comparison `how` chosen beforehand for `fold` (literal_fold_for(fold)),
+// so that a search does not judge the table again: FOLD_NONE ignores `fold`.
+std::size_t find_literal_as(LiteralFold how, const unsigned char* s, std::size_t from,
+                            std::size_t len, const unsigned char* lit, std::size_t n,
+                            const unsigned char* fold);
+
+// Which comparison the fold table `fold` (null, or 256 bytes) asks for: FOLD_NONE for null,
+// FOLD_ASCII when it maps every byte as regcomp's table does, else FOLD_TABLE.
+LiteralFold literal_fold_for(const unsigned char* fold);
+
 // find_literal under the fold table `fold` (not null), each position and each byte compared
 // through the table in turn: the reference the block search must agree with.
 std::size_t find_literal_each_byte(const unsigned char* s, std::size_t from, std::size_t len,

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "regex/literal_search.h"
 #include "regex/matcher.h"
 #include "regex/pattern_compiler.h"
 #include "regex/program_format.h"
@@ -224,6 +225,7 @@ void plan_nothing(SearchPlan* plan) {
 
 void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->ctype = current_ctype;
+  plan->literal_fold = literal_fold_for(pattern.case_fold_table);
   plan->no_lead_bytes = true;
   plan->leads_high = true;
   plan->leads_two_bytes = true;

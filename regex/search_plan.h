@@ -13,6 +13,14 @@
 
 namespace varn {
 
+// How a plan's literals are compared with the text, decided from the pattern's fold table once,
+// when the plan is built.
+enum LiteralFold : unsigned char {
+  FOLD_NONE,   // no table: bytes as they are
+  FOLD_ASCII,  // the table regcomp builds: 'A'-'Z' and 'a'-'z' either case, every other byte itself
+  FOLD_TABLE,  // any other table: each byte through it
+};
+
 // Longest literal a plan keeps (prefix or required literal); longer runs are cut to their first
 // bytes, which is still a sound filter. 255 bytes: one OP_EXACT_N.
 constexpr std::size_t PLAN_LITERAL_MAX = 255;
@@ -57,6 +65,8 @@ struct SearchPlan {
   unsigned char first_byte_low;
   unsigned char first_byte_high;
   bool first_byte_range;
+  // How the pattern's fold table compares prefix and required with the text (see LiteralFold).
+  LiteralFold literal_fold;
   // Every match begins with these bytes (compared folded under the pattern's fold table).
   std::size_t prefix_len;
   unsigned char prefix[PLAN_LITERAL_MAX];

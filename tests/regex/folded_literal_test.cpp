@@ -114,6 +114,9 @@ TEST(FoldedLiteral, FindsWhatTheByteByByteLoopFinds) {
   for (const TableCase& t : table_cases) {
     std::mt19937 rng(1225);
     std::size_t hits = 0;
+    // Only regcomp's table may take the block search; the search of a plan asks once.
+    const LiteralFold how = literal_fold_for(t.fold.of);
+    EXPECT_EQ(how, &t == &table_cases[0] ? FOLD_ASCII : FOLD_TABLE) << t.name;
     for (int round = 0; round < 40000; ++round) {
       const Round r = make_round(&rng, round);
       const auto* s = reinterpret_cast<const unsigned char*>(r.text.data());
@@ -124,6 +127,8 @@ TEST(FoldedLiteral, FindsWhatTheByteByByteLoopFinds) {
                    << t.name << ", round " << round << ", text of " << r.text.size()
                    << ", literal of " << r.lit.size() << ", from " << r.from);
       ASSERT_EQ(find_literal(s, r.from, r.text.size(), lit, r.lit.size(), t.fold.of), expected);
+      ASSERT_EQ(find_literal_as(how, s, r.from, r.text.size(), lit, r.lit.size(), t.fold.of),
+                expected);
       if (expected != NOT_FOUND) ++hits;
     }
     // A fifth of the rounds or more find a hit: fewer would mean rounds that test little.

@@ -85,6 +85,8 @@ TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
     EXPECT_EQ(plan.can_match_empty, c.can_match_empty);
     EXPECT_EQ(plan.anchored, c.anchored);
     EXPECT_EQ(plan.literal_only, c.literal_only);
+    // regcomp's fold table is the one the block search of folded literals serves.
+    EXPECT_EQ(plan.literal_fold, (c.cflags & REG_ICASE) != 0 ? FOLD_ASCII : FOLD_NONE);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.prefix), plan.prefix_len), c.prefix);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.required), plan.required_len),
               c.required);
@@ -103,6 +105,21 @@ TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
       EXPECT_EQ(plan.first_byte_count, c.first_count);
     }
   }
+}
+
+// A fold table other than regcomp's (a caller's own) is compared byte by byte: the plan says so
+// once, when it is built, and the search then still finds what the table folds together.
+TEST(SearchPlan, OtherFoldTableIsComparedByteByByte) {
+  CtypeGuard ctype(ASCII);
+  Compiled re("@rror", REG_ICASE);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  re.buf.case_fold_table['`'] = '@';  // '`' folds to '@' as well
+  SearchPlan plan;
+  build_search_plan(re.buf, &plan);
+  EXPECT_EQ(plan.literal_fold, FOLD_TABLE);
+  regmatch_t m[1];
+  ASSERT_EQ(regexec(&re.buf, "--`RROR", 1, m, 0), 0);
+  EXPECT_EQ(m[0].rm_so, 2);
 }
 
 // Set runs: a set, then a loop over one set that ends the program, without groups.
