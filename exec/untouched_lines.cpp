@@ -1,6 +1,7 @@
 // untouched_filter_for and pass_untouched_lines: the key from the expression's search plan, the
-// block search (regex/literal_scan.h) and the character-start test of each hit. Tests:
-// tests/e2e/cases_perf.py.
+// block search (regex/literal_scan.h, folded or not) and the character-start test of each hit.
+// Tests: tests/e2e/cases_perf.py, tests/e2e/cases_folded_filter.py,
+// tests/e2e/folded_filter_differential.py.
 #include "exec/untouched_lines.h"
 
 #include <cstring>
@@ -34,6 +35,14 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
   std::size_t pos = 0;
   const auto q = static_cast<std::size_t>(hit - line);
   return walk_to(plan, line, static_cast<std::size_t>(line_end - line), &pos, q) && pos == q;
+}
+
+// The first place of the `n` bytes at `lit` in the `len` bytes at `s`, compared as the filter's
+// literals are (folded or as they are), or null.
+const unsigned char* find_key(const UntouchedLineFilter& filter, const unsigned char* s,
+                              std::size_t len, const unsigned char* lit, std::size_t n) {
+  return filter.key_folded ? scan_for_folded_literal(s, len, lit, n)
+                           : scan_for_literal(s, len, lit, n);
 }
 
 }  // namespace
@@ -70,9 +79,14 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
       return;
     }
   }
-  if (regex == nullptr || regex->case_fold_table != nullptr) return;
+  if (regex == nullptr) return;
   const SearchPlan* plan = search_plan_for(*regex);
   if (plan == nullptr || plan->can_match_empty) return;
+  // Under regcomp's fold table the block search takes a letter in either case and every other
+  // byte as it is: it finds every place where the matcher's comparison (single bytes folded,
+  // the bytes of a multi-byte character exactly) can succeed, and some where it cannot (a
+  // trailing byte in the other case), which the cycle then decides. Other tables are left alone.
+  if (plan->literal_fold == FOLD_TABLE) return;
   const bool prefix = plan->prefix_len != 0 && plan->prefix_len >= plan->required_len;
   const unsigned char* key = prefix ? plan->prefix : plan->required;
   const std::size_t key_len = prefix ? plan->prefix_len : plan->required_len;
@@ -82,6 +96,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key = key;
   filter->key_len = key_len;
   filter->key_starts_match = prefix;
+  filter->key_folded = plan->literal_fold == FOLD_ASCII;
   // The other literal, when there is one that differs: both must be in a line that can match.
   const unsigned char* also = prefix ? plan->required : plan->prefix;
   const std::size_t also_len = prefix ? plan->required_len : plan->prefix_len;
@@ -110,7 +125,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
   const unsigned char* floor = begin;  // start of the line that holds `from`
   for (;;) {
     const unsigned char* hit =
-        scan_for_literal(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
+        find_key(filter, from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
     // Without a hit every complete line is untouched; a last line without its newline is left
     // to the cycle.
     if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
@@ -125,8 +140,8 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
     if (nl == nullptr) return static_cast<std::size_t>(line - begin);
     const auto* line_end = static_cast<const unsigned char*>(nl);
-    if (scan_for_literal(line, static_cast<std::size_t>(line_end - line), filter.also,
-                         filter.also_len) != nullptr) {
+    if (find_key(filter, line, static_cast<std::size_t>(line_end - line), filter.also,
+                 filter.also_len) != nullptr) {
       return static_cast<std::size_t>(line - begin);
     }
     // The line lacks the second literal: it cannot match either.

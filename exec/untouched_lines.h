@@ -1,7 +1,8 @@
 // Lines a one-command script leaves as they are, passed straight from the read buffer: the whole
 // block is searched for a literal that every match of the script's expression holds, and the
 // complete lines before the first line that holds it are written (or dropped under -n) without
-// the cycle. Implemented in exec/untouched_lines.cpp; tests: tests/e2e/cases_perf.py.
+// the cycle. Implemented in exec/untouched_lines.cpp; tests: tests/e2e/cases_perf.py,
+// tests/e2e/cases_folded_filter.py, tests/e2e/folded_filter_differential.py.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,9 @@ struct UntouchedLineFilter {
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
+  // The expression folds case by regcomp's table: `key` and `also` are searched with ASCII
+  // letters in either case (a superset of the matcher's hits), every other byte as it is.
+  bool key_folded;
   // A second literal every match holds (the plan's other one), or none: a line that holds the key
   // but not this is untouched too, and the block search goes on past it.
   const unsigned char* also;
@@ -44,7 +48,8 @@ struct UntouchedLineFilter {
 // up to the first that holds a NUL); the lines without the key when the script is one command
 // that does nothing to a line its expression does not match (`d` or `p` with one
 // regular-expression address, not negated, or `s` without an address) and the plan of that
-// expression names a literal (no fold table, no newline in it) that every match holds. Otherwise
+// expression names a literal (no newline in it; under a fold table, only regcomp's) that every
+// match holds. Otherwise
 // filter->active is false. The line numbers are not counted for the lines passed, which such a
 // script never reads.
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);

@@ -56,7 +56,8 @@ CASES += [
     # A required literal that is not the prefix.
     dict(name="required literal", args=["-n", "/[0-9]*ab/p"], stdin=b"x\n1ab\ny\n12a\n",
          stdout=b"1ab\n"),
-    # Folded keys and negated addresses take the ordinary cycle.
+    # A folded key is searched in either case (see cases_folded_filter.py); a negated address
+    # takes the ordinary cycle.
     dict(name="folded key", args=["/AB/Id"], stdin=b"x\nab\nAb\ny\n", stdout=b"x\ny\n"),
     dict(name="negated address", args=["/ab/!d"], stdin=b"x\nab\ny\n", stdout=b"ab\n"),
 ]

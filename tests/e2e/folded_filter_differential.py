@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""One-command scripts whose expression folds case (the I flag), over the benchmark corpus
+(bench/make_corpus.py, small scale): the script alone, whose lines without the folded literal
+pass straight from the read buffer, against the same script followed by a `b` that changes
+nothing but makes every line take the cycle. Output, standard error and exit status must be the
+same bytes, on one thread and on three.
+
+Usage: folded_filter_differential.py VARN [--scale S]"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import run_bench  # noqa: E402  (the corpus files)
+sys.path.insert(0, HERE)
+from binary_runs import Comparison, run  # noqa: E402
+
+# (corpus, script); the Shift_JIS and UTF-8 texts hold ASCII words among characters whose
+# trailing bytes (in Shift_JIS) look like letters.
+SCRIPTS = [
+    ("log", ["s/error/E/Ig"]), ("log", ["s/ERROR/e/I"]), ("log", ["/warn/Id"]),
+    ("log", ["-n", "/Error.*TIMEOUT/Ip"]), ("log", ["s/[0-9]*Connection/c/Ig"]),
+    ("log", ["-n", "/w[aeiou]rker-1[0-9]*. c/Ip"]), ("log", ["/DEPTH 5/Id"]),
+    ("sjis", ["s/FILE/F/Ig"]), ("sjis", ["-n", "/Path/Ip"]), ("sjis", ["/oK/Id"]),
+    ("sjis", ["s/.CSV/_/Ig"]), ("sjis", ["s/\\\\DATA/_/Ig"]),
+    ("utf8", ["--ctype=utf8", "s/FILE/F/Ig"]), ("utf8", ["--ctype=utf8", "-n", "/Path/Ip"]),
+    ("utf8", ["--ctype=utf8", "/oK/Id"]),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("varn")
+    # 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, many 64 KiB read blocks each.
+    parser.add_argument("--scale", type=float, default=0.05)
+    args = parser.parse_args()
+    varn = os.path.abspath(args.varn)
+    comparison = Comparison()
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
+                        str(args.scale), work], check=True, stdout=subprocess.DEVNULL)
+        corpus, _ = run_bench.load_corpus(work)
+        for name, script in SCRIPTS:
+            encoding = run_bench.ENCODINGS[name]
+            options = [a.encode(encoding) for a in script[:-1]]
+            expression = script[-1].encode(encoding)
+            path = corpus[name]["path"].encode()
+            cycle = run(varn, options + [b"-e", expression, b"-e", b"b", path])
+            for jobs in (b"1", b"3"):
+                alone = run(varn, [b"-j", jobs] + options + [expression, path])
+                comparison.check("%s with -j %s: %r" % (name, jobs.decode(), script), alone, cycle)
+    return comparison.summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
