@@ -37,14 +37,6 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
   return walk_to(plan, line, static_cast<std::size_t>(line_end - line), &pos, q) && pos == q;
 }
 
-// The first place of the `n` bytes at `lit` in the `len` bytes at `s`, compared as the filter's
-// literals are (folded or as they are), or null.
-const unsigned char* find_key(const UntouchedLineFilter& filter, const unsigned char* s,
-                              std::size_t len, const unsigned char* lit, std::size_t n) {
-  return filter.key_folded ? scan_for_folded_literal(s, len, lit, n)
-                           : scan_for_literal(s, len, lit, n);
-}
-
 }  // namespace
 
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
@@ -96,7 +88,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->key = key;
   filter->key_len = key_len;
   filter->key_starts_match = prefix;
-  filter->key_folded = plan->literal_fold == FOLD_ASCII;
+  filter->scan = plan->literal_fold == FOLD_ASCII ? scan_for_folded_literal : scan_for_literal;
   // The other literal, when there is one that differs: both must be in a line that can match.
   const unsigned char* also = prefix ? plan->required : plan->prefix;
   const std::size_t also_len = prefix ? plan->required_len : plan->prefix_len;
@@ -125,7 +117,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
   const unsigned char* floor = begin;  // start of the line that holds `from`
   for (;;) {
     const unsigned char* hit =
-        find_key(filter, from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
+        filter.scan(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
     // Without a hit every complete line is untouched; a last line without its newline is left
     // to the cycle.
     if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
@@ -140,8 +132,8 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
     if (nl == nullptr) return static_cast<std::size_t>(line - begin);
     const auto* line_end = static_cast<const unsigned char*>(nl);
-    if (find_key(filter, line, static_cast<std::size_t>(line_end - line), filter.also,
-                 filter.also_len) != nullptr) {
+    if (filter.scan(line, static_cast<std::size_t>(line_end - line), filter.also,
+                    filter.also_len) != nullptr) {
       return static_cast<std::size_t>(line - begin);
     }
     // The line lacks the second literal: it cannot match either.

@@ -26,9 +26,11 @@ struct UntouchedLineFilter {
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
-  // The expression folds case by regcomp's table: `key` and `also` are searched with ASCII
-  // letters in either case (a superset of the matcher's hits), every other byte as it is.
-  bool key_folded;
+  // How `key` and `also` are searched: scan_for_literal, or scan_for_folded_literal when the
+  // expression folds case by regcomp's table (ASCII letters in either case, every other byte as
+  // it is: a superset of the matcher's hits).
+  const unsigned char* (*scan)(const unsigned char* s, std::size_t len, const unsigned char* lit,
+                               std::size_t n);
   // A second literal every match holds (the plan's other one), or none: a line that holds the key
   // but not this is untouched too, and the block search goes on past it.
   const unsigned char* also;

@@ -36,15 +36,17 @@ constexpr FoldTable make_ascii_fold() {
 
 constexpr FoldTable ascii_fold = make_ascii_fold();
 
-// find_literal under a fold table, `how` being FOLD_ASCII or FOLD_TABLE: the block search under
-// regcomp's table, else the byte-by-byte loop. Kept out of find_literal (not inlined) so that the
-// search without a table stays short: its call and the loop need registers that find_literal
-// would otherwise save on every call.
-[[gnu::noinline]] std::size_t find_folded_literal(LiteralFold how, const unsigned char* s,
-                                                  std::size_t from, std::size_t len,
-                                                  const unsigned char* lit, std::size_t n,
-                                                  const unsigned char* fold) {
-  if (how != FOLD_ASCII) return find_literal_each_byte(s, from, len, lit, n, fold);
+// find_literal under the fold table `fold` (not null): the block search under regcomp's table
+// (the engine's own copy, known by its address, or a table with the same bytes), else the
+// byte-by-byte loop. Kept out of find_literal (not inlined) so that the search without a table
+// stays short: its calls and the table comparison need registers that find_literal would
+// otherwise save on every call.
+[[gnu::noinline]] std::size_t find_folded_literal(const unsigned char* s, std::size_t from,
+                                                  std::size_t len, const unsigned char* lit,
+                                                  std::size_t n, const unsigned char* fold) {
+  if (fold != ascii_fold.of && literal_fold_for(fold) != FOLD_ASCII) {
+    return find_literal_each_byte(s, from, len, lit, n, fold);
+  }
   const unsigned char* hit = scan_for_folded_literal(s + from, len - from, lit, n);
   return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
 }
@@ -80,18 +82,7 @@ std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t l
     const unsigned char* hit = scan_for_literal(s + from, len - from, lit, n);
     return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
   }
-  return find_folded_literal(literal_fold_for(fold), s, from, len, lit, n, fold);
-}
-
-std::size_t find_literal_as(LiteralFold how, const unsigned char* s, std::size_t from,
-                            std::size_t len, const unsigned char* lit, std::size_t n,
-                            const unsigned char* fold) {
-  if (from > len || len - from < n) return NOT_FOUND;
-  if (how == FOLD_NONE) {
-    const unsigned char* hit = scan_for_literal(s + from, len - from, lit, n);
-    return hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s);
-  }
-  return find_folded_literal(how, s, from, len, lit, n, fold);
+  return find_folded_literal(s, from, len, lit, n, fold);
 }
 
 LiteralFold literal_fold_for(const unsigned char* fold) {
@@ -99,6 +90,10 @@ LiteralFold literal_fold_for(const unsigned char* fold) {
   // Any table but regcomp's (the engine builds none, but a caller may hand one in) keeps the
   // byte-by-byte loop.
   return std::memcmp(fold, ascii_fold.of, sizeof ascii_fold.of) == 0 ? FOLD_ASCII : FOLD_TABLE;
+}
+
+const unsigned char* literal_table_for(const unsigned char* fold) {
+  return literal_fold_for(fold) == FOLD_ASCII ? ascii_fold.of : fold;
 }
 
 std::size_t find_literal_each_byte(const unsigned char* s, std::size_t from, std::size_t len,

@@ -21,19 +21,19 @@ std::size_t find_first_byte(const SearchPlan& plan, const unsigned char* s, std:
 // and equal those of `s` (each pair compared through `fold` when it is not null), or NOT_FOUND.
 // Under a fold table this finds a superset of where OP_EXACT_N with that literal matches.
 // Without a table, and under the table regcomp builds, by the block search of literal_scan.h;
-// under any other table by find_literal_each_byte.
+// under any other table by find_literal_each_byte. The table is judged by its bytes unless it is
+// the one literal_table_for returns, which is known by its address.
 std::size_t find_literal(const unsigned char* s, std::size_t from, std::size_t len,
                          const unsigned char* lit, std::size_t n, const unsigned char* fold);
-
-// find_literal with the comparison `how` chosen beforehand for `fold` (literal_fold_for(fold)),
-// so that a search does not judge the table again: FOLD_NONE ignores `fold`.
-std::size_t find_literal_as(LiteralFold how, const unsigned char* s, std::size_t from,
-                            std::size_t len, const unsigned char* lit, std::size_t n,
-                            const unsigned char* fold);
 
 // Which comparison the fold table `fold` (null, or 256 bytes) asks for: FOLD_NONE for null,
 // FOLD_ASCII when it maps every byte as regcomp's table does, else FOLD_TABLE.
 LiteralFold literal_fold_for(const unsigned char* fold);
+
+// The table to hand find_literal for the fold table `fold`, judged once so that the searches do
+// not compare tables: null for null; for a table that literal_fold_for finds to be regcomp's, the
+// engine's own copy of it, which find_literal knows by its address; any other table itself.
+const unsigned char* literal_table_for(const unsigned char* fold);
 
 // find_literal under the fold table `fold` (not null), each position and each byte compared
 // through the table in turn: the reference the block search must agree with.

@@ -127,20 +127,19 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
     // A line that must repeat its first part ("^\(.*\)\n\1$") is decided by its length.
     if (plan.halves.found) return match_halves(plan.halves, pattern, subject, len, registers);
   }
+  // The literals are searched through the plan's table, judged when the plan was built.
   const unsigned char* fold = pattern.case_fold_table;
-  if (plan.required_len != 0 &&
-      find_literal_as(plan.literal_fold, subject, start, len, plan.required, plan.required_len,
-                      fold) == NOT_FOUND) {
+  if (plan.required_len != 0 && find_literal(subject, start, len, plan.required, plan.required_len,
+                                             plan.literal_table) == NOT_FOUND) {
     return -1;
   }
   std::size_t pos = start;  // always a character start reached by stepping from `start`
   SearchMemo memo(ws);
   for (;;) {
     if (!plan.can_match_empty) {
-      const std::size_t q = plan.prefix_len != 0
-                                ? find_literal_as(plan.literal_fold, subject, pos, len, plan.prefix,
-                                                  plan.prefix_len, fold)
-                                : find_first_byte(plan, subject, pos, len);
+      const std::size_t q = plan.prefix_len != 0 ? find_literal(subject, pos, len, plan.prefix,
+                                                                plan.prefix_len, plan.literal_table)
+                                                 : find_first_byte(plan, subject, pos, len);
       if (q == NOT_FOUND) return -1;
       if (q > pos) {
         if (!walk_to(plan, subject, len, &pos, q)) return -1;

@@ -226,6 +226,7 @@ void plan_nothing(SearchPlan* plan) {
 void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->ctype = current_ctype;
   plan->literal_fold = literal_fold_for(pattern.case_fold_table);
+  plan->literal_table = literal_table_for(pattern.case_fold_table);
   plan->no_lead_bytes = true;
   plan->leads_high = true;
   plan->leads_two_bytes = true;

@@ -65,14 +65,16 @@ struct SearchPlan {
   unsigned char first_byte_low;
   unsigned char first_byte_high;
   bool first_byte_range;
-  // How the pattern's fold table compares prefix and required with the text (see LiteralFold).
-  LiteralFold literal_fold;
   // Every match begins with these bytes (compared folded under the pattern's fold table).
   std::size_t prefix_len;
   unsigned char prefix[PLAN_LITERAL_MAX];
   // Every match contains these bytes somewhere (compared folded likewise).
   std::size_t required_len;
   unsigned char required[PLAN_LITERAL_MAX];
+  // How the pattern's fold table compares prefix and required with the text (see LiteralFold),
+  // and the table that find_literal is to be given for them (literal_table_for).
+  LiteralFold literal_fold;
+  const unsigned char* literal_table;
 };
 
 // Analyses the program of `pattern` under the character set in force and returns the plan in

@@ -114,9 +114,12 @@ TEST(FoldedLiteral, FindsWhatTheByteByByteLoopFinds) {
   for (const TableCase& t : table_cases) {
     std::mt19937 rng(1225);
     std::size_t hits = 0;
-    // Only regcomp's table may take the block search; the search of a plan asks once.
-    const LiteralFold how = literal_fold_for(t.fold.of);
-    EXPECT_EQ(how, &t == &table_cases[0] ? FOLD_ASCII : FOLD_TABLE) << t.name;
+    // Only regcomp's table may take the block search. A plan asks once and keeps the table to
+    // search through: the engine's copy of regcomp's table, or the other table itself.
+    const bool regcomps = &t == &table_cases[0];
+    EXPECT_EQ(literal_fold_for(t.fold.of), regcomps ? FOLD_ASCII : FOLD_TABLE) << t.name;
+    const unsigned char* table = literal_table_for(t.fold.of);
+    EXPECT_EQ(table == t.fold.of, !regcomps) << t.name;
     for (int round = 0; round < 40000; ++round) {
       const Round r = make_round(&rng, round);
       const auto* s = reinterpret_cast<const unsigned char*>(r.text.data());
@@ -127,8 +130,7 @@ TEST(FoldedLiteral, FindsWhatTheByteByByteLoopFinds) {
                    << t.name << ", round " << round << ", text of " << r.text.size()
                    << ", literal of " << r.lit.size() << ", from " << r.from);
       ASSERT_EQ(find_literal(s, r.from, r.text.size(), lit, r.lit.size(), t.fold.of), expected);
-      ASSERT_EQ(find_literal_as(how, s, r.from, r.text.size(), lit, r.lit.size(), t.fold.of),
-                expected);
+      ASSERT_EQ(find_literal(s, r.from, r.text.size(), lit, r.lit.size(), table), expected);
       if (expected != NOT_FOUND) ++hits;
     }
     // A fifth of the rounds or more find a hit: fewer would mean rounds that test little.

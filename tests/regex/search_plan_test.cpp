@@ -7,6 +7,7 @@
 #include <string>
 
 #include "match_support.h"
+#include "regex/literal_search.h"
 
 namespace varn {
 namespace {
@@ -87,6 +88,7 @@ TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
     EXPECT_EQ(plan.literal_only, c.literal_only);
     // regcomp's fold table is the one the block search of folded literals serves.
     EXPECT_EQ(plan.literal_fold, (c.cflags & REG_ICASE) != 0 ? FOLD_ASCII : FOLD_NONE);
+    EXPECT_EQ(plan.literal_table, literal_table_for(re.buf.case_fold_table));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.prefix), plan.prefix_len), c.prefix);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.required), plan.required_len),
               c.required);
@@ -117,6 +119,7 @@ TEST(SearchPlan, OtherFoldTableIsComparedByteByByte) {
   SearchPlan plan;
   build_search_plan(re.buf, &plan);
   EXPECT_EQ(plan.literal_fold, FOLD_TABLE);
+  EXPECT_EQ(plan.literal_table, re.buf.case_fold_table);
   regmatch_t m[1];
   ASSERT_EQ(regexec(&re.buf, "--`RROR", 1, m, 0), 0);
   EXPECT_EQ(m[0].rm_so, 2);
