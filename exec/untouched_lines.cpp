@@ -37,6 +37,51 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
   return walk_to(plan, line, static_cast<std::size_t>(line_end - line), &pos, q) && pos == q;
 }
 
+// untouched_prefix for a filter with a key, over the bytes from `begin` to `end`; PLAIN when the
+// key is searched by scan_for_literal as it is (filter.key and key_len), else by its prepared
+// form (filter.key_scan).
+template <bool PLAIN>
+[[gnu::always_inline]] inline std::size_t keyed_prefix(const UntouchedLineFilter& filter,
+                                                       const unsigned char* begin,
+                                                       const unsigned char* end) {
+  const unsigned char* from = begin;   // the search for the key goes on here
+  const unsigned char* floor = begin;  // start of the line that holds `from`
+  for (;;) {
+    const auto left = static_cast<std::size_t>(end - from);
+    const unsigned char* hit = PLAIN ? scan_for_literal(from, left, filter.key, filter.key_len)
+                                     : scan_prepared_long(filter.key_scan, from, left);
+    // Without a hit every complete line is untouched; a last line without its newline is left
+    // to the cycle.
+    if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
+    const unsigned char* line = line_start(floor, hit);
+    if (filter.key_starts_match && !at_character_start(*filter.plan, line, hit, end)) {
+      // The bytes lie inside a character: no match begins there.
+      from = hit + 1;
+      floor = line;
+      continue;
+    }
+    if (filter.also_len == 0) return static_cast<std::size_t>(line - begin);
+    const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
+    if (nl == nullptr) return static_cast<std::size_t>(line - begin);
+    const auto* line_end = static_cast<const unsigned char*>(nl);
+    if (scan_prepared(filter.also_scan, line, static_cast<std::size_t>(line_end - line)) !=
+        nullptr) {
+      return static_cast<std::size_t>(line - begin);
+    }
+    // The line lacks the second literal: it cannot match either.
+    from = line_end + 1;
+    floor = from;
+  }
+}
+
+// keyed_prefix for a prepared key, out of line so that untouched_prefix keeps the size and the
+// registers it has for a plain key.
+[[gnu::noinline]] std::size_t prepared_key_prefix(const UntouchedLineFilter& filter,
+                                                  const unsigned char* begin,
+                                                  const unsigned char* end) {
+  return keyed_prefix<false>(filter, begin, end);
+}
+
 }  // namespace
 
 void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
@@ -86,9 +131,12 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   filter->active = true;
   filter->plan = plan;
   filter->key = key;
-  filter->key_len = key_len;
+  // A plain key keeps the loop that tests no flag: key_len is set for it alone.
+  filter->key_len = 0;
   filter->key_starts_match = prefix;
-  filter->scan = plan->literal_fold == FOLD_ASCII ? scan_for_folded_literal : scan_for_literal;
+  const bool folded = plan->literal_fold == FOLD_ASCII;
+  prepare_literal(key, key_len, folded, &filter->key_scan);
+  if (filter->key_scan.plain) filter->key_len = key_len;
   // The other literal, when there is one that differs: both must be in a line that can match.
   const unsigned char* also = prefix ? plan->required : plan->prefix;
   const std::size_t also_len = prefix ? plan->required_len : plan->prefix_len;
@@ -96,6 +144,7 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   if (also_len != 0 && !same && std::memchr(also, '\n', also_len) == nullptr) {
     filter->also = also;
     filter->also_len = also_len;
+    prepare_literal(also, also_len, folded, &filter->also_scan);
   }
 }
 
@@ -105,6 +154,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
   const unsigned char* begin = bytes;
   const unsigned char* end = begin + len;
   if (filter.key_len == 0) {
+    if (filter.key_scan.n != 0) return prepared_key_prefix(filter, begin, end);
     const unsigned char* lines_end = line_start(begin, end);
     if (filter.s_byte_active) {
       // The search of `s` sees a line only up to its first NUL: such a line takes the cycle.
@@ -113,33 +163,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     }
     return static_cast<std::size_t>(lines_end - begin);
   }
-  const unsigned char* from = begin;   // the search for the key goes on here
-  const unsigned char* floor = begin;  // start of the line that holds `from`
-  for (;;) {
-    const unsigned char* hit =
-        filter.scan(from, static_cast<std::size_t>(end - from), filter.key, filter.key_len);
-    // Without a hit every complete line is untouched; a last line without its newline is left
-    // to the cycle.
-    if (hit == nullptr) return static_cast<std::size_t>(line_start(floor, end) - begin);
-    const unsigned char* line = line_start(floor, hit);
-    if (filter.key_starts_match && !at_character_start(*filter.plan, line, hit, end)) {
-      // The bytes lie inside a character: no match begins there.
-      from = hit + 1;
-      floor = line;
-      continue;
-    }
-    if (filter.also_len == 0) return static_cast<std::size_t>(line - begin);
-    const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
-    if (nl == nullptr) return static_cast<std::size_t>(line - begin);
-    const auto* line_end = static_cast<const unsigned char*>(nl);
-    if (filter.scan(line, static_cast<std::size_t>(line_end - line), filter.also,
-                    filter.also_len) != nullptr) {
-      return static_cast<std::size_t>(line - begin);
-    }
-    // The line lacks the second literal: it cannot match either.
-    from = line_end + 1;
-    floor = from;
-  }
+  return keyed_prefix<true>(filter, begin, end);
 }
 
 void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n) {

@@ -10,6 +10,7 @@
 
 #include "exec/editor.h"
 #include "exec/substitute.h"
+#include "regex/literal_scan.h"
 
 namespace varn {
 
@@ -23,18 +24,20 @@ struct UntouchedLineFilter {
   bool active;             // false when the script has no filter
   bool printed;            // the script itself writes each such line once (-n p), even under -n
   const SearchPlan* plan;  // the expression's plan; null when every line is untouched
+  // The key as scan_for_literal searches it, when that is how it is searched (key_scan.plain);
+  // else key_len is 0, and a key is there when key_scan.n is not.
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
-  // How `key` and `also` are searched: scan_for_literal, or scan_for_folded_literal when the
-  // expression folds case by regcomp's table (ASCII letters in either case, every other byte as
-  // it is: a superset of the matcher's hits).
-  const unsigned char* (*scan)(const unsigned char* s, std::size_t len, const unsigned char* lit,
-                               std::size_t n);
+  // `key` (and `also`) prepared for the block search: compared as they are, or, when the
+  // expression folds case by regcomp's table, with ASCII letters in either case and every other
+  // byte as it is (a superset of where the matcher's comparison succeeds).
+  PreparedLiteral key_scan;
   // A second literal every match holds (the plan's other one), or none: a line that holds the key
   // but not this is untouched too, and the block search goes on past it.
   const unsigned char* also;
   std::size_t also_len;
+  PreparedLiteral also_scan;
   // A script that is one `y` whose table maps whole lines in one pass (transliterate_lines): the
   // lines passed are to be mapped through it first (map_passed_lines). Null otherwise.
   const TransTable* y_table;

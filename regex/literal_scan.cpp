@@ -66,16 +66,12 @@ inline bool same_folded(const unsigned char* a, const unsigned char* b, std::siz
   return true;
 }
 
-// One of the two literal bytes the block search tests first: the text byte at offset `at` of a
-// candidate passes when (byte | or_mask) == value. Compared as they are, or_mask is 0. Under the
-// ASCII case fold a letter's two cases differ in bit 0x20 alone, so for a letter or_mask is 0x20
-// and value its lower case, which passes both cases and nothing else; any other byte folds to
-// itself only and is compared exactly. Both tests are therefore exact.
-struct ByteTest {
-  std::size_t at;
-  unsigned char value;
-  unsigned char or_mask;
-};
+// One of the two literal bytes the block search tests first (LiteralByteTest). Compared as they
+// are, or_mask is 0. Under the ASCII case fold a letter's two cases differ in bit 0x20 alone, so
+// for a letter or_mask is 0x20 and value its lower case, which passes both cases and nothing
+// else; any other byte folds to itself only and is compared exactly. Both tests are therefore
+// exact.
+using ByteTest = LiteralByteTest;
 
 ByteTest byte_test(const unsigned char* lit, std::size_t at, bool folded) {
   const unsigned char c = folded ? ascii_lower(lit[at]) : lit[at];
@@ -207,9 +203,14 @@ inline void pick_tested_bytes(const unsigned char* lit, std::size_t n, std::size
 // 32 candidates at a time where the processor has AVX2, else 16 with SSE2, then one block that
 // ends at the text's end; a text shorter than a block one candidate at a time. FOLDED compares
 // under the ASCII case fold.
+// Always inlined: each caller is a thin entry point, and a call more per search shows on texts
+// that hold the literal every few lines.
 template <bool FOLDED>
-const unsigned char* scan_blocks(const unsigned char* s, std::size_t len, const unsigned char* lit,
-                                 std::size_t n, const ByteTest& a, const ByteTest& b) {
+[[gnu::always_inline]] inline const unsigned char* scan_blocks(const unsigned char* s,
+                                                               std::size_t len,
+                                                               const unsigned char* lit,
+                                                               std::size_t n, const ByteTest& a,
+                                                               const ByteTest& b) {
   std::size_t pos = 0;
 #if defined(__SSE2__)
 #if defined(VARN_SCAN_AVX2)
@@ -254,6 +255,18 @@ const unsigned char* scan_blocks(const unsigned char* s, std::size_t len, const 
   return nullptr;
 }
 
+// scan_blocks with the prepared bytes, a call of its own so that scan_prepared stays a short
+// dispatch that saves no registers. Without SSE2 the plain search's memmem.
+template <bool FOLDED>
+[[gnu::noinline]] const unsigned char* scan_prepared_blocks(const PreparedLiteral& p,
+                                                            const unsigned char* s,
+                                                            std::size_t len) {
+#if !defined(__SSE2__)
+  if (!FOLDED) return find_bytes(s, len, p.lit, p.n);
+#endif
+  return scan_blocks<FOLDED>(s, len, p.lit, p.n, p.first, p.second);
+}
+
 }  // namespace
 
 const unsigned char* scan_for_literal(const unsigned char* s, std::size_t len,
@@ -280,6 +293,35 @@ const unsigned char* scan_for_folded_literal(const unsigned char* s, std::size_t
   std::size_t j = n - 1;
   if (len >= 256) pick_tested_bytes<true>(lit, n, &i, &j);
   return scan_blocks<true>(s, len, lit, n, byte_test(lit, i, true), byte_test(lit, j, true));
+}
+
+void prepare_literal(const unsigned char* lit, std::size_t n, bool folded, PreparedLiteral* out) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  if (n != 0) {
+    if (folded) {
+      pick_tested_bytes<true>(lit, n, &i, &j);
+    } else {
+      pick_tested_bytes<false>(lit, n, &i, &j);
+    }
+  }
+  // Without the fold a literal of one or two bytes costs no choice: the plain search serves.
+  *out = PreparedLiteral{lit, n, folded, !folded && n <= 2, {}, {}};
+  if (n != 0) {
+    out->first = byte_test(lit, i, folded);
+    out->second = byte_test(lit, j, folded);
+  }
+}
+
+const unsigned char* scan_prepared_long(const PreparedLiteral& p, const unsigned char* s,
+                                        std::size_t len) {
+  if (p.n == 0 || p.n > len) return nullptr;
+  // A text under 256 bytes takes the first and last bytes anyway.
+  if (len < 256) {
+    return p.folded ? scan_for_folded_literal(s, len, p.lit, p.n)
+                    : scan_for_literal(s, len, p.lit, p.n);
+  }
+  return p.folded ? scan_prepared_blocks<true>(p, s, len) : scan_prepared_blocks<false>(p, s, len);
 }
 
 const unsigned char* scan_for_byte_range(const unsigned char* s, std::size_t len, unsigned char low,

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "regex/literal_scan.h"
 #include "regex/literal_search.h"
 
 namespace varn {
@@ -131,6 +132,13 @@ TEST(FoldedLiteral, FindsWhatTheByteByByteLoopFinds) {
                    << ", literal of " << r.lit.size() << ", from " << r.from);
       ASSERT_EQ(find_literal(s, r.from, r.text.size(), lit, r.lit.size(), t.fold.of), expected);
       ASSERT_EQ(find_literal(s, r.from, r.text.size(), lit, r.lit.size(), table), expected);
+      if (regcomps) {
+        // The block search with the literal prepared beforehand finds the same.
+        PreparedLiteral p;
+        prepare_literal(lit, r.lit.size(), true, &p);
+        const unsigned char* hit = scan_prepared(p, s + r.from, r.text.size() - r.from);
+        ASSERT_EQ(hit == nullptr ? NOT_FOUND : static_cast<std::size_t>(hit - s), expected);
+      }
       if (expected != NOT_FOUND) ++hits;
     }
     // A fifth of the rounds or more find a hit: fewer would mean rounds that test little.

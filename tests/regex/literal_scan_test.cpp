@@ -1,5 +1,5 @@
-// Tests of scan_for_literal, scan_for_byte_range and ascii_run_length (regex/literal_scan.h)
-// against plain byte-by-byte searches.
+// Tests of scan_for_literal (also prepared), scan_for_byte_range and ascii_run_length
+// (regex/literal_scan.h) against plain byte-by-byte searches.
 #include "regex/literal_scan.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,15 @@ long scan(const std::string& text, const std::string& lit) {
   return hit == nullptr ? -1 : static_cast<long>(hit - s);
 }
 
+// The same search with the literal prepared beforehand (scan_prepared).
+long scan_prepared_at(const std::string& text, const std::string& lit) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  varn::PreparedLiteral p;
+  varn::prepare_literal(reinterpret_cast<const unsigned char*>(lit.data()), lit.size(), false, &p);
+  const unsigned char* hit = varn::scan_prepared(p, s, text.size());
+  return hit == nullptr ? -1 : static_cast<long>(hit - s);
+}
+
 // Random rounds of a literal against a text over `alphabet`, each scan checked against a plain
 // search. Texts take the whole alphabet every third round and its first `text_letters` otherwise;
 // every other round takes the literal from the text itself, so that most rounds have a hit.
@@ -46,6 +55,7 @@ void expect_scans_like_plain_find(unsigned seed, std::string_view alphabet,
     }
     SCOPED_TRACE(::testing::Message() << "round " << round);
     ASSERT_EQ(scan(text, lit), plain_find(text, lit));
+    ASSERT_EQ(scan_prepared_at(text, lit), plain_find(text, lit));
   }
 }
 
