@@ -2,7 +2,8 @@
 // the literal's bytes (the least common in text) at 16 positions at a time where the processor
 // allows it; scan_for_folded_literal, the same under the ASCII case fold; scan_prepared, either of
 // them with the tested bytes chosen beforehand; scan_for_byte_range, the first byte of a range of
-// byte values; and ascii_run_length, the run of bytes a dot takes in one sweep. Implemented in regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp and
+// byte values; and ascii_run_length, the run of bytes a dot takes in one sweep. Implemented in
+// regex/literal_scan.cpp; tests: tests/regex/literal_scan_test.cpp and
 // tests/regex/folded_literal_test.cpp.
 #pragma once
 
