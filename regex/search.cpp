@@ -162,7 +162,8 @@ std::ptrdiff_t search_planned(const SearchPlan& plan, const PatternBuffer& patte
         return static_cast<std::ptrdiff_t>(pos);
       }
     } else if (plan.literal_only) {
-      if (exact_matches_at(plan.prefix, plan.prefix_len, fold, subject, pos, len)) {
+      if (plan.prefix_hit_matches ||
+          exact_matches_at(plan.prefix, plan.prefix_len, fold, subject, pos, len)) {
         literal_registers(registers, pos, plan.prefix_len);
         return static_cast<std::ptrdiff_t>(pos);
       }

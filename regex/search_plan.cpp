@@ -227,6 +227,7 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->ctype = current_ctype;
   plan->literal_fold = literal_fold_for(pattern.case_fold_table);
   plan->literal_table = literal_table_for(pattern.case_fold_table);
+  plan->prefix_hit_matches = false;
   plan->no_lead_bytes = true;
   plan->leads_high = true;
   plan->leads_two_bytes = true;
@@ -377,6 +378,13 @@ void build_search_plan(const PatternBuffer& pattern, SearchPlan* plan) {
   plan->first_byte_range =
       count != 0 &&
       count == static_cast<std::size_t>(plan->first_byte_high - plan->first_byte_low) + 1;
+  bool one_byte_lower = plan->leads_high;
+  for (std::size_t k = 0; k < plan->prefix_len; ++k) {
+    const unsigned char c = plan->prefix[k];
+    if (c >= 0x80 || (c >= 'A' && c <= 'Z')) one_byte_lower = false;
+  }
+  plan->prefix_hit_matches =
+      plan->literal_fold == FOLD_NONE || (plan->literal_fold == FOLD_ASCII && one_byte_lower);
 }
 
 const SearchPlan* search_plan_for(const PatternBuffer& pattern) {

@@ -75,6 +75,12 @@ struct SearchPlan {
   // and the table that find_literal is to be given for them (literal_table_for).
   LiteralFold literal_fold;
   const unsigned char* literal_table;
+  // A place where find_literal (through literal_table) finds `prefix` at a character start is a
+  // match of the prefix's OP_EXACT_N there, so a literal-only search need not compare it again:
+  // without a fold table; or under regcomp's, when the prefix is all bytes below 0x80 and no
+  // capital letter, and every lead byte is 0x80 or above (the text's bytes there are then
+  // characters of one byte, each the prefix's own or its other case).
+  bool prefix_hit_matches;
 };
 
 // Analyses the program of `pattern` under the character set in force and returns the plan in

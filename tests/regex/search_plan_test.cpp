@@ -125,6 +125,50 @@ TEST(SearchPlan, OtherFoldTableIsComparedByteByByte) {
   EXPECT_EQ(m[0].rm_so, 2);
 }
 
+// Where a hit of the literal search is a match of the prefix without comparing it again.
+TEST(SearchPlan, PrefixHitMatchesWhereTheFinderComparesAsTheMatcher) {
+  struct HitCase {
+    const char* name;
+    const char* pattern;
+    int cflags;
+    CtypeKind ctype;
+    bool matches;
+  };
+  const HitCase cases[] = {
+      // Without a fold table the finder compares bytes as the instruction does.
+      {"plain word", "connection", 0, ASCII, true},
+      {"plain two-byte character", "\x95\x5C", 0, SJIS, true},
+      // Under REG_ICASE, one-byte characters only: letters folded, other bytes exact.
+      {"folded word", "Error", REG_ICASE, ASCII, true},
+      {"folded word in SJIS", "Error", REG_ICASE, SJIS, true},
+      {"folded punctuation", "@r`{", REG_ICASE, UTF8, true},
+      // A character of two bytes is compared exactly, but the finder folds its second byte.
+      {"folded two-byte character", "\x83\x45", REG_ICASE, SJIS, false},
+      {"folded high byte",
+       "\xC5"
+       "a",
+       REG_ICASE, ASCII, false},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CtypeGuard ctype(c.ctype);
+    Compiled re(c.pattern, c.cflags);
+    ASSERT_EQ(re.code, REG_SUCCESS);
+    SearchPlan plan;
+    build_search_plan(re.buf, &plan);
+    EXPECT_TRUE(plan.literal_only);
+    EXPECT_EQ(plan.prefix_hit_matches, c.matches);
+  }
+  // Another fold table never.
+  CtypeGuard ctype(ASCII);
+  Compiled re("error", REG_ICASE);
+  ASSERT_EQ(re.code, REG_SUCCESS);
+  re.buf.case_fold_table['`'] = '@';
+  SearchPlan plan;
+  build_search_plan(re.buf, &plan);
+  EXPECT_FALSE(plan.prefix_hit_matches);
+}
+
 // Set runs: a set, then a loop over one set that ends the program, without groups.
 TEST(SearchPlan, RecognisesSetRuns) {
   struct SetRunCase {
