@@ -5,6 +5,7 @@
 
 #include "exec/line_buffer.h"
 #include "regex/regex_api.h"
+#include "script/block_walk.h"
 #include "script/program_model.h"
 #include "support/checked_memory.h"
 #include "support/fatal_error.h"
@@ -72,36 +73,29 @@ bool needs_range_state(const ScriptCommand& command) {
   return command.to_addr.kind != AK_NONE || command.from_addr.kind == AK_STEP;
 }
 
-std::size_t number_commands(CommandBlock& block, std::size_t next) {
-  for (std::size_t i = 0; i < block.count; ++i) {
-    ScriptCommand& command = block.commands[i];
-    command.state_slot = 0;
-    if (needs_range_state(command)) command.state_slot = static_cast<std::uint32_t>(++next);
-    if (command.letter == '{') next = number_commands(*command.arg.block, next);
-  }
-  return next;
-}
-
-void fill_states(const CommandBlock& block, RangeState* states) {
-  for (std::size_t i = 0; i < block.count; ++i) {
-    const ScriptCommand& command = block.commands[i];
-    if (command.state_slot != 0) {
-      states[command.state_slot - 1] =
-          RangeState{command.in_range, command.from_addr.start, command.to_addr.start};
-    }
-    if (command.letter == '{') fill_states(*command.arg.block, states);
-  }
-}
-
 }  // namespace
 
 void bind_range_state(Editor& editor, CommandBlock& program) {
   free_checked(editor.ranges);
   editor.ranges = nullptr;
-  editor.range_count = number_commands(program, 0);
-  if (editor.range_count == 0) return;
-  editor.ranges = static_cast<RangeState*>(alloc_checked(editor.range_count * sizeof(RangeState)));
-  fill_states(program, editor.ranges);
+  // The slots are numbered in script order.
+  std::size_t count = 0;
+  walk_commands(program, [&](ScriptCommand& command, CommandBlock&, std::size_t) {
+    command.state_slot = 0;
+    if (needs_range_state(command)) command.state_slot = static_cast<std::uint32_t>(++count);
+    return true;
+  });
+  editor.range_count = count;
+  if (count == 0) return;
+  editor.ranges = static_cast<RangeState*>(alloc_checked(count * sizeof(RangeState)));
+  RangeState* states = editor.ranges;
+  walk_commands(program, [&](const ScriptCommand& command, CommandBlock&, std::size_t) {
+    if (command.state_slot != 0) {
+      states[command.state_slot - 1] =
+          RangeState{command.in_range, command.from_addr.start, command.to_addr.start};
+    }
+    return true;
+  });
 }
 
 bool range_open(const ScriptCommand& command, const Editor& editor) {

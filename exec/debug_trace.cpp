@@ -28,13 +28,21 @@ void write_line(Editor& editor, GrowBuffer* out) {
   emit_raw(editor.streams, buffer_data(out), buffer_length(out), stdout);
 }
 
+// Writes the part of the program listing gathered so far (append_program_text's sink).
+void write_listing_part(GrowBuffer* out, void* context) {
+  Editor& editor = *static_cast<Editor*>(context);
+  emit_raw(editor.streams, buffer_data(out), buffer_length(out), stdout);
+  out->length = 0;
+}
+
 }  // namespace
 
+// The listing leaves in parts: its indentation grows with the square of the depth of nesting.
 void trace_program(Editor& editor, const CommandBlock& top) {
   GrowBuffer* out = fresh_line(editor);
   add(out, "PROGRAM:\n");
-  append_program_text(out, top, 2);
-  emit_raw(editor.streams, buffer_data(out), buffer_length(out), stdout);
+  append_program_text(out, top, 2, write_listing_part, &editor);
+  write_listing_part(out, &editor);
 }
 
 void trace_cycle_start(Editor& editor) {

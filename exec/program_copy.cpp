@@ -2,11 +2,14 @@
 // Tests: tests/exec/parallel_run_test.cpp.
 #include "exec/program_copy.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "exec/transliterate.h"
 #include "regex/regex_types.h"
 #include "regex/search_plan.h"
+#include "script/block_walk.h"
 #include "script/program_model.h"
 #include "support/checked_memory.h"
 
@@ -55,14 +58,23 @@ void remember_pair(CopyState& state, const CommandBlock* from, CommandBlock* to)
   state.pairs[state.count++] = BlockPair{from, to};
 }
 
-CommandBlock* mapped_block(const CopyState& state, const CommandBlock* from) {
-  for (std::size_t i = 0; i < state.count; ++i) {
-    if (state.pairs[i].from == from) return state.pairs[i].to;
-  }
-  return nullptr;
+bool pair_before(const BlockPair& a, const BlockPair& b) {
+  return std::less<const CommandBlock*>()(a.from, b.from);
 }
 
-CommandBlock* copy_block(const CommandBlock& from, CommandBlock* parent, CopyState& state) {
+// The copy of `from`, found by binary search in the pairs sorted by pair_before, so that mapping
+// n branches over m blocks costs n log m comparisons rather than n times m.
+CommandBlock* mapped_block(const CopyState& state, const CommandBlock* from) {
+  const BlockPair key{from, nullptr};
+  const BlockPair* begin = state.pairs;
+  const BlockPair* end = begin + state.count;
+  const BlockPair* found = std::lower_bound(begin, end, key, pair_before);
+  return found != end && found->from == from ? found->to : nullptr;
+}
+
+// A copy of the block record and of its command slots, whose pointers still lead into the
+// original until copy_program replaces them.
+CommandBlock* copy_block_record(const CommandBlock& from, CommandBlock* parent, CopyState& state) {
   CommandBlock* to = copy_record(from);
   to->parent = parent;
   to->opened_at = nullptr;
@@ -74,30 +86,28 @@ CommandBlock* copy_block(const CommandBlock& from, CommandBlock* parent, CopySta
                 from.count * sizeof(ScriptCommand));
   }
   remember_pair(state, &from, to);
-  for (std::size_t i = 0; i < from.count; ++i) {
-    ScriptCommand& c = to->commands[i];
-    if (c.from_addr.kind == AK_REGEX) c.from_addr.regex = copy_pattern(c.from_addr.regex);
-    if (c.letter == '{') c.arg.block = copy_block(*c.arg.block, to, state);
-    if (c.letter == 's') {
-      c.arg.subst = copy_record(*c.arg.subst);
-      c.arg.subst->regex = copy_pattern(c.arg.subst->regex);
-    }
-  }
   return to;
 }
 
+// Gives a command of the copy its own expressions and, for a `{`, its own block, which the walk
+// then enters.
+void copy_command_parts(ScriptCommand& c, CommandBlock& block, CopyState& state) {
+  if (c.from_addr.kind == AK_REGEX) c.from_addr.regex = copy_pattern(c.from_addr.regex);
+  if (c.letter == '{') c.arg.block = copy_block_record(*c.arg.block, &block, state);
+  if (c.letter == 's') {
+    c.arg.subst = copy_record(*c.arg.subst);
+    c.arg.subst->regex = copy_pattern(c.arg.subst->regex);
+  }
+}
+
 // Branch targets point into the original tree; each copy gets a label record of its own.
-void map_targets(CommandBlock& block, const CopyState& state) {
-  for (std::size_t i = 0; i < block.count; ++i) {
-    ScriptCommand& c = block.commands[i];
-    if (c.letter == '{') map_targets(*c.arg.block, state);
-    if ((c.letter == 'b' || c.letter == 't' || c.letter == 'T') && c.arg.target != nullptr) {
-      LabelRef* target = copy_record(*c.arg.target);
-      target->block = mapped_block(state, c.arg.target->block);
-      target->name = nullptr;
-      target->next = nullptr;
-      c.arg.target = target;
-    }
+void map_target(ScriptCommand& c, const CopyState& state) {
+  if ((c.letter == 'b' || c.letter == 't' || c.letter == 'T') && c.arg.target != nullptr) {
+    LabelRef* target = copy_record(*c.arg.target);
+    target->block = mapped_block(state, c.arg.target->block);
+    target->name = nullptr;
+    target->next = nullptr;
+    c.arg.target = target;
   }
 }
 
@@ -106,34 +116,27 @@ bool plan_made(const PatternBuffer* pattern) {
   return search_plan_for(*pattern) != nullptr || pattern->first_byte_map != nullptr;
 }
 
-bool prepare_block(CommandBlock& block) {
-  bool made = true;
-  for (std::size_t i = 0; i < block.count; ++i) {
-    ScriptCommand& c = block.commands[i];
-    if (c.from_addr.kind == AK_REGEX) made = plan_made(c.from_addr.regex) && made;
-    if (c.to_addr.kind == AK_REGEX) made = plan_made(c.to_addr.regex) && made;
-    if (c.letter == 's') made = plan_made(c.arg.subst->regex) && made;
-    if (c.letter == 'y') prepare_transliteration(*c.arg.trans);
-    if (c.letter == '{') made = prepare_block(*c.arg.block) && made;
-  }
-  return made;
-}
-
 }  // namespace
 
 CommandBlock* copy_program(const CommandBlock& top) {
   CopyState state{nullptr, 0, 0};
-  CommandBlock* copy = copy_block(top, nullptr, state);
-  map_targets(*copy, state);
+  CommandBlock* copy = copy_block_record(top, nullptr, state);
+  walk_commands(*copy, [&](ScriptCommand& c, CommandBlock& block, std::size_t) {
+    copy_command_parts(c, block, state);
+    return true;
+  });
+  std::sort(state.pairs, state.pairs + state.count, pair_before);
+  walk_commands(*copy, [&](ScriptCommand& c, CommandBlock&, std::size_t) {
+    map_target(c, state);
+    return true;
+  });
   free_checked(state.pairs);
   return copy;
 }
 
 void release_program_copy(CommandBlock* copy) {
-  for (std::size_t i = 0; i < copy->count; ++i) {
-    ScriptCommand& c = copy->commands[i];
+  auto release_parts = [](ScriptCommand& c, CommandBlock&, std::size_t) {
     if (c.from_addr.kind == AK_REGEX) release_pattern(c.from_addr.regex);
-    if (c.letter == '{') release_program_copy(c.arg.block);
     if (c.letter == 's') {
       release_pattern(c.arg.subst->regex);
       free_checked(c.arg.subst);
@@ -141,13 +144,25 @@ void release_program_copy(CommandBlock* copy) {
     if ((c.letter == 'b' || c.letter == 't' || c.letter == 'T') && c.arg.target != nullptr) {
       free_checked(c.arg.target);
     }
-  }
-  free_checked(copy->commands);
-  free_checked(copy);
+    return true;
+  };
+  // A block is released once the walk has left it, its nested blocks before it.
+  walk_commands(*copy, release_parts, [](CommandBlock& block) {
+    free_checked(block.commands);
+    free_checked(&block);
+  });
 }
 
 bool prepare_shared_program(CommandBlock& top) {
-  return prepare_block(top);
+  bool made = true;
+  walk_commands(top, [&](ScriptCommand& c, CommandBlock&, std::size_t) {
+    if (c.from_addr.kind == AK_REGEX) made = plan_made(c.from_addr.regex) && made;
+    if (c.to_addr.kind == AK_REGEX) made = plan_made(c.to_addr.regex) && made;
+    if (c.letter == 's') made = plan_made(c.arg.subst->regex) && made;
+    if (c.letter == 'y') prepare_transliteration(*c.arg.trans);
+    return true;
+  });
+  return made;
 }
 
 }  // namespace varn

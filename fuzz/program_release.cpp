@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "regex/regex_api.h"
+#include "script/block_walk.h"
 #include "script/compiler_state.h"
 #include "script/script_compiler.h"
 #include "support/checked_memory.h"
@@ -22,32 +23,41 @@ void release_regex(PatternBuffer* regex) {
   free_checked(regex);
 }
 
+// Releases what `command` owns apart from its block, which the walk enters after this.
+void release_command_parts(ScriptCommand& command) {
+  release_regex(command.from_addr.regex);
+  release_regex(command.to_addr.regex);
+  free_checked(command.from_addr.source);
+  free_checked(command.to_addr.source);
+  free_checked(command.arg.text.text);
+  free_checked(command.arg.label);
+  free_checked(command.arg.command);
+  if (SubstArgs* subst = command.arg.subst) {
+    release_regex(subst->regex);
+    free_checked(subst->replacement);
+    free_checked(subst->pattern_source);
+    free_checked(subst);
+  }
+  if (TransTable* trans = command.arg.trans) {
+    free_checked(trans->codes);
+    free_checked(trans);
+  }
+}
+
+// A block is released once the walk has left it, after its nested blocks.
 void release_block(CommandBlock* block) {
   if (block == nullptr) return;
-  for (std::size_t i = 0; i < block->count; ++i) {
-    ScriptCommand& command = block->commands[i];
-    release_regex(command.from_addr.regex);
-    release_regex(command.to_addr.regex);
-    free_checked(command.from_addr.source);
-    free_checked(command.to_addr.source);
-    free_checked(command.arg.text.text);
-    free_checked(command.arg.label);
-    free_checked(command.arg.command);
-    release_block(command.arg.block);
-    if (SubstArgs* subst = command.arg.subst) {
-      release_regex(subst->regex);
-      free_checked(subst->replacement);
-      free_checked(subst->pattern_source);
-      free_checked(subst);
-    }
-    if (TransTable* trans = command.arg.trans) {
-      free_checked(trans->codes);
-      free_checked(trans);
-    }
-  }
-  free_checked(block->commands);
-  free_checked(block->opened_at);
-  free_checked(block);
+  walk_commands(
+      *block,
+      [](ScriptCommand& command, CommandBlock&, std::size_t) {
+        release_command_parts(command);
+        return true;
+      },
+      [](CommandBlock& left) {
+        free_checked(left.commands);
+        free_checked(left.opened_at);
+        free_checked(&left);
+      });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "charset/ctype.h"
+#include "script/block_walk.h"
 
 namespace varn {
 namespace {
@@ -183,16 +184,25 @@ void append_command_text(GrowBuffer* out, const ScriptCommand& command) {
   }
 }
 
-void append_program_text(GrowBuffer* out, const CommandBlock& top, std::size_t indent) {
-  for (std::size_t i = 0; i < top.count; ++i) {
-    const ScriptCommand& command = top.commands[i];
+void append_program_text(GrowBuffer* out, const CommandBlock& top, std::size_t indent,
+                         ProgramTextSink flush, void* context) {
+  static const char SPACES[] = "                                                                ";
+  constexpr std::size_t SPACE_RUN = sizeof SPACES - 1;
+  walk_commands(top, [&](const ScriptCommand& command, const CommandBlock&, std::size_t depth) {
     // A `}` is written at the depth of its `{`.
-    std::size_t depth = command.letter == '}' && indent >= 2 ? indent - 2 : indent;
-    for (std::size_t k = 0; k < depth; ++k) add_char(out, ' ');
+    const std::size_t block_indent = indent + 2 * depth;
+    std::size_t spaces =
+        command.letter == '}' && block_indent >= 2 ? block_indent - 2 : block_indent;
+    while (spaces > 0) {
+      const std::size_t run = spaces < SPACE_RUN ? spaces : SPACE_RUN;
+      buffer_append(out, SPACES, run);
+      spaces -= run;
+    }
     append_command_text(out, command);
     add_char(out, '\n');
-    if (command.letter == '{') append_program_text(out, *command.arg.block, indent + 2);
-  }
+    if (flush != nullptr && buffer_length(out) >= PROGRAM_TEXT_FLUSH) flush(out, context);
+    return true;
+  });
 }
 
 }  // namespace varn

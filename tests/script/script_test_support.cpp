@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "regex/regex_types.h"
+#include "script/block_walk.h"
 #include "script/script_compiler.h"
 #include "support/run_settings.h"
 
@@ -87,34 +88,34 @@ class Dumper {
   explicit Dumper(const varn::ScriptCompiler& compiler) : compiler_(compiler) {}
 
   std::string run(const varn::CommandBlock* top) {
-    name_blocks(top, "top");
-    dump(top, 0);
+    // Every block is named before the dump, since a branch may lead into a later one. A block is
+    // named after the `{` that opens it: its parent's name and the brace's index.
+    names_[top] = "top";
+    varn::walk_commands(
+        *top, [&](const varn::ScriptCommand& c, const varn::CommandBlock& block, std::size_t) {
+          const std::size_t i = static_cast<std::size_t>(&c - block.commands);
+          if (c.letter == '{') names_[c.arg.block] = names_[&block] + "." + std::to_string(i);
+          return true;
+        });
+    varn::walk_commands(*top, [&](const varn::ScriptCommand& c, const varn::CommandBlock& block,
+                                  std::size_t depth) {
+      dump(block, static_cast<std::size_t>(&c - block.commands), depth);
+      return true;
+    });
     return out_;
   }
 
  private:
-  void name_blocks(const varn::CommandBlock* block, const std::string& name) {
-    names_[block] = name;
-    for (std::size_t i = 0; i < block->count; ++i) {
-      if (block->commands[i].letter == '{') {
-        name_blocks(block->commands[i].arg.block, name + "." + std::to_string(i));
-      }
-    }
-  }
-
-  void dump(const varn::CommandBlock* block, int depth) {
-    for (std::size_t i = 0; i < block->count; ++i) {
-      const varn::ScriptCommand& c = block->commands[i];
-      std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-      line += std::to_string(i) + ": ";
-      if (c.from_addr.kind != varn::AK_NONE) line += address_text(c.from_addr);
-      if (c.to_addr.kind != varn::AK_NONE) line += cat({",", address_text(c.to_addr)});
-      if (c.negated) line += "!";
-      line += c.letter;
-      line += argument(block, i);
-      out_ += line + "\n";
-      if (c.letter == '{') dump(c.arg.block, depth + 1);
-    }
+  void dump(const varn::CommandBlock& block, std::size_t i, std::size_t depth) {
+    const varn::ScriptCommand& c = block.commands[i];
+    std::string line(depth * 2, ' ');
+    line += std::to_string(i) + ": ";
+    if (c.from_addr.kind != varn::AK_NONE) line += address_text(c.from_addr);
+    if (c.to_addr.kind != varn::AK_NONE) line += cat({",", address_text(c.to_addr)});
+    if (c.negated) line += "!";
+    line += c.letter;
+    line += argument(&block, i);
+    out_ += line + "\n";
   }
 
   std::string argument(const varn::CommandBlock* block, std::size_t i) {
