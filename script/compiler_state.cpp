@@ -12,8 +12,10 @@ namespace varn {
 
 namespace {
 
-// Slots added each time a block is full: most blocks never grow, long scripts grow rarely.
-constexpr std::size_t SLOT_GROWTH = 40;
+// Slots of a block's first allocation; a full block doubles. Most blocks hold a few commands, so
+// a small start keeps deeply nested scripts small (each level is a block), and doubling keeps a
+// long script's growth to a few copies.
+constexpr std::size_t FIRST_SLOTS = 2;
 
 }  // namespace
 
@@ -31,10 +33,10 @@ CommandBlock* new_block(CommandBlock* parent, const ScriptPosition& position) {
 
 ScriptCommand* take_command_slot(CommandBlock* block) {
   if (block->count == block->allocated) {
-    if (block->allocated > SIZE_MAX / sizeof(ScriptCommand) - SLOT_GROWTH) {
+    if (block->allocated > SIZE_MAX / 2 / sizeof(ScriptCommand)) {
       fatal_error(FK_NO_MEMORY_TO_GROW);
     }
-    block->allocated += SLOT_GROWTH;
+    block->allocated = block->allocated == 0 ? FIRST_SLOTS : 2 * block->allocated;
     block->commands = static_cast<ScriptCommand*>(
         realloc_checked(block->commands, block->allocated * sizeof(ScriptCommand)));
   }

@@ -32,7 +32,7 @@ struct CompilerState {
 CommandBlock* new_block(CommandBlock* parent, const ScriptPosition& position);
 
 // The slot at index `count` of `block`, cleared (both addresses AK_NONE, flags false, no
-// argument); the block grows by 40 slots when it is full. `count` is not changed: the caller
+// argument); a full block doubles its slots (2 at first). `count` is not changed: the caller
 // raises it once the command is complete. The pointer is valid until the block grows again.
 ScriptCommand* take_command_slot(CommandBlock* block);
 

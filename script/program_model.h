@@ -103,7 +103,7 @@ struct ScriptCommand {
 // its `}` (running the `}` returns to the parent). Walk it by index from 0 to count - 1.
 struct CommandBlock {
   ScriptCommand* commands;    // owned; `allocated` slots, the first `count` are commands
-  std::size_t allocated;      // grows by 40 slots at a time
+  std::size_t allocated;      // 2 at first, doubled when full
   std::size_t count;          // complete commands stored
   ScriptPosition* opened_at;  // owned copy of the position of the `{` (or of the first chunk's
                               // start for the top block); released when the block is closed
