@@ -22,8 +22,8 @@ def debug_listing(depth):
     return b"PROGRAM:\n" + opens + body + closes + cycle
 
 
-# With a 256 KiB stack each walk that recursed once per level crashed after some 3,000 levels
-# (4,000 in a release build); 10,000 levels show it and keep the sanitizer build quick.
+# With a 256 KiB stack the walks that recursed once per level crashed before 4,000 levels in a
+# release build; 10,000 levels show it in every build and keep the sanitizer build quick.
 DEPTH = 10000
 SMALL_STACK = 256 * 1024
 POSIX_ONLY = "stack_limit is a POSIX resource limit; the Windows twin runs deeper instead"
@@ -33,6 +33,11 @@ CASES = [
     dict(name="10,000 nested blocks around a range on a small stack",
          args=["-n", "-f", "t1"], files={"t1": nested(DEPTH, b"2,3p")}, stdin=b"a\nb\nc\nd\n",
          stdout=b"b\nc\n", stack_limit=SMALL_STACK, not_on_windows=POSIX_ONLY),
+    # The Windows image runs on its own stack: ten times the depth of the row above.
+    dict(name="100,000 nested blocks around a range on the program's own stack",
+         args=["-n", "-f", "t1"], files={"t1": nested(100000, b"2,3p")},
+         stdin=b"a\nb\nc\nd\n", stdout=b"b\r\nc\r\n",  # text mode
+         windows_only="POSIX runs the twin above, on a small stack"),
     # A script whose every command has the address $ is tested for acting on the last line only.
     dict(name="10,000 nested blocks under $ on a small stack",
          args=["-n", "-f", "t1"], files={"t1": b"$" + nested(DEPTH, b"p")}, stdin=b"a\nb\n",
@@ -43,14 +48,9 @@ CASES = [
          args=["-j", "2", "-f", "t1"],
          files={"t1": nested(DEPTH, b"\ns/x/y/\ntl\ns/^/no/\n:l\n")}, stdin=b"x\nz\n",
          stdout=b"y\nnoz\n", stack_limit=SMALL_STACK, not_on_windows=POSIX_ONLY),
-    # The listing grows with the square of the depth (2 MB here): 1,000 levels crashed it with a
-    # 64 KiB stack.
+    # The listing grows with the square of the depth (2 MB here); 1,000 levels crashed a run with
+    # a 64 KiB stack.
     dict(name="--debug lists 1,000 nested blocks on a small stack",
          args=["--debug", "-n", "-f", "t1"], files={"t1": nested(1000, b"p")}, stdin=b"x\n",
          stdout=debug_listing(1000), stack_limit=64 * 1024, not_on_windows=POSIX_ONLY),
-    # The Windows image's own stack (2 MiB) took some 20,000 levels.
-    dict(name="100,000 nested blocks around a range on the program's own stack",
-         args=["-n", "-f", "t1"], files={"t1": nested(100000, b"2,3p")},
-         stdin=b"a\nb\nc\nd\n", stdout=b"b\r\nc\r\n",  # text mode
-         windows_only="POSIX runs the twin above, on a small stack"),
 ]
