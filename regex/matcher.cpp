@@ -569,6 +569,21 @@ struct Run {
           v = empty_pass(part.where, part.opener, &exit, &on_top) ? 1 : 0;
           break;
         }
+        case PART_SPAN: {
+          // Unset is -1: each bound shifted by one into 0..n+1.
+          const std::size_t w = memo->position_values;
+          v = static_cast<std::size_t>(ws->group_start[part.where] + 1) * w +
+              static_cast<std::size_t>(ws->group_end[part.where] + 1);
+          extra = extra * w * w + v;
+          continue;
+        }
+        case PART_SAVED:
+          v = static_cast<std::size_t>(ws->saved_group_start[part.where] + 1);
+          extra = extra * memo->position_values + v;
+          continue;
+        case PART_EVER:
+          v = ws->group_state[part.where].ever_matched ? 1 : 0;
+          break;
       }
       extra = extra * part.radix + v;
     }
@@ -1027,9 +1042,10 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
   if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
   if (start > len) return -1;
   MemoSet* memo = memo_layout_in_force(ws->memo) != nullptr ? ws->memo : nullptr;
-  // With a visited set (no back references) the empty-match analysis of a group depends on the
-  // program alone: the layout holds its answers, the same the first OP_GROUP_START would find.
-  const std::uint8_t* known_empty = memo != nullptr ? memo->layout->group_empty.data() : nullptr;
+  // With a visited set and no back references the empty-match analysis of a group depends on
+  // the program alone: the layout holds its answers, the same the first OP_GROUP_START would find.
+  const std::uint8_t* known_empty =
+      memo != nullptr && !memo->layout->span_keys ? memo->layout->group_empty.data() : nullptr;
   for (std::size_t r = 1; r <= nsub; ++r) {
     ws->group_start[r] = UNSET_POSITION;
     ws->group_end[r] = UNSET_POSITION;

@@ -1,10 +1,12 @@
 // The layout of the matcher's visited set: one walk over the program finds the instructions
 // where two paths can meet (jump targets) and, for each, what its key must hold besides the
 // position: the counts of the intervals around it, and for the loops around it whether their
-// current pass has consumed anything. Tests: tests/regex/memo_differential_test.cpp.
+// current pass has consumed anything; with back references, the spans of the groups they read.
+// Tests: tests/regex/memo_differential_test.cpp, tests/regex/memo_backref_differential_test.cpp.
 #include "regex/matcher_memo.h"
 
 #include <cstring>
+#include <utility>
 
 #include "regex/group_analysis.h"
 #include "regex/matcher_state.h"
@@ -57,6 +59,85 @@ void body_parts(const unsigned char* prog, std::size_t length, std::size_t body,
   }
 }
 
+// The parts that key the states of a program with back references, appended to the parts of
+// every checked instruction (`join`), each group that a back reference still ahead may read
+// (regex/matcher_memo.h says why these suffice). Returns false for the shapes whose states these
+// would not tell apart: then the program keeps no visited set.
+bool backref_parts(const unsigned char* prog, std::size_t length, const std::vector<bool>& join,
+                   std::vector<std::vector<MemoPart>>* extra) {
+  std::vector<std::ptrdiff_t> first_start(MEMO_GROUPS, -1);
+  std::vector<std::ptrdiff_t> last_end(MEMO_GROUPS, -1);
+  std::vector<unsigned> inner(MEMO_GROUPS, 0);
+  std::vector<bool> loop_group(MEMO_GROUPS, false);
+  std::vector<bool> referenced(MEMO_GROUPS, false);
+  std::vector<std::pair<std::size_t, unsigned>> refs;         // position, group
+  std::vector<std::pair<std::size_t, std::size_t>> backward;  // jump, target
+  for (std::size_t at = 0; at < length; at += instruction_length(prog, length, at)) {
+    const unsigned char op = prog[at];
+    if (op == OP_BACKREF) {
+      const unsigned g = backref_group(prog, at);
+      if (g >= MEMO_GROUPS) return false;
+      referenced[g] = true;
+      refs.emplace_back(at, g);
+    } else if (op == OP_GROUP_START) {
+      const unsigned g = group_number(prog, at);
+      if (first_start[g] < 0) first_start[g] = static_cast<std::ptrdiff_t>(at);
+    } else if (op == OP_GROUP_END) {
+      const unsigned g = group_number(prog, at);
+      last_end[g] = static_cast<std::ptrdiff_t>(at);
+      inner[g] = group_inner_count(prog, at);
+      if (at + GROUP_LENGTH < length && closes_group_loop(prog[at + GROUP_LENGTH])) {
+        loop_group[g] = true;
+      }
+    }
+    const OpcodeInfo* info = opcode_info(op);
+    if (info->shape == SHAPE_JUMP || info->shape == SHAPE_JUMP_COUNT) {
+      const auto t = static_cast<std::size_t>(jump_target(prog, at));
+      if (t < at) backward.emplace_back(at, t);
+    }
+  }
+  for (unsigned r = 1; r < MEMO_GROUPS; ++r) {
+    if (!loop_group[r]) continue;
+    if (first_start[r] < 0) return false;
+    for (const auto& [at, g] : refs) {
+      const auto pos = static_cast<std::ptrdiff_t>(at);
+      if (pos > first_start[r] && pos < last_end[r]) return false;
+      if (g > r && g <= r + inner[r]) return false;
+    }
+  }
+  for (std::size_t pc = 0; pc < length; ++pc) {
+    if (!join[pc]) continue;
+    // The lowest position reachable from pc: forward jumps stay above it, loops lead back.
+    std::size_t lo = pc;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [j, t] : backward) {
+        if (j >= lo && t < lo) {
+          lo = t;
+          moved = true;
+        }
+      }
+    }
+    std::vector<bool> ahead(MEMO_GROUPS, false);
+    for (const auto& [at, g] : refs) {
+      if (at >= lo) ahead[g] = true;
+    }
+    for (unsigned g = 1; g < MEMO_GROUPS; ++g) {
+      // A group without group instructions stays unset: its span tells nothing apart.
+      if (!ahead[g] || first_start[g] < 0) continue;
+      const auto w = static_cast<std::uint16_t>(g);
+      (*extra)[pc].push_back(MemoPart{PART_SPAN, 0, w, 0});
+      if (!loop_group[g]) continue;
+      (*extra)[pc].push_back(MemoPart{PART_EVER, 0, w, 2});
+      const auto pos = static_cast<std::ptrdiff_t>(pc);
+      if (pos > first_start[g] && pos <= last_end[g]) {
+        (*extra)[pc].push_back(MemoPart{PART_SAVED, 0, w, 0});
+      }
+    }
+  }
+  return true;
+}
+
 // Whether `program` is the one `layout` was built from, up to the bytes matching changes.
 bool same_program(const MemoLayout& layout, const unsigned char* program) {
   const std::size_t n = layout.bytes.size();
@@ -74,6 +155,7 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   layout->volatile_byte.assign(length, 0);
   layout->usable = false;
   layout->loops = false;
+  layout->span_keys = false;
   layout->slot.assign(length + 1, -1);
   layout->slot_small.assign(length + 1, -1);
   layout->part_begin.assign(length + 2, 0);
@@ -176,6 +258,13 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     layout->group_empty[r] = states[r].empty_state;
   }
 
+  std::vector<std::vector<MemoPart>> extra;
+  if (backref) {
+    extra.resize(length);
+    if (!(loops || choices > 2) || !backref_parts(prog, length, join, &extra)) return;
+    layout->span_keys = true;
+  }
+
   // Every instruction that is a jump target gets the parts of the regions around it. Its states
   // are kept unless they alone would pass the bit budget at the shortest subject; the counts of
   // nested intervals multiply, and an instruction left unchecked lets their paths grow
@@ -190,6 +279,17 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
       layout->parts.push_back(r.part);
       states *= r.part.radix;
       if (states > MEMO_MAX_BITS) break;
+    }
+    if (layout->span_keys) {
+      // The slots depend on the subject length; they are assigned per search.
+      if (states > MEMO_MAX_BITS) {
+        layout->parts.resize(first_part);
+        continue;
+      }
+      layout->parts.insert(layout->parts.end(), extra[pc].begin(), extra[pc].end());
+      layout->slot[pc] = 0;
+      ++layout->slots;
+      continue;
     }
     if (states > MEMO_MAX_BITS - layout->slots) {
       layout->parts.resize(first_part);
@@ -207,8 +307,47 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   // Without loops and with at most two choices a start position has at most four paths: the
   // plain backtracker is cheaper than keeping states.
   layout->loops = loops;
-  layout->usable = !backref && (loops || choices > 2);
+  layout->usable = (!backref || layout->span_keys) && (loops || choices > 2);
 }
+
+namespace {
+
+// The slot table of a layout with span keys for a `len`-byte subject, kept for the next search of
+// the same length. Instructions take slots in program order while their states fit the bit
+// budget; one whose states would not fit is not checked. Returns false when none is checked.
+bool span_slots_for(MemoSet* set, const MemoLayout* layout, std::size_t len) {
+  if (set->span_serial == layout->serial && set->span_len == len) return set->span_slots != 0;
+  set->span_serial = layout->serial;
+  set->span_len = len;
+  set->span_slots = 0;
+  if (len >= MEMO_MAX_BITS) return false;
+  const std::size_t w = len + 2;
+  set->position_values = w;
+  const std::size_t budget = MEMO_MAX_BITS / (len + 1);
+  const std::size_t length = layout->bytes.size();
+  set->span_slot.assign(length + 1, -1);
+  for (std::size_t pc = 0; pc < length; ++pc) {
+    if (layout->slot[pc] < 0) continue;
+    std::size_t states = 1;
+    for (std::uint32_t i = layout->part_begin[pc]; i < layout->part_begin[pc + 1]; ++i) {
+      const MemoPart& part = layout->parts[i];
+      const std::size_t radix = part.kind == PART_SPAN    ? w * w
+                                : part.kind == PART_SAVED ? w
+                                                          : part.radix;
+      if (states > budget / radix) {
+        states = budget + 1;
+        break;
+      }
+      states *= radix;
+    }
+    if (states > budget - set->span_slots) continue;
+    set->span_slot[pc] = static_cast<std::int32_t>(set->span_slots);
+    set->span_slots += states;
+  }
+  return set->span_slots != 0;
+}
+
+}  // namespace
 
 const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length) {
   constexpr std::size_t ways = sizeof set->layouts / sizeof set->layouts[0];
@@ -235,6 +374,7 @@ const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, st
   set->last_used = set->next_victim;
   set->next_victim = (set->next_victim + 1) % ways;
   memo_build_layout(program, length, &l);
+  l.serial = ++set->builds;
   return &l;
 }
 
@@ -244,6 +384,15 @@ void memo_resolve_layout(MemoSet* set) {
   const MemoLayout* layout = memo_layout_for(set, set->pending_program, set->pending_length);
   set->spans = layout->loops;
   if (!layout->usable || layout->slots == 0) return;
+  if (layout->span_keys) {
+    if (!span_slots_for(set, layout, set->pending_len)) return;
+    set->slot = set->span_slot.data();
+    set->slots = set->span_slots;
+    set->layout = layout;
+    set->stride = set->pending_len + 1;
+    set->fresh = true;
+    return;
+  }
   // Every instruction's states when they fit the budget, else those of the small keys.
   if (set->pending_len + 1 <= MEMO_MAX_BITS / layout->slots) {
     set->slot = layout->slot.data();

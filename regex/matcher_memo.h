@@ -1,7 +1,24 @@
 // The visited set of the matcher: which (instruction, key, position) states a search has already
 // explored, so that no state is explored twice and matching stays polynomial. The layout (which
 // instructions are checked and what besides the position their key holds) comes from one walk
-// over the program. Tests: tests/regex/memo_differential_test.cpp, tests/regex/match_*.cpp.
+// over the program. Tests: tests/regex/memo_differential_test.cpp,
+// tests/regex/memo_backref_differential_test.cpp, tests/regex/match_*.cpp.
+//
+// Why a state met again may be cut: the search explores depth first, so the first visit of a
+// state has tried everything reachable from it before the search backtracks past it, and a
+// later path through the same state could reach only the same ends, found later; the longest
+// match is replaced only by a strictly longer one, so the registers of the first stay. That holds
+// when the rest of the match depends on nothing the key leaves out. Besides the instruction and
+// the position, the rest depends on the interval counts around (PART_COUNT), on whether a loop's
+// group or pass has consumed (PART_GROUP, PART_LOOP: the empty-pass exits), and, with back
+// references, on what the referenced groups hold. For a group that a back reference still ahead
+// may read, the key holds its span (PART_SPAN). When that group is the body of a loop, an empty
+// pass gives it back the span of the pass before, so the key also holds whether it ever consumed
+// (PART_EVER) and, inside its body, the start the pass before had (PART_SAVED); the end the pass
+// before had is the group's end until its own end is passed, so the span holds it. The layout
+// keeps no visited set where more would be needed: a back reference inside a loop's group (the
+// group's empty-match answer would then depend on the path), or a referenced group nested inside
+// a loop's group (an empty pass of the outer loop gives it back a span from any earlier pass).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +37,10 @@ enum MemoPartKind : std::uint8_t {
   PART_COUNT,  // an interval count in the program (at `where`), values 0..radix-1
   PART_GROUP,  // whether group `where` has consumed input since it started (2 values)
   PART_LOOP,   // whether the pass of the loop closed at `where` began here (2 values)
+  // With back references; radix 0: the values depend on the subject length n.
+  PART_SPAN,   // start and end of group `where`, each unset or 0..n: (n + 2)^2 values
+  PART_SAVED,  // the start group `where` had before its current pass: n + 2 values
+  PART_EVER,   // whether group `where` has consumed in any pass of its loop (2 values)
 };
 
 struct MemoPart {
@@ -38,6 +59,10 @@ struct MemoLayout {
   // A visited set pays and can be kept: no back references, every loop of a known shape.
   bool usable = false;
   bool loops = false;  // the program has a loop (then runs over one character may be spans)
+  // Keys hold spans of referenced groups: `slot` only marks the checked instructions (0), and
+  // the slots are assigned per subject length (memo_resolve_layout).
+  bool span_keys = false;
+  std::uint64_t serial = 0;  // tells apart the layouts built in one MemoSet
   // Per program position: the first slot of its states, or -1 when states there are not kept.
   // `slot` keeps every instruction whose key fits the bit budget; `slot_small` only those with at
   // most MEMO_SMALL_PER_PC states, for subjects too long for the whole set.
@@ -62,6 +87,14 @@ struct MemoSet {
   const std::int32_t* slot = nullptr;  // the layout's slot table in force for this search
   std::size_t slots = 0;               // its total
   bool spans = false;                  // the program in force has loops
+  // The slot table of a layout with span keys, for the subject length `span_len`, and the values
+  // a position part takes there (n + 2).
+  std::vector<std::int32_t> span_slot;
+  std::uint64_t span_serial = 0;
+  std::size_t span_len = 0;
+  std::size_t span_slots = 0;
+  std::size_t position_values = 0;
+  std::uint64_t builds = 0;
   std::vector<std::uint64_t> bits;
   // Per block of MEMO_BLOCK_WORDS words of `bits`: the search that last wrote it. A block whose
   // stamp is not `generation` still holds an earlier search's bits and reads as empty, so a new
