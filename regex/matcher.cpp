@@ -549,6 +549,8 @@ struct Run {
     const MemoLayout& l = *memo->layout;
     const std::int32_t base = memo->slot[pc];
     if (base < 0) return -1;
+    if (l.span_keys) [[unlikely]]
+      return span_row(pc, base);
     std::size_t extra = 0;
     for (std::uint32_t i = l.part_begin[pc]; i < l.part_begin[pc + 1]; ++i) {
       const MemoPart& part = l.parts[i];
@@ -569,23 +571,50 @@ struct Run {
           v = empty_pass(part.where, part.opener, &exit, &on_top) ? 1 : 0;
           break;
         }
-        case PART_SPAN: {
-          // Unset is -1: each bound shifted by one into 0..n+1.
-          const std::size_t w = memo->position_values;
-          v = static_cast<std::size_t>(ws->group_start[part.where] + 1) * w +
-              static_cast<std::size_t>(ws->group_end[part.where] + 1);
-          extra = extra * w * w + v;
-          continue;
-        }
-        case PART_SAVED:
-          v = static_cast<std::size_t>(ws->saved_group_start[part.where] + 1);
-          extra = extra * memo->position_values + v;
-          continue;
-        case PART_EVER:
-          v = ws->group_state[part.where].ever_matched ? 1 : 0;
+        default:  // the parts of back references: span_row
           break;
       }
       extra = extra * part.radix + v;
+    }
+    return static_cast<std::ptrdiff_t>((static_cast<std::size_t>(base) + extra) * memo->stride);
+  }
+
+  // memo_row for a layout whose keys hold the parts of back references; kept out of line, as
+  // most programs have none.
+  [[gnu::noinline]] std::ptrdiff_t span_row(std::size_t pc, std::int32_t base) {
+    const MemoLayout& l = *memo->layout;
+    const std::size_t w = memo->position_values;
+    std::size_t extra = 0;
+    for (std::uint32_t i = l.part_begin[pc]; i < l.part_begin[pc + 1]; ++i) {
+      const MemoPart& part = l.parts[i];
+      switch (part.kind) {
+        case PART_COUNT: {
+          const int c = read_count_operand(prog, part.where);
+          if (c < 0 || static_cast<std::uint32_t>(c) >= part.radix) return -1;
+          extra = extra * part.radix + static_cast<std::size_t>(c);
+          break;
+        }
+        case PART_GROUP:
+          extra = extra * 2 + (ws->group_state[part.where].matched_since_start ? 1 : 0);
+          break;
+        case PART_LOOP: {
+          std::size_t exit = 0;
+          bool on_top = false;
+          extra = extra * 2 + (empty_pass(part.where, part.opener, &exit, &on_top) ? 1 : 0);
+          break;
+        }
+        case PART_SPAN:
+          // Each bound unset (-1) or a position, shifted by one into 0..n+1.
+          extra = (extra * w + static_cast<std::size_t>(ws->group_start[part.where] + 1)) * w +
+                  static_cast<std::size_t>(ws->group_end[part.where] + 1);
+          break;
+        case PART_SAVED:
+          extra = extra * w + static_cast<std::size_t>(ws->saved_group_start[part.where] + 1);
+          break;
+        case PART_EVER:
+          extra = extra * 2 + (ws->group_state[part.where].ever_matched ? 1 : 0);
+          break;
+      }
     }
     return static_cast<std::ptrdiff_t>((static_cast<std::size_t>(base) + extra) * memo->stride);
   }
@@ -1042,10 +1071,9 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
   if (nsub != 0 && !workspace_reserve_groups(ws, nsub)) return MATCH_NO_MEMORY;
   if (start > len) return -1;
   MemoSet* memo = memo_layout_in_force(ws->memo) != nullptr ? ws->memo : nullptr;
-  // With a visited set and no back references the empty-match analysis of a group depends on
-  // the program alone: the layout holds its answers, the same the first OP_GROUP_START would find.
-  const std::uint8_t* known_empty =
-      memo != nullptr && !memo->layout->span_keys ? memo->layout->group_empty.data() : nullptr;
+  // With a visited set (no back references) the empty-match analysis of a group depends on the
+  // program alone: the layout holds its answers, the same the first OP_GROUP_START would find.
+  const std::uint8_t* known_empty = memo != nullptr ? memo->layout->group_empty.data() : nullptr;
   for (std::size_t r = 1; r <= nsub; ++r) {
     ws->group_start[r] = UNSET_POSITION;
     ws->group_end[r] = UNSET_POSITION;

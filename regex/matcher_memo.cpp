@@ -257,6 +257,9 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
     }
     layout->group_empty[r] = states[r].empty_state;
   }
+  // With back references the analysis of a group may read what another's found on the path
+  // taken: each match attempt finds them as the plain backtracker does.
+  if (layout->span_keys) layout->group_empty.assign(MEMO_GROUPS, EMPTY_UNKNOWN);
 
   std::vector<std::vector<MemoPart>> extra;
   if (backref) {

@@ -56,7 +56,8 @@ struct MemoLayout {
   const unsigned char* program = nullptr;
   std::vector<unsigned char> bytes;          // the program as it was when the layout was built
   std::vector<unsigned char> volatile_byte;  // 1: a byte that matching rewrites (counts, jumps)
-  // A visited set pays and can be kept: no back references, every loop of a known shape.
+  // A visited set pays and can be kept: every loop of a known shape, and back references only
+  // where their spans in the key suffice.
   bool usable = false;
   bool loops = false;  // the program has a loop (then runs over one character may be spans)
   // Keys hold spans of referenced groups: `slot` only marks the checked instructions (0), and
