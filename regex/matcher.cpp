@@ -60,6 +60,20 @@ constexpr int UNBOUNDED_COUNT = REPEAT_MAX - 1;
 
 enum class Outcome { RESUME, SUCCESS, NO_MATCH };
 
+// The shortest sweep that SweepMemo keeps: a shorter one costs less than keeping it.
+constexpr std::ptrdiff_t SWEEP_KEPT = 256;
+
+// The last long sweep of a single-character loop in a match_at call (see Run::sweep_end_from):
+// the body at `body` takes every byte from `from` up to `end` and not the byte at `end`. Until
+// the first one `end` is -1 and the other two are not read; the empty constructor leaves them
+// unwritten, so that a call that keeps no sweep pays one store for it.
+struct SweepMemo {
+  SweepMemo() {}
+  std::ptrdiff_t end = -1;
+  std::size_t body;
+  std::ptrdiff_t from;
+};
+
 // The state of one match_at call.
 struct Run {
   const PatternBuffer& pattern;
@@ -86,6 +100,7 @@ struct Run {
   std::size_t group_body_start = static_cast<std::size_t>(-1);
   bool best_recorded = false;
   std::ptrdiff_t best_end = 0;
+  SweepMemo sweep_memo = SweepMemo();
 
   bool range_empty() const { return active_first > active_last; }
   unsigned char folded(unsigned char b) const { return fold != nullptr ? fold[b] : b; }
@@ -423,6 +438,59 @@ struct Run {
     }
   }
 
+  // The first position from `from` up to `limit` whose byte the single-character body at `body`
+  // (OP_ANY_CHAR, OP_CHARSET or OP_CHARSET_NOT) does not take as a one-byte character, or
+  // `limit`: a lead byte, a byte the set refuses, or a newline or NUL that stops the dot.
+  [[gnu::always_inline]] std::ptrdiff_t sweep(std::size_t body, std::ptrdiff_t from,
+                                              std::ptrdiff_t limit) const {
+    const unsigned char bop = prog[body];
+    std::ptrdiff_t e = from;
+    if (bop == OP_ANY_CHAR) {
+      const bool newline_stops = (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0;
+      const bool nul_stops = (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0;
+      // Bytes below 0x80 are one-byte characters in every set: a block at a time up to the
+      // first byte that is none or a newline or NUL that stops the dot.
+      e += static_cast<std::ptrdiff_t>(
+          ascii_run_length(s + e, static_cast<std::size_t>(limit - e), newline_stops, nul_stops));
+      for (; e < limit; ++e) {
+        const unsigned char c = s[e];
+        if (mb_trail_table[c] != 0 || (c == '\n' && newline_stops) || (c == '\0' && nul_stops)) {
+          break;
+        }
+      }
+    } else {
+      const unsigned char* operand = charset_operand(prog, body);
+      for (; e < limit; ++e) {
+        const unsigned char c = s[e];
+        if (mb_trail_table[c] != 0 || !charset_contains(folded(c), bop, operand)) break;
+      }
+    }
+    return e;
+  }
+
+  // Where the sweep of the body at `body` from `d` ends (see sweep). The body's test depends on
+  // the byte alone, so a sweep from inside the last one's range ends where it ended, and one
+  // from before it only looks at the bytes up to its start. A group that repeats ".*" starts a
+  // pass at every position of a run, last first as the exits are tried; without this each pass
+  // swept the rest of the subject again, quadratic in the line's length.
+  [[gnu::always_inline]] std::ptrdiff_t sweep_end_from(std::size_t body, std::ptrdiff_t d) {
+    SweepMemo& m = sweep_memo;
+    if (d <= m.end && m.body == body) {
+      if (d >= m.from) return m.end;
+      const std::ptrdiff_t e = sweep(body, d, m.from);
+      if (e != m.from) m.end = e;
+      m.from = d;
+      return m.end;
+    }
+    const std::ptrdiff_t e = sweep(body, d, len);
+    if (e - d >= SWEEP_KEPT) {
+      m.end = e;
+      m.body = body;
+      m.from = d;
+    }
+    return e;
+  }
+
   // A loop over one single-character instruction, run without a failure point per pass (the
   // ON_FAIL_JUMP at `at`, its operand read): the run is consumed in one go. A committed loop then
   // continues at its exit; otherwise one span point holds every exit of the run, tried from the
@@ -460,27 +528,7 @@ struct Run {
     if (bop == OP_ANY_CHAR || bop == OP_CHARSET || bop == OP_CHARSET_NOT) {
       // The single-byte characters of the run in one sweep, and their states in one go; a lead
       // byte or a byte the body refuses ends the sweep, and the loop below goes on from there.
-      std::ptrdiff_t e = d;
-      if (bop == OP_ANY_CHAR) {
-        const bool newline_stops = (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0;
-        const bool nul_stops = (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0;
-        // Bytes below 0x80 are one-byte characters in every set: a block at a time up to the
-        // first byte that is none or a newline or NUL that stops the dot.
-        e += static_cast<std::ptrdiff_t>(
-            ascii_run_length(s + e, static_cast<std::size_t>(len - e), newline_stops, nul_stops));
-        for (; e < len; ++e) {
-          const unsigned char c = s[e];
-          if (mb_trail_table[c] != 0 || (c == '\n' && newline_stops) || (c == '\0' && nul_stops)) {
-            break;
-          }
-        }
-      } else {
-        const unsigned char* operand = charset_operand(prog, body);
-        for (; e < len; ++e) {
-          const unsigned char c = s[e];
-          if (mb_trail_table[c] != 0 || !charset_contains(folded(c), bop, operand)) break;
-        }
-      }
+      std::ptrdiff_t e = sweep_end_from(body, d);
       if (e > d) {
         mark_progress();
         d = d0 + 1;

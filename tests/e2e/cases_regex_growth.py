@@ -17,6 +17,13 @@ CASES = [
          stdin=b"ab" * 2500 + b"\n", stdout=b"ab" * 2500 + b"\n"),
     dict(name="starred group of dot-star before the last x", args=["s/\\(.*\\)*x/X/"],
          stdin=b"ab" * 2500 + b"xy\n", stdout=b"Xy\n"),
+    # The match is the x alone, but a longer one is looked for: a pass of the group may start
+    # at every position of the run after the x, and each pass swept the rest of the line again
+    # (14 s for 1 MB of dots, 10 s for 100 KB of a set).
+    dict(name="starred group of dot-star after an x, 2 MB", args=["s/\\(.*\\)*x/X/"],
+         stdin=b"x" + b"a" * 2000000 + b"\n", stdout=b"X" + b"a" * 2000000 + b"\n"),
+    dict(name="starred group of a set after an x, 400 KB", args=["s/\\([^,]*\\)*x/X/"],
+         stdin=b"x" + b"a" * 400000 + b"\n", stdout=b"X" + b"a" * 400000 + b"\n"),
     dict(name="unbounded interval takes a run of 40000", args=["s/a\\{1,\\}/X/"],
          stdin=b"a" * 40000 + b"\n", stdout=b"X\n"),
     dict(name="optional, zero interval and star match empty", args=["-r", "s/c?a{0}b*/<&>/"],
