@@ -1,8 +1,11 @@
 """What the tests that start varn themselves share (not a table): the environment of a run and
-one run's outcome, and the tally of a differential run."""
+one run's outcome, the bench corpus made small, and the tally of a differential run."""
 
 import os
 import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # A C locale and the caller's PATH. The sanitizer settings of the caller pass through (ctest's
 # check-sanitize turns leak checking off: the compiled program lives until the process ends).
@@ -22,6 +25,17 @@ def run(varn, args, stdin_bytes=None, stdin_path=None):
         r = subprocess.run([varn] + args, input=stdin_bytes or b"", stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, env=ENV)
     return r.returncode, r.stdout, r.stderr
+
+
+def bench_corpus(work, scale):
+    """Writes the bench corpus at `scale` into the folder `work` (bench/make_corpus.py) and
+    returns its description as bench/run_bench.py reads it."""
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    import run_bench  # noqa: E402
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
+                    str(scale), work], check=True, stdout=subprocess.DEVNULL)
+    corpus, _ = run_bench.load_corpus(work)
+    return corpus
 
 
 class Comparison:

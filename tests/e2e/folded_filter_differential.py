@@ -9,7 +9,6 @@ Usage: folded_filter_differential.py VARN [--scale S]"""
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -18,7 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the corpus files)
 sys.path.insert(0, HERE)
-from binary_runs import Comparison, run  # noqa: E402
+from binary_runs import Comparison, bench_corpus, run  # noqa: E402
 
 # (corpus, script); the Shift_JIS and UTF-8 texts hold ASCII words among characters whose
 # trailing bytes (in Shift_JIS) look like letters.
@@ -42,9 +41,7 @@ def main():
     varn = os.path.abspath(args.varn)
     comparison = Comparison()
     with tempfile.TemporaryDirectory() as work:
-        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
-                        str(args.scale), work], check=True, stdout=subprocess.DEVNULL)
-        corpus, _ = run_bench.load_corpus(work)
+        corpus = bench_corpus(work, args.scale)
         for name, script in SCRIPTS:
             encoding = run_bench.ENCODINGS[name]
             options = [a.encode(encoding) for a in script[:-1]]

@@ -8,7 +8,6 @@ Usage: jobs_differential.py VARN [--scale S] [--scripts N]"""
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 
@@ -17,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the workload list)
 sys.path.insert(0, HERE)
-from binary_runs import Comparison, run  # noqa: E402
+from binary_runs import Comparison, bench_corpus, run  # noqa: E402
 
 # Commands that each see only their own line; a script is a few of them, one -e each.
 PIECES = [
@@ -40,9 +39,7 @@ def main():
     varn = os.path.abspath(args.varn)
     comparison = Comparison()
     with tempfile.TemporaryDirectory() as work:
-        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_corpus.py"), "--scale",
-                        str(args.scale), work], check=True, stdout=subprocess.DEVNULL)
-        corpus, _ = run_bench.load_corpus(work)
+        corpus = bench_corpus(work, args.scale)
         lines = corpus["log"]["lines"]
         jobs = []
         for w in run_bench.workloads(lines // 3, lines // 2):
