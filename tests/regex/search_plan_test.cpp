@@ -74,21 +74,29 @@ const PlanCase plan_cases[] = {
     {"anchored empty", "^", 0, ASCII, true, true, false, "", "", 256, nullptr},
 };
 
+// A pattern compiled under the character set `kind`, and its search plan when it compiles.
+struct Planned {
+  Planned(const char* pattern, int cflags, CtypeKind kind) : ctype(kind), re(pattern, cflags) {
+    if (re.code == REG_SUCCESS) build_search_plan(re.buf, &plan);
+  }
+  CtypeGuard ctype;
+  Compiled re;
+  SearchPlan plan{};
+};
+
 TEST(SearchPlan, DescribesWhereMatchesCanBegin) {
   for (const PlanCase& c : plan_cases) {
     SCOPED_TRACE(c.name);
-    CtypeGuard ctype(c.ctype);
-    Compiled re(c.pattern, c.cflags);
-    ASSERT_EQ(re.code, REG_SUCCESS);
-    SearchPlan plan;
-    build_search_plan(re.buf, &plan);
+    const Planned planned(c.pattern, c.cflags, c.ctype);
+    ASSERT_EQ(planned.re.code, REG_SUCCESS);
+    const SearchPlan& plan = planned.plan;
     EXPECT_EQ(plan.ctype, c.ctype);
     EXPECT_EQ(plan.can_match_empty, c.can_match_empty);
     EXPECT_EQ(plan.anchored, c.anchored);
     EXPECT_EQ(plan.literal_only, c.literal_only);
     // regcomp's fold table is the one the block search of folded literals serves.
     EXPECT_EQ(plan.literal_fold, (c.cflags & REG_ICASE) != 0 ? FOLD_ASCII : FOLD_NONE);
-    EXPECT_EQ(plan.literal_table, literal_table_for(re.buf.case_fold_table));
+    EXPECT_EQ(plan.literal_table, literal_table_for(planned.re.buf.case_fold_table));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.prefix), plan.prefix_len), c.prefix);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.required), plan.required_len),
               c.required);
@@ -151,11 +159,9 @@ TEST(SearchPlan, PrefixHitMatchesWhereTheFinderComparesAsTheMatcher) {
   };
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CtypeGuard ctype(c.ctype);
-    Compiled re(c.pattern, c.cflags);
-    ASSERT_EQ(re.code, REG_SUCCESS);
-    SearchPlan plan;
-    build_search_plan(re.buf, &plan);
+    const Planned planned(c.pattern, c.cflags, c.ctype);
+    ASSERT_EQ(planned.re.code, REG_SUCCESS);
+    const SearchPlan& plan = planned.plan;
     EXPECT_TRUE(plan.literal_only);
     EXPECT_EQ(plan.prefix_hit_matches, c.matches);
   }
