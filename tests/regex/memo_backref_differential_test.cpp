@@ -161,21 +161,20 @@ std::size_t compare_backrefs(const Alphabet& a, std::uint32_t seed, std::size_t 
 
 constexpr std::size_t CALLS_PER_SET = 200000;
 
-TEST(MemoBackrefDifferential, AsciiEqualsPlainBacktracker) {
-  EXPECT_GE(compare_backrefs(alphabets[0], 21, CALLS_PER_SET), CALLS_PER_SET);
+// One run per character set, each with a seed of its own.
+class MemoBackrefDifferentialBySet : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(MemoBackrefDifferentialBySet, EqualsPlainBacktracker) {
+  const std::size_t i = GetParam();
+  EXPECT_GE(compare_backrefs(alphabets[i], 21 + static_cast<unsigned>(i), CALLS_PER_SET),
+            CALLS_PER_SET);
 }
 
-TEST(MemoBackrefDifferential, SjisEqualsPlainBacktracker) {
-  EXPECT_GE(compare_backrefs(alphabets[1], 22, CALLS_PER_SET), CALLS_PER_SET);
-}
-
-TEST(MemoBackrefDifferential, EucEqualsPlainBacktracker) {
-  EXPECT_GE(compare_backrefs(alphabets[2], 23, CALLS_PER_SET), CALLS_PER_SET);
-}
-
-TEST(MemoBackrefDifferential, Utf8EqualsPlainBacktracker) {
-  EXPECT_GE(compare_backrefs(alphabets[3], 24, CALLS_PER_SET), CALLS_PER_SET);
-}
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoBackrefDifferentialBySet,
+                         ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(alphabets[info.param].name);
+                         });
 
 // The shapes that took exponential time, on every subject up to 12 characters over a, b, c and
 // x: a reference after a repeated group, to a group that repeats, to one inside another.

@@ -51,21 +51,20 @@ std::size_t compare_nested(const Alphabet& a, std::uint32_t seed, std::size_t wa
 // 300,000 calls per character set, 1.2 million in all.
 constexpr std::size_t CALLS_PER_SET = 300000;
 
-TEST(MemoDifferential, AsciiEqualsPlainBacktracker) {
-  EXPECT_GE(compare_nested(alphabets[0], 11, CALLS_PER_SET), CALLS_PER_SET);
+// One run per character set, each with a seed of its own.
+class MemoDifferentialBySet : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(MemoDifferentialBySet, EqualsPlainBacktracker) {
+  const std::size_t i = GetParam();
+  EXPECT_GE(compare_nested(alphabets[i], 11 + static_cast<unsigned>(i), CALLS_PER_SET),
+            CALLS_PER_SET);
 }
 
-TEST(MemoDifferential, SjisEqualsPlainBacktracker) {
-  EXPECT_GE(compare_nested(alphabets[1], 12, CALLS_PER_SET), CALLS_PER_SET);
-}
-
-TEST(MemoDifferential, EucEqualsPlainBacktracker) {
-  EXPECT_GE(compare_nested(alphabets[2], 13, CALLS_PER_SET), CALLS_PER_SET);
-}
-
-TEST(MemoDifferential, Utf8EqualsPlainBacktracker) {
-  EXPECT_GE(compare_nested(alphabets[3], 14, CALLS_PER_SET), CALLS_PER_SET);
-}
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoDifferentialBySet,
+                         ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(alphabets[info.param].name);
+                         });
 
 // Intervals nested up to three deep, the outermost with counts up to 600, over bodies that can
 // and cannot match empty: their counts and pass markers multiply into keys of more than 4096
