@@ -1,6 +1,8 @@
 """What the tests that start varn themselves share (not a table): the environment of a run and
-one run's outcome, the bench corpus made small, and the tally of a differential run."""
+one run's outcome, the bench corpus made small, and the tally and command line of a differential
+run."""
 
+import argparse
 import os
 import subprocess
 import sys
@@ -58,3 +60,17 @@ class Comparison:
         """Prints the totals; the exit status of the script."""
         print("%d compared, %d differ" % (self.checked, self.failures))
         return 1 if self.failures else 0
+
+
+def differential_main(compare, options=()):
+    """The main function of a differential script: reads the path of varn and `options` (each a
+    (flag, type, default) triple) from the command line, calls compare(varn, args, comparison)
+    with varn made absolute and a fresh Comparison, and returns the exit status of the script."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("varn")
+    for flag, kind, default in options:
+        parser.add_argument(flag, type=kind, default=default)
+    args = parser.parse_args()
+    comparison = Comparison()
+    compare(os.path.abspath(args.varn), args, comparison)
+    return comparison.summary()

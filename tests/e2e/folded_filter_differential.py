@@ -7,7 +7,6 @@ same bytes, on one thread and on three.
 
 Usage: folded_filter_differential.py VARN [--scale S]"""
 
-import argparse
 import os
 import sys
 import tempfile
@@ -17,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the corpus files)
 sys.path.insert(0, HERE)
-from binary_runs import Comparison, bench_corpus, run  # noqa: E402
+from binary_runs import bench_corpus, differential_main, run  # noqa: E402
 
 # (corpus, script); the Shift_JIS and UTF-8 texts hold ASCII words among characters whose
 # trailing bytes (in Shift_JIS) look like letters.
@@ -32,14 +31,7 @@ SCRIPTS = [
 ]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("varn")
-    # 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, many 64 KiB read blocks each.
-    parser.add_argument("--scale", type=float, default=0.05)
-    args = parser.parse_args()
-    varn = os.path.abspath(args.varn)
-    comparison = Comparison()
+def compare(varn, args, comparison):
     with tempfile.TemporaryDirectory() as work:
         corpus = bench_corpus(work, args.scale)
         for name, script in SCRIPTS:
@@ -51,8 +43,9 @@ def main():
             for jobs in (b"1", b"3"):
                 alone = run(varn, [b"-j", jobs] + options + [expression, path])
                 comparison.check("%s with -j %s: %r" % (name, jobs.decode(), script), alone, cycle)
-    return comparison.summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # --scale 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, many 64 KiB read
+    # blocks each.
+    sys.exit(differential_main(compare, [("--scale", float, 0.05)]))

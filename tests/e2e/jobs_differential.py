@@ -5,7 +5,6 @@ set of line-local scripts, run over the benchmark corpus (bench/make_corpus.py, 
 
 Usage: jobs_differential.py VARN [--scale S] [--scripts N]"""
 
-import argparse
 import os
 import random
 import sys
@@ -16,7 +15,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 import run_bench  # noqa: E402  (the workload list)
 sys.path.insert(0, HERE)
-from binary_runs import Comparison, bench_corpus, run  # noqa: E402
+from binary_runs import bench_corpus, differential_main, run  # noqa: E402
 
 # Commands that each see only their own line; a script is a few of them, one -e each.
 PIECES = [
@@ -29,15 +28,7 @@ PIECES = [
 
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("varn")
-    # 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, several 1 MiB blocks each.
-    parser.add_argument("--scale", type=float, default=0.05)
-    parser.add_argument("--scripts", type=int, default=60)
-    args = parser.parse_args()
-    varn = os.path.abspath(args.varn)
-    comparison = Comparison()
+def compare(varn, args, comparison):
     with tempfile.TemporaryDirectory() as work:
         corpus = bench_corpus(work, args.scale)
         lines = corpus["log"]["lines"]
@@ -58,8 +49,9 @@ def main():
             for n in ("3", "8"):
                 many = run(varn, ["-j", n] + varn_args + [path])
                 comparison.check("%s with -j %s: %r" % (name, n, varn_args), many, one)
-    return comparison.summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # --scale 0.05: a 5 MB log and 1.5 to 2 MB of Shift_JIS and UTF-8 text, several 1 MiB blocks
+    # each.
+    sys.exit(differential_main(compare, [("--scale", float, 0.05), ("--scripts", int, 60)]))

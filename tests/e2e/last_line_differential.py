@@ -7,14 +7,13 @@ agree. Output, standard error and exit status must be the same bytes.
 
 Usage: last_line_differential.py VARN [--files N] [--seed S]"""
 
-import argparse
 import os
 import random
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from binary_runs import Comparison, run  # noqa: E402
+from binary_runs import differential_main, run  # noqa: E402
 
 SCRIPTS = [
     # The last line alone.
@@ -46,14 +45,8 @@ def random_file(rng):
     return body + rng.choice([b"\n", b"", b"\0", b"\n\n"])
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("varn")
-    parser.add_argument("--files", type=int, default=30)
-    parser.add_argument("--seed", type=int, default=16)
-    args = parser.parse_args()
+def compare(varn, args, comparison):
     rng = random.Random(args.seed)
-    comparison = Comparison()
     with tempfile.TemporaryDirectory() as work:
         first = os.path.join(work, "first")
         last = os.path.join(work, "last")
@@ -67,19 +60,18 @@ def main():
                 first_content = f.read()
             for script in SCRIPTS:
                 # One file: named, redirected, piped.
-                want = run(args.varn, script, stdin_bytes=content)
-                got = [run(args.varn, script + [last]),
-                       run(args.varn, script, stdin_path=last)]
+                want = run(varn, script, stdin_bytes=content)
+                got = [run(varn, script + [last]),
+                       run(varn, script, stdin_path=last)]
                 # Two files: both named against the first named and the last piped.
-                want2 = run(args.varn, script + [first, "-"], stdin_bytes=content)
-                got2 = [run(args.varn, script + [first, last]),
-                        run(args.varn, script + ["-", last], stdin_bytes=first_content)]
+                want2 = run(varn, script + [first, "-"], stdin_bytes=content)
+                got2 = [run(varn, script + [first, last]),
+                        run(varn, script + ["-", last], stdin_bytes=first_content)]
                 for label, w, g in (("named", want, got[0]), ("redirected", want, got[1]),
                                     ("two named", want2, got2[0]),
                                     ("pipe then named", want2, got2[1])):
                     comparison.check("file %d, script %r, %s" % (index, script, label), g, w)
-    return comparison.summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(differential_main(compare, [("--files", int, 30), ("--seed", int, 16)]))
