@@ -77,6 +77,15 @@ const Alphabet alphabets[] = {
      join(ascii_text, {"\xE8\xA1\xA8", "\xC3\xA9", "\xC3\x89", "\xA9", "\xE8\xA1", "\xF0\x9F"})},
 };
 
+// The character sets as the values of a parameterised test, each run named after its set:
+// INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, Suite, every_alphabet(), alphabet_name).
+inline auto every_alphabet() {
+  return ::testing::Range<std::size_t>(0, sizeof alphabets / sizeof alphabets[0]);
+}
+inline std::string alphabet_name(const ::testing::TestParamInfo<std::size_t>& info) {
+  return alphabets[info.param].name;
+}
+
 // Patterns from a small grammar, basic or extended syntax. With `nested` the grammar leans
 // towards what makes a backtracker explode: repeated groups of repeated items, empty groups and
 // alternatives, every shape of interval, and now and then a back reference.

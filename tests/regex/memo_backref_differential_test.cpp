@@ -170,11 +170,8 @@ TEST_P(MemoBackrefDifferentialBySet, EqualsPlainBacktracker) {
             CALLS_PER_SET);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoBackrefDifferentialBySet,
-                         ::testing::Range<std::size_t>(0, 4),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           return std::string(alphabets[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoBackrefDifferentialBySet, every_alphabet(),
+                         alphabet_name);
 
 // The shapes that took exponential time, on every subject up to 12 characters over a, b, c and
 // x: a reference after a repeated group, to a group that repeats, to one inside another.

@@ -60,11 +60,7 @@ TEST_P(MemoDifferentialBySet, EqualsPlainBacktracker) {
             CALLS_PER_SET);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoDifferentialBySet,
-                         ::testing::Range<std::size_t>(0, 4),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           return std::string(alphabets[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoDifferentialBySet, every_alphabet(), alphabet_name);
 
 // Intervals nested up to three deep, the outermost with counts up to 600, over bodies that can
 // and cannot match empty: their counts and pass markers multiply into keys of more than 4096
