@@ -7,6 +7,7 @@
 #include <string>
 
 #include "charset/ctype.h"
+#include "common/ctype_guard.h"
 #include "exec/editor.h"
 #include "support/checked_memory.h"
 
@@ -56,7 +57,7 @@ const ListCase list_cases[] = {
 
 // The listing of `text` under `ctype`, written to an editor's memory output.
 std::string listing_of(const std::string& text, CtypeKind ctype) {
-  ctype_select(ctype);
+  const varn_test::CtypeGuard guard(ctype);
   Editor editor{};
   LineBuffer out{};
   line_setup(out, 16);
@@ -65,7 +66,6 @@ std::string listing_of(const std::string& text, CtypeKind ctype) {
   std::string got(reinterpret_cast<const char*>(out.bytes), out.used);
   free_checked(out.bytes);
   editor_release(editor);
-  ctype_select(ASCII);
   return got;
 }
 

@@ -7,6 +7,7 @@
 
 #include "charset/ctype.h"
 #include "common/case_random.h"
+#include "common/ctype_guard.h"
 #include "each_line_alone.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
@@ -27,7 +28,7 @@ TEST(SubstituteLines, OnePassEqualsEachLineAlone) {
   const CtypeKind sets[] = {SJIS, EUC, UTF8, ASCII};
   std::size_t compared = 0;
   for (CtypeKind set : sets) {
-    ctype_select(set);
+    const varn_test::CtypeGuard guard(set);
     PatternBuffer re;
     ASSERT_EQ(regcomp(&re, "a", 0), REG_SUCCESS);
     unsigned char replacement[] = {'Z'};
@@ -54,7 +55,6 @@ TEST(SubstituteLines, OnePassEqualsEachLineAlone) {
     }
     regfree(&re);
   }
-  ctype_select(ASCII);
   EXPECT_EQ(compared, 2000u);
 }
 

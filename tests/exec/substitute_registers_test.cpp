@@ -7,6 +7,7 @@
 #include <string>
 
 #include "charset/ctype.h"
+#include "common/ctype_guard.h"
 #include "regex/regex_api.h"
 
 namespace varn {
@@ -20,7 +21,7 @@ TEST(SubstituteRegisters, WholeMatchDoesNotDependOnTheRegistersAskedFor) {
   };
   const char alphabet[] = {'a', 'b', 'c', ' ', ',', '\n', '1'};
   std::mt19937 rng(11);
-  ctype_select(SJIS);
+  const varn_test::CtypeGuard guard(SJIS);
   std::size_t compared = 0;
   for (const char* pattern : patterns) {
     SCOPED_TRACE(pattern);
@@ -51,7 +52,6 @@ TEST(SubstituteRegisters, WholeMatchDoesNotDependOnTheRegistersAskedFor) {
     }
     regfree(&re);
   }
-  ctype_select(ASCII);
   EXPECT_GT(compared, 10000u);
 }
 

@@ -12,6 +12,7 @@
 
 #include "charset/ctype.h"
 #include "common/case_random.h"
+#include "common/ctype_guard.h"
 #include "each_line_alone.h"
 #include "exec/editor.h"
 #include "exec/line_buffer.h"
@@ -105,7 +106,7 @@ const YCase y_cases[] = {
 TEST(Transliterate, MapsEveryCharacterByTable) {
   for (const YCase& c : y_cases) {
     SCOPED_TRACE(c.name);
-    ctype_select(c.ctype);
+    const varn_test::CtypeGuard guard(c.ctype);
     std::vector<CharCode> codes(256 + 2 * c.pairs.size());
     for (CharCode i = 0; i < 256; ++i) codes[i] = i;
     for (const Pair& s : c.singles) codes[s.first] = s.second;
@@ -124,7 +125,6 @@ TEST(Transliterate, MapsEveryCharacterByTable) {
     EXPECT_FALSE(pattern_space.has_newline);
     editor_release(editor);
   }
-  ctype_select(ASCII);
 }
 
 // The plain reading of `y`, independent of the executor's code: character by character, a linear
@@ -183,6 +183,7 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
   const std::size_t target_count = sizeof targets / sizeof targets[0];
   const CtypeKind sets[] = {SJIS, EUC, UTF8, ASCII};
   std::size_t compared = 0;
+  const varn_test::CtypeGuard restore(ASCII);
   for (CtypeKind set : sets) {
     for (int round = 0; round < 300; ++round) {
       std::vector<CharCode> codes(256);
@@ -229,7 +230,6 @@ TEST(Transliterate, FastPathAgreesWithThePlainLoop) {
       compared += 1;
     }
   }
-  ctype_select(ASCII);
   EXPECT_EQ(compared, 1200u);
 }
 
@@ -246,7 +246,7 @@ TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
   std::size_t compared = 0;
   std::size_t refused = 0;
   for (CtypeKind set : sets) {
-    ctype_select(set);
+    const varn_test::CtypeGuard guard(set);
     for (int round = 0; round < 400; ++round) {
       std::vector<CharCode> codes(256);
       for (CharCode i = 0; i < 256; ++i) codes[i] = i;
@@ -276,7 +276,6 @@ TEST(Transliterate, WholeLinesInOnePassEqualEachLineAlone) {
       compared += 1;
     }
   }
-  ctype_select(ASCII);
   EXPECT_GT(compared, 600u);
   EXPECT_GT(refused, 100u);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "charset/ctype.h"
+#include "common/ctype_guard.h"
 #include "regex/pattern_compiler.h"
 #include "regex/program_dump.h"
 #include "regex/regex_types.h"
@@ -36,19 +37,7 @@ struct Compiled {
   varn::SyntaxBits syntax_bits;
 };
 
-// Selects `kind` for the lifetime of the guard and restores the previous set afterwards.
-class CtypeGuard {
- public:
-  explicit CtypeGuard(varn::CtypeKind kind) : saved_(varn::current_ctype) {
-    varn::ctype_select(kind);
-  }
-  ~CtypeGuard() { varn::ctype_select(saved_); }
-  CtypeGuard(const CtypeGuard&) = delete;
-  CtypeGuard& operator=(const CtypeGuard&) = delete;
-
- private:
-  varn::CtypeKind saved_;
-};
+using varn_test::CtypeGuard;
 
 // Compiles `pattern` as regcomp would hand it over: the fold table of REG_ICASE ('A'-'Z' to
 // lower case, every other byte itself) and, under REG_NEWLINE, SYN_DOT_NEWLINE removed and

@@ -1,5 +1,6 @@
-// Helpers of the matcher and entry-point tests: a compiled pattern that frees itself and a guard
-// that selects a character set for one case. Used by tests/regex/match_*, search_*, api_*.
+// Helpers of the matcher and entry-point tests: a compiled pattern that frees itself, and the
+// guard that selects a character set for one case (common/ctype_guard.h). Used by
+// tests/regex/match_*, search_*, api_*.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,17 +8,10 @@
 #include <string>
 
 #include "charset/ctype.h"
+#include "common/ctype_guard.h"
 #include "regex/regex_api.h"
 
 namespace varn_test {
-
-// Selects `kind` for its lifetime and ASCII afterwards.
-struct CtypeGuard {
-  explicit CtypeGuard(varn::CtypeKind kind) { varn::ctype_select(kind); }
-  CtypeGuard(const CtypeGuard&) = delete;
-  CtypeGuard& operator=(const CtypeGuard&) = delete;
-  ~CtypeGuard() { varn::ctype_select(varn::ASCII); }
-};
 
 // A pattern compiled with regcomp; `code` is regcomp's result.
 struct Compiled {
