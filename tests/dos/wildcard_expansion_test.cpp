@@ -37,6 +37,24 @@ Words expanded(DosContext& ctx, const char* pattern) {
 }
 
 // The tree every case runs over.
+// A pattern and the words it expands to.
+struct PatternCase {
+  const char* pattern;
+  Words want;
+};
+
+// Expands each case's pattern with long names on (on Windows the classic search would give the
+// 8.3 aliases of some of the test names) and compares the words.
+template <std::size_t N>
+void expect_long_name_expansions(DosContext& ctx, const PatternCase (&cases)[N]) {
+  set_environment("LFN", "y");
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
+  }
+  set_environment("LFN", nullptr);
+}
+
 void fill(ScratchDir& tree) {
   for (const char* name :
        {"readme", "one.c", "one.tar.gz", "Cherry", "apple", "dog", ".hidden", "src/one.c",
@@ -128,11 +146,7 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
     tree.write(name);
   }
   cmdline_options_set(ctx, PROGRAM_OPTIONS);
-  struct DashCase {
-    const char* pattern;
-    Words want;
-  };
-  const DashCase cases[] = {
+  const PatternCase cases[] = {
       {"*.txt", {"./-ew victim.txt", "a-b.txt", "plain.txt"}},
       {"*", {"./-dir", "./-n"}},  // under dot rules '*' takes no name with a '.'
       {"*.*", {"./-dir", "./-ew victim.txt", "./-n", "a-b.txt", "plain.txt"}},
@@ -140,13 +154,7 @@ TEST(ExpandPattern, NamesBeginningWithADashBecomeOperands) {
       {"*/*.c", {"./-dir/x.c"}},
       {"-nomatch*", {"-nomatch*"}},
   };
-  // Long names: on Windows the classic search gives the 8.3 alias of "-ew victim.txt".
-  set_environment("LFN", "y");
-  for (const DashCase& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
-  }
-  set_environment("LFN", nullptr);
+  expect_long_name_expansions(ctx, cases);  // "-ew victim.txt" has an 8.3 alias on Windows
 }
 
 TEST(ExpandPattern, LeavesTheOrderOfTheListingUnsortedWhenAsked) {
@@ -223,13 +231,8 @@ void fill_levels(ScratchDir& tree) {
   }
 }
 
-struct LevelCase {
-  const char* pattern;
-  Words want;
-};
-
 // clang-format off
-const LevelCase level_cases[] = {
+const PatternCase level_cases[] = {
     // Every level sorted: "-d" before "[x]" before "a" (unsigned bytes), "./" added after.
     {"*/", {"./-d", "[x]", "a", "ab"}},
     {"*/*/*/*.c", {"./-d/b/c/v.c", "a/b/c/x.c", "a/b/d/y.c", "ab/b/c/w.c"}},
@@ -256,13 +259,7 @@ TEST(ExpandPattern, ExpandsEveryDirectoryLevelInTurn) {
   fill_levels(tree);
   build_dos_lead_bytes(ctx, nullptr);
   cmdline_options_set(ctx, PROGRAM_OPTIONS);
-  // Long names: on Windows the classic search gives the 8.3 alias of "[x]".
-  set_environment("LFN", "y");
-  for (const LevelCase& c : level_cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(expanded(ctx, c.pattern), c.want);
-  }
-  set_environment("LFN", nullptr);
+  expect_long_name_expansions(ctx, level_cases);  // "[x]" has an 8.3 alias on Windows
 }
 
 // A second byte '[' of a double-byte character (SJIS 81 5B) is no wildcard: the part it is in
