@@ -90,6 +90,9 @@ struct Run {
   bool skip_dead_points;  // leave out failure points that must fail at once
   MemoSet* memo;          // the visited set of the search, or null (the plain backtracker)
   bool any_match;         // the first path to the end of the program is the answer
+  // Runs of dots and a committed ".*" step over characters in one loop (consume_dots,
+  // committed_dot_loop); false for the plain search of the tests, which keeps one step each.
+  bool fast_runs = false;
 
   std::ptrdiff_t d = 0;  // subject position
   std::size_t p = 0;     // program position
@@ -554,6 +557,12 @@ struct Run {
         return 0;
       }
     }
+    if (committed && bop == OP_ANY_CHAR && fast_runs) {
+      if (!committed_dot_loop(at, row, NO_ROW)) return 0;
+      progress_marked = false;
+      p = after;
+      return 1;
+    }
     for (;;) {
       last = d;
       if (!committed && d < len && mb_trail_table[s[d]] != 0) {
@@ -726,6 +735,106 @@ struct Run {
     return true;
   }
 
+  // The bytes that stop the dot as one-byte characters, or -1 for none: a newline unless the
+  // syntax lets the dot take it, a NUL where the syntax says so.
+  int dot_stop_newline() const { return (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0 ? '\n' : -1; }
+  int dot_stop_nul() const { return (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0 ? '\0' : -1; }
+
+  // The character a dot takes at `pos` (< len): its length in bytes, or 0 when the dot fails
+  // there (a lead byte that is no whole character, or a stopping byte of dot_stop_newline and
+  // dot_stop_nul). The test of consume() for OP_ANY_CHAR; the fold table maps letters only, so
+  // the byte itself is tested as the sweep does.
+  [[gnu::always_inline]] std::size_t dot_length_at(std::ptrdiff_t pos, int stop_a,
+                                                   int stop_b) const {
+    const unsigned char c = s[pos];
+    if (mb_trail_table[c] == 0) return c == stop_a || c == stop_b ? 0 : 1;
+    return mb_whole_char_at(s, static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+  }
+
+  // OP_ANY_CHAR at `at` and the OP_ANY_CHAR instructions right after it, each taking one
+  // character as consume() would, in one loop: "^\(.....\)" steps five characters without five
+  // trips through the interpreter. The run stops before an instruction whose states the visited
+  // set keeps, so that run() checks that state as it would after a single step. On failure `p`
+  // and `d` are those of the dot that failed, as after its own step.
+  template <bool kMemo>
+  bool consume_dots(std::size_t at) {
+    const int stop_a = dot_stop_newline();
+    const int stop_b = dot_stop_nul();
+    std::size_t q = at;
+    for (;;) {
+      p = q + OPCODE_BYTES;
+      const std::size_t n = d == len ? 0 : dot_length_at(d, stop_a, stop_b);
+      if (n == 0) {
+        if (q != at) mark_progress();
+        return false;
+      }
+      d += static_cast<std::ptrdiff_t>(n);
+      q = p;
+      if (q >= end || prog[q] != OP_ANY_CHAR || (kMemo && memo->slot[q] >= 0)) break;
+    }
+    mark_progress();
+    return true;
+  }
+
+  // The passes of a committed loop over OP_ANY_CHAR from `d` (the ".*" that ends
+  // "^\(..\).*"), multi-byte characters included, as the loop of single_character_loop takes
+  // them one consume() at a time: each character that the dot takes is consumed, and with a
+  // visited set the state after it (the loop's instruction at `at`) is recorded; a state
+  // recorded before ends the run there and the path fails (returns false, `d` at that state).
+  // Returns true at the first character the dot does not take, `d` before it. `row` is the
+  // bit-set row of those states, -1 for none, or `unknown` until the first character is taken
+  // (the key changes with it, as in single_character_loop).
+  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown) {
+    const int stop_a = dot_stop_newline();
+    const int stop_b = dot_stop_nul();
+    if (row == unknown) {
+      if (d == len) return true;
+      const std::size_t n = dot_length_at(d, stop_a, stop_b);
+      if (n == 0) return true;
+      mark_progress();
+      d += static_cast<std::ptrdiff_t>(n);
+      row = memo != nullptr ? memo_row(at) : -1;
+      if (row >= 0 &&
+          !memo_visit_bit(memo, static_cast<std::size_t>(row) + static_cast<std::size_t>(d))) {
+        return false;
+      }
+    }
+    const std::ptrdiff_t from = d;
+    bool fresh = true;  // the run met no state recorded before
+    if (row < 0) {
+      while (d < len) {
+        const std::size_t n = dot_length_at(d, stop_a, stop_b);
+        if (n == 0) break;
+        d += static_cast<std::ptrdiff_t>(n);
+      }
+    } else {
+      // memo_visit_bit for each character, with the word of the bit set looked up once per 64
+      // positions: a call per character cost more than the stepping.
+      memo_ready(memo);
+      const auto base = static_cast<std::size_t>(row);
+      std::size_t word_index = static_cast<std::size_t>(-1);
+      std::uint64_t* word = nullptr;
+      while (d < len) {
+        const std::size_t n = dot_length_at(d, stop_a, stop_b);
+        if (n == 0) break;
+        d += static_cast<std::ptrdiff_t>(n);
+        const std::size_t bit = base + static_cast<std::size_t>(d);
+        if ((bit >> 6) != word_index) {
+          word_index = bit >> 6;
+          word = &memo_word(memo, word_index);
+        }
+        const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+        if ((*word & mask) != 0) {
+          fresh = false;
+          break;
+        }
+        *word |= mask;
+      }
+    }
+    if (d != from) mark_progress();
+    return fresh;
+  }
+
   // Executes the single-character instruction at `at`: consumes one character (or the literal)
   // at `d`, marks progress and moves `p` past the instruction, or fails.
   [[gnu::always_inline]] bool consume(std::size_t at) {
@@ -808,8 +917,10 @@ struct Run {
       case OP_SUCCEED:
         *succeed = true;
         return true;
-      case OP_EXACT_N:
       case OP_ANY_CHAR:
+        if (fast_runs) return consume_dots<kMemo>(at);
+        return consume(at);
+      case OP_EXACT_N:
       case OP_CHARSET:
       case OP_CHARSET_NOT:
       case OP_WORD_CHAR:
@@ -1150,6 +1261,7 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
           memo,
           goal == MatchGoal::ANY};
   run.d = static_cast<std::ptrdiff_t>(start);
+  run.fast_runs = run.skip_dead_points;
   if (memo != nullptr) return run.run<true, true>(registers);
   if (run.skip_dead_points && memo_spans_in_force(ws->memo)) return run.run<false, true>(registers);
   // A program of the search without loops has no dead loop points to look for.

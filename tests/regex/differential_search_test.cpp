@@ -168,6 +168,56 @@ TEST(DifferentialSearch, SpanBeforeLiteralEqualsPlainSearch) {
   EXPECT_GT(compared, 20000u);
 }
 
+// Runs of dots and a ".*" over text of every character set: the matcher steps a run of dots
+// and a committed ".*" a character at a time in one loop of its own. Subjects mix whole
+// characters with lead bytes cut off by the end or followed by a newline or a NUL (no character
+// there, for the dot), newlines and NULs, so that runs stop inside them.
+TEST(DifferentialSearch, DotRunsEqualPlainSearch) {
+  std::mt19937 rng(2512);
+  auto pick = [&rng](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  const char* const heads[] = {"", "^", "a", "\\(", "x*"};
+  const char* const tails[] = {"",    ".*",     ".*$",        "\\(.*\\)", ".*a",
+                               "a.*", "\\)*.*", "\\)\\{2\\}", "\\).*",    "[^a].*"};
+  const std::string nul(1, '\0');
+  std::size_t compared = 0;
+  for (const Alphabet& a : alphabets) {
+    CtypeGuard ctype(a.ctype);
+    std::vector<std::string> pieces = a.text;
+    for (const std::string& t : a.text) {
+      const auto lead = static_cast<unsigned char>(t[0]);
+      if (mb_char_length(lead) > 1) {
+        pieces.push_back(t.substr(0, 1) + "\n");  // a lead byte before a newline
+        pieces.push_back(t.substr(0, 1) + nul);   // and before a NUL
+      }
+    }
+    pieces.push_back(nul);
+    for (const FlagCase& f : flag_cases) {
+      if ((f.cflags & REG_EXTENDED) != 0) continue;
+      for (int n = 0; n < 40; ++n) {
+        const std::string head = heads[pick(std::size(heads))];
+        std::string tail = tails[pick(std::size(tails))];
+        // A tail that closes a group needs the head that opens one.
+        if (head != "\\(" && tail.rfind("\\)", 0) == 0) tail = tail.substr(2);
+        if (head == "\\(" && tail.rfind("\\)", 0) != 0) tail = "\\)" + tail;
+        const std::string pattern = head + std::string(1 + pick(8), '.') + tail;
+        SCOPED_TRACE(case_label(a, f.name, pattern));
+        CompiledTwice re(pattern, f.cflags);
+        ASSERT_EQ(re.plain.code, REG_SUCCESS);
+        for (int k = 0; k < 6; ++k) {
+          std::string s;
+          const std::size_t count = k < 5 ? pick(20) : 200 + pick(200);
+          for (std::size_t i = 0; i < count; ++i) s += pieces[pick(pieces.size())];
+          compared += compare_all(&re.plain.buf, &re.planned.buf, s, f.eflags, f.nmatch);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20000u);
+}
+
 // A plan built after the matcher has rewritten the program (loop jumps decided, interval counts
 // moved) must give the results of a plan built before any match.
 TEST(DifferentialSearch, PlanBuiltAfterMatchingEqualsPlainSearch) {
