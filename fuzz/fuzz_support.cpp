@@ -72,6 +72,16 @@ const Fixture fixtures[] = {
     {"script", ""},
 };
 
+// What each fixture file was when the harness last wrote it, so that a run which overwrote,
+// truncated, renamed or removed one (`w r1`, `-i`) cannot leave it changed for the next input.
+struct FixtureStamp {
+  bool written = false;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+FixtureStamp fixture_stamps[std::size(fixtures)];
+
 std::string scratch_path;  // the scratch directory, removed when the process exits
 
 void remove_scratch_directory() {
@@ -101,6 +111,47 @@ bool is_fixture(const char* name) {
     if (std::strlen(name) == len && std::strncmp(name, f.name, len) == 0) return true;
   }
   return false;
+}
+
+bool same_stamp(const FixtureStamp& stamp, const struct stat& info) {
+  return stamp.written && stamp.inode == info.st_ino && stamp.size == info.st_size &&
+         stamp.modified.tv_sec == info.st_mtim.tv_sec &&
+         stamp.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// Makes fixture i as it was at the start: its directory, or its file with its content.
+void write_fixture(std::size_t i) {
+  const Fixture& f = fixtures[i];
+  if (f.content == nullptr) {
+    std::string dir(f.name);
+    dir.pop_back();
+    mkdir(dir.c_str(), 0755);
+    return;
+  }
+  write_scratch_file(f.name, reinterpret_cast<const unsigned char*>(f.content),
+                     std::strlen(f.content));
+  struct stat info;
+  FixtureStamp& stamp = fixture_stamps[i];
+  stamp.written = stat(f.name, &info) == 0;
+  if (stamp.written) {
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+  }
+}
+
+// Writes again every fixture that an earlier input changed or removed: each input starts from the
+// same tree, so a finding replays alone as it ran, and a fixture grown to megabytes by a `w` loop
+// does not slow every later input.
+void restore_fixtures() {
+  for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+    struct stat info;
+    const bool present = stat(fixtures[i].name, &info) == 0;
+    if (fixtures[i].content == nullptr ? !present || !S_ISDIR(info.st_mode)
+                                       : !present || !same_stamp(fixture_stamps[i], info)) {
+      write_fixture(i);
+    }
+  }
 }
 
 // The directory part of `path`: everything before its last '/', or "" when it has none.
@@ -194,16 +245,7 @@ void enter_scratch_directory() {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit file_size = {rlim_t{64} << 20, rlim_t{64} << 20};
   setrlimit(RLIMIT_FSIZE, &file_size);
-  for (const Fixture& f : fixtures) {
-    if (f.content == nullptr) {
-      std::string dir(f.name);
-      dir.pop_back();
-      mkdir(dir.c_str(), 0755);
-    } else {
-      write_scratch_file(f.name, reinterpret_cast<const unsigned char*>(f.content),
-                         std::strlen(f.content));
-    }
-  }
+  for (std::size_t i = 0; i < std::size(fixtures); ++i) write_fixture(i);
 }
 
 void start_file_target(int argc, char** argv) {
@@ -226,6 +268,7 @@ void remove_created_files() {
 }
 
 void begin_input() {
+  restore_fixtures();
   open_streams.clear();
   guard_on = true;
 }

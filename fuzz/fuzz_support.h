@@ -29,7 +29,8 @@ void enter_scratch_directory();
 // last input created with w). Called after each input so the directory stays small.
 void remove_created_files();
 
-// Between begin_input and end_input, opens made by the program go through a guard: an absolute
+// begin_input first writes again any fixture an earlier input changed or removed. Between
+// begin_input and end_input, opens made by the program go through a guard: an absolute
 // name or one holding ".." is refused (EACCES), and a name below the top of the scratch directory
 // or beginning with '.' is refused for writing, so a random run can only touch the scratch tree;
 // renames, removals and new temporary files are held to the tree the same way. Every stream the
