@@ -1,6 +1,6 @@
 // jobs_for_run and process_input_in_parallel (exec/parallel_run.h): the block reader, the ring of
 // blocks shared with the workers, and the edit of one block. Tests:
-// tests/exec/parallel_run_test.cpp and tests/e2e/cases_jobs.py.
+// tests/e2e/cases_jobs.py and tests/e2e/jobs_differential.py.
 #include "exec/parallel_run.h"
 
 #include <cerrno>
@@ -97,7 +97,9 @@ bool fill_block(BlockReader& r, LineBuffer& in) {
     }
     if (in.capacity - in.used < READ_BLOCK_SIZE) line_reserve(in, READ_BLOCK_SIZE);
     const std::size_t at = in.used;
-    std::size_t n = read_checked(in.bytes + at, 1, in.capacity - at, r.stream);
+    // Whole read blocks: the stream's own buffer then takes no short read after the long one.
+    const std::size_t want = (in.capacity - at) / READ_BLOCK_SIZE * READ_BLOCK_SIZE;
+    std::size_t n = read_checked(in.bytes + at, 1, want, r.stream);
     if (n > 0) {
       in.used += n;
       cut = after_last_line_end(in, at, cut);
@@ -117,61 +119,118 @@ bool fill_block(BlockReader& r, LineBuffer& in) {
   return in.used > 0;
 }
 
-// Runs the cycle over every line of `in` with `editor`, whose memory output is `out`: the
-// script, the automatic print, then the queue of a, as next_line flushes it before the next read.
-// Lines the filter finds untouched are copied (or, under -n, dropped) without the cycle.
+// A run of one block's output: bytes of the block's input (lines passed untouched, left where
+// they were read) or of its output buffer.
+struct OutputPiece {
+  bool from_input;
+  std::size_t offset;
+  std::size_t length;
+};
+
+// One block: its input, what the edit wrote, the pieces that make the output in order, and
+// whether a worker has edited it.
+struct Slot {
+  LineBuffer in;
+  LineBuffer out;
+  OutputPiece* pieces;
+  std::size_t piece_count;
+  std::size_t piece_capacity;
+  bool edited;
+};
+
+// Blocks in flight per thread: the blocks being edited, and room to read ahead while one thread
+// is late with the oldest block (most often because the system gave its core to another job).
+constexpr std::size_t SLOTS_PER_JOB = 2;
+
+// Untouched runs at least this long stay in the input buffer and are written from there; shorter
+// ones are copied to the output buffer, where writing them costs no call of their own.
+constexpr std::size_t IN_PLACE_RUN = 4096;
+
+void add_piece(Slot& slot, bool from_input, std::size_t offset, std::size_t length) {
+  if (length == 0) return;
+  if (slot.piece_count == slot.piece_capacity) {
+    slot.piece_capacity = slot.piece_capacity == 0 ? 16 : 2 * slot.piece_capacity;
+    slot.pieces = static_cast<OutputPiece*>(
+        realloc_checked(slot.pieces, slot.piece_capacity * sizeof(OutputPiece)));
+  }
+  slot.pieces[slot.piece_count++] = OutputPiece{from_input, offset, length};
+}
+
+// Runs the cycle over every line of the slot's input with `editor`, whose memory output is the
+// slot's output buffer: the script, the automatic print, then the queue of a, as next_line
+// flushes it before the next read. Lines the filter finds untouched are passed (mapped in place
+// when the filter maps them) or, under -n, dropped, without the cycle; the long runs of them are
+// not copied at all.
 void edit_block(Editor& editor, CommandBlock& program, const UntouchedLineFilter& filter,
-                const LineBuffer& in, LineBuffer& out) {
+                Slot& slot) {
+  // The input's bytes and length, read once: the slot record is shared memory.
+  unsigned char* const text = slot.in.bytes;
+  const std::size_t size = slot.in.used;
+  LineBuffer& out = slot.out;
+  if (out.bytes == nullptr) line_setup(out, BLOCK_SIZE + READ_BLOCK_SIZE);
   out.used = 0;
+  slot.piece_count = 0;
+  std::size_t out_start = 0;  // where the output buffer's current piece begins
   editor.memory_output = &out;
   editor.memory_owes = false;
   LineBuffer& p = editor.pattern_space;
   const unsigned char end = line_end_byte();
   std::size_t pos = 0;
-  while (pos < in.used) {
+  while (pos < size) {
     if (!editor.memory_owes) {
-      const std::size_t skip = untouched_prefix(filter, in.bytes + pos, in.used - pos);
+      const std::size_t skip = untouched_prefix(filter, text + pos, size - pos);
       if (skip != 0) {
         if (filter.printed || !autoprint_off) {
-          const std::size_t at = out.used;
-          line_add_bytes(out, in.bytes + pos, skip);
-          map_passed_lines(filter, out.bytes + at, skip);
+          if (skip >= IN_PLACE_RUN) {
+            map_passed_lines(filter, text + pos, skip);
+            add_piece(slot, false, out_start, out.used - out_start);
+            add_piece(slot, true, pos, skip);
+            out_start = out.used;
+          } else {
+            const std::size_t at = out.used;
+            line_add_bytes(out, text + pos, skip);
+            map_passed_lines(filter, out.bytes + at, skip);
+          }
         }
         pos += skip;
         continue;
       }
     }
-    const void* hit = std::memchr(in.bytes + pos, end, in.used - pos);
+    const void* hit = std::memchr(text + pos, end, size - pos);
     const std::size_t stop =
-        hit == nullptr
-            ? in.used
-            : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - in.bytes);
+        hit == nullptr ? size
+                       : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text);
     p.used = 0;
-    line_add_bytes(p, in.bytes + pos, stop - pos);
+    line_add_bytes(p, text + pos, stop - pos);
     p.has_newline = hit != nullptr;
-    pos = hit == nullptr ? in.used : stop + 1;
+    pos = hit == nullptr ? size : stop + 1;
     editor.subst_done = false;
     run_script(editor, program);
     if (!autoprint_off) edit_line(editor, p);
     flush_pending_output(editor);
   }
+  add_piece(slot, false, out_start, out.used - out_start);
 }
 
-// One block of the ring: its input and output, and whether a worker has edited it.
-struct Slot {
-  LineBuffer in;
-  LineBuffer out;
-  bool edited;
-};
+// Writes the edited block's pieces in order. Only the last piece of the input can end without a
+// line end, so `streams` records a newline owed exactly as for one write of the whole output.
+void write_block(OutputStreams& streams, const Slot& slot) {
+  for (std::size_t i = 0; i < slot.piece_count; ++i) {
+    const OutputPiece& piece = slot.pieces[i];
+    const LineBuffer& from = piece.from_input ? slot.in : slot.out;
+    emit_text(streams, from.bytes + piece.offset, piece.length, false, stdout);
+  }
+}
 
 // What the main thread and the workers share; every field but the slots' texts under `lock`. The
-// slot of block k is slots[k % slot_count]; blocks below `filled` are ready, below `taken` taken
+// slot of block k is order[k % slot_count]; blocks below `filled` are ready, below `taken` taken
 // by a worker.
 struct Ring {
   std::mutex lock;
   std::condition_variable work;    // a block is ready, or the input is done
   std::condition_variable edited;  // a block was edited
   Slot* slots;
+  Slot** order;
   std::size_t slot_count;
   std::size_t filled;
   std::size_t taken;
@@ -195,13 +254,15 @@ void worker(Ring& ring) {
   for (;;) {
     ring.work.wait(guard, [&] { return ring.taken < ring.filled || ring.input_done; });
     if (ring.taken == ring.filled) break;
-    Slot& slot = ring.slots[ring.taken % ring.slot_count];
+    Slot& slot = *ring.order[ring.taken % ring.slot_count];
     ring.taken += 1;
     guard.unlock();
-    edit_block(editor, *program, filter, slot.in, slot.out);
+    edit_block(editor, *program, filter, slot);
     guard.lock();
     slot.edited = true;
-    ring.edited.notify_all();
+    guard.unlock();
+    ring.edited.notify_one();  // only the main thread waits for edits
+    guard.lock();
   }
   guard.unlock();
   editor_release(editor);
@@ -212,8 +273,32 @@ void release_ring(Ring& ring) {
   for (std::size_t i = 0; i < ring.slot_count; ++i) {
     free_checked(ring.slots[i].in.bytes);
     free_checked(ring.slots[i].out.bytes);
+    free_checked(ring.slots[i].pieces);
   }
   free_checked(ring.slots);
+  free_checked(ring.order);
+}
+
+// The workers, started as blocks come to wait for one: a short input or a cheap script starts no
+// more threads than keep up with the reading.
+struct Workers {
+  std::thread* threads;
+  std::size_t wanted;
+  std::size_t started;
+};
+
+// Starts one more worker if fewer than wanted run; false when the system refuses the thread, which
+// leaves the run to those already started.
+bool start_worker(Workers& w, Ring& ring) {
+  if (w.started == w.wanted) return false;
+  try {
+    new (&w.threads[w.started]) std::thread(worker, std::ref(ring));
+  } catch (const std::system_error&) {
+    w.wanted = w.started;
+    return false;
+  }
+  w.started += 1;
+  return true;
 }
 
 }  // namespace
@@ -235,65 +320,86 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
   BlockReader reader{};
   reader.names = names != nullptr && names[0] != nullptr ? names : STANDARD_INPUT_ONLY;
   Ring ring;
-  ring.slot_count = 2 * jobs;
+  ring.slot_count = SLOTS_PER_JOB * jobs;
   ring.slots = static_cast<Slot*>(alloc_checked(ring.slot_count * sizeof(Slot)));
+  ring.order = static_cast<Slot**>(alloc_checked(ring.slot_count * sizeof(Slot*)));
+  // The slots not holding a block, the last freed on top: a cheap script keeps reusing the
+  // few whose bytes are still in the cache, and the others are never touched.
+  Slot** free_slots = static_cast<Slot**>(alloc_checked(ring.slot_count * sizeof(Slot*)));
+  std::size_t free_count = ring.slot_count;
   for (std::size_t i = 0; i < ring.slot_count; ++i) {
     ring.slots[i] = Slot{};
-    line_setup(ring.slots[i].in, BLOCK_SIZE + READ_BLOCK_SIZE);
-    line_setup(ring.slots[i].out, BLOCK_SIZE + READ_BLOCK_SIZE);
+    free_slots[i] = &ring.slots[ring.slot_count - 1 - i];
   }
   ring.filled = 0;
   ring.taken = 0;
   ring.input_done = false;
   ring.program = &program;
-  std::thread* workers = static_cast<std::thread*>(alloc_checked(jobs * sizeof(std::thread)));
-  std::size_t started = 0;
-  // A thread the system refuses leaves the run to those already started.
-  try {
-    for (; started < jobs; ++started) new (&workers[started]) std::thread(worker, std::ref(ring));
-  } catch (const std::system_error&) {
-  }
-  if (started == 0) {
-    free_checked(workers);
+  Workers workers{static_cast<std::thread*>(alloc_checked(jobs * sizeof(std::thread))), jobs, 0};
+  if (!start_worker(workers, ring)) {
+    free_checked(workers.threads);
+    free_checked(free_slots);
     release_ring(ring);
     return false;
   }
-  // The main thread reads blocks while a slot is free and writes the edited ones in order.
+  // The main thread writes each block as soon as it and those before it are edited, and reads
+  // the next while a slot is free: at once when no block waits for a worker, else when the
+  // oldest block is not edited yet. Writing first keeps few blocks in flight for a cheap script.
   // Standard output's record of an owed newline: only the last block can end without one.
   OutputStreams streams{};
   std::size_t written = 0;
   std::size_t filled = 0;  // the main thread's copy of ring.filled
   bool input_done = false;
   for (;;) {
-    if (!input_done && filled - written < ring.slot_count) {
-      Slot& slot = ring.slots[filled % ring.slot_count];
-      slot.edited = false;
-      input_done = !fill_block(reader, slot.in);
+    bool starving = false;
+    bool oldest_edited = false;
+    {
       std::lock_guard<std::mutex> guard(ring.lock);
+      starving = ring.taken == ring.filled;
+      oldest_edited = written < filled && ring.order[written % ring.slot_count]->edited;
+    }
+    const bool may_read = !input_done && free_count > 0;
+    if (may_read && (starving || !oldest_edited)) {
+      Slot* slot = free_slots[--free_count];
+      if (slot->in.bytes == nullptr) line_setup(slot->in, BLOCK_SIZE + READ_BLOCK_SIZE);
+      slot->edited = false;
+      input_done = !fill_block(reader, slot->in);
+      if (input_done) free_slots[free_count++] = slot;
+      {
+        std::lock_guard<std::mutex> guard(ring.lock);
+        if (input_done) {
+          ring.input_done = true;
+        } else {
+          ring.order[filled % ring.slot_count] = slot;
+          filled += 1;
+          ring.filled = filled;
+        }
+      }
       if (input_done) {
-        ring.input_done = true;
         ring.work.notify_all();
       } else {
-        filled += 1;
-        ring.filled = filled;
         ring.work.notify_one();
+        // Another worker while blocks wait for one (none was free for the block before).
+        if (!starving) start_worker(workers, ring);
       }
       continue;
     }
     if (written == filled) break;
-    Slot& slot = ring.slots[written % ring.slot_count];
-    {
+    Slot* slot = ring.order[written % ring.slot_count];
+    if (!oldest_edited) {
       std::unique_lock<std::mutex> guard(ring.lock);
-      ring.edited.wait(guard, [&] { return slot.edited; });
+      ring.edited.wait(guard, [&] { return slot->edited; });
     }
-    emit_text(streams, slot.out.bytes, slot.out.used, false, stdout);
+    write_block(streams, *slot);
+    free_slots[free_count++] = slot;
     written += 1;
   }
-  for (std::size_t i = 0; i < started; ++i) {
-    workers[i].join();
-    workers[i].~thread();
+  for (std::size_t i = 0; i < workers.started; ++i) {
+    workers.threads[i].join();
+    workers.threads[i].~thread();
   }
-  free_checked(workers);
+  free_checked(workers.threads);
+  free_checked(free_slots);
   release_ring(ring);
   free_checked(reader.carry.bytes);
   *outcome = RunOutcome{reader.unreadable, -1};

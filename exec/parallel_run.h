@@ -1,7 +1,7 @@
 // Running a line-local script on several threads: the input is cut at line ends into blocks,
 // worker threads edit the blocks into output buffers of their own, and the outputs are written in
-// input order, byte for byte what one thread writes. Tests: tests/exec/parallel_run_test.cpp and
-// tests/e2e/cases_jobs.py.
+// input order, byte for byte what one thread writes. Tests: tests/e2e/cases_jobs.py and
+// tests/e2e/jobs_differential.py.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,11 @@ option's argument errors."""
 LINES = [b"line %d: value %d and %d" % (i, i * 7, i % 13) for i in range(120000)]
 TEXT = b"\n".join(LINES) + b"\n"
 
+# Every 100th line holds "00: value" (runs of 99 untouched lines, about 2.7 KB, copied), every
+# 1000th "000: value" (runs of about 27 KB, written from where they were read).
+SPARSE_100 = b"".join(l.replace(b"00: value", b"00: V") + b"\n" for l in LINES)
+SPARSE_1000 = b"".join(l.replace(b"000: value", b"000: V") + b"\n" for l in LINES)
+
 
 def digits_to_n(line):
     out, in_digits = bytearray(), False
@@ -29,6 +34,23 @@ CASES = [
     dict(name="-j3 attached; delete over many blocks", args=["-j3", "/and 1[0-2]$/d"], stdin=TEXT,
          stdout=b"".join(l + b"\n" for l in LINES
                          if not l.endswith((b"and 10", b"and 11", b"and 12")))),
+    # Lines a script leaves as they are, in runs short and long, before and after edited ones.
+    dict(name="empty script over many blocks, last line without a newline", args=["-j", "8", ""],
+         stdin=TEXT[:-1], stdout=TEXT[:-1]),
+    dict(name="-n p over many blocks", args=["-j", "8", "-n", "p"], stdin=TEXT, stdout=TEXT),
+    dict(name="y over many blocks", args=["-j", "4", "y/abc/xyz/"], stdin=TEXT,
+         stdout=TEXT.translate(bytes.maketrans(b"abc", b"xyz"))),
+    dict(name="s of one byte over many blocks", args=["-j", "4", "s/a/@/g"], stdin=TEXT,
+         stdout=TEXT.replace(b"a", b"@")),
+    dict(name="s on every 100th line", args=["-j", "8", "s/00: value/00: V/"], stdin=TEXT,
+         stdout=SPARSE_100),
+    dict(name="s on every 1000th line", args=["-j", "8", "s/000: value/000: V/"], stdin=TEXT,
+         stdout=SPARSE_1000),
+    dict(name="select every 1000th line", args=["-j", "8", "-n", "/000: value/p"], stdin=TEXT,
+         stdout=b"".join(l + b"\n" for l in LINES if b"000: value" in l)),
+    dict(name="delete every 1000th line, last line without a newline",
+         args=["-j", "3", "/000: value/d"], stdin=TEXT + b"last 000: value",
+         stdout=b"".join(l + b"\n" for l in LINES if b"000: value" not in l)),
     # a, i and c, the p flag and l, with a branch: the queue of a leaves after each line's print.
     dict(name="a i c l and t on threads", args=["-j", "4", "-e", "/^b/{s/b/B/p;t done", "-e", "}",
                                                "-e", "/^c/c\\", "-e", "C", "-e", "/^a/i\\",
