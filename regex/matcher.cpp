@@ -74,6 +74,26 @@ struct SweepMemo {
   std::ptrdiff_t from;
 };
 
+// What a dot takes of a text, with the values it reads copied out of the run, so that a loop
+// over characters keeps them in registers.
+struct DotStep {
+  const unsigned char* s;
+  std::size_t len;
+  const std::uint8_t* trail;  // the trail-length table in force
+  int stop_a;                 // bytes the dot refuses as one-byte characters, or -1 for none
+  int stop_b;
+
+  // The length of the character the dot takes at `pos`, or 0 when it takes none there: the end
+  // of the text, a stopping byte, or a lead byte that is no whole character (mb_whole_char_at).
+  // The fold table maps letters only, so the byte itself is tested, as the sweep does.
+  [[gnu::always_inline]] std::size_t length_at(std::size_t pos) const {
+    if (pos >= len) return 0;
+    const unsigned char c = s[pos];
+    if (trail[c] == 0) return c == stop_a || c == stop_b ? 0 : 1;
+    return mb_whole_char_at(s, pos, len);
+  }
+};
+
 // The state of one match_at call.
 struct Run {
   const PatternBuffer& pattern;
@@ -740,40 +760,36 @@ struct Run {
   int dot_stop_newline() const { return (pattern.syntax_bits & SYN_DOT_NEWLINE) == 0 ? '\n' : -1; }
   int dot_stop_nul() const { return (pattern.syntax_bits & SYN_DOT_NOT_NUL) != 0 ? '\0' : -1; }
 
-  // The character a dot takes at `pos` (< len): its length in bytes, or 0 when the dot fails
-  // there (a lead byte that is no whole character, or a stopping byte of dot_stop_newline and
-  // dot_stop_nul). The test of consume() for OP_ANY_CHAR; the fold table maps letters only, so
-  // the byte itself is tested as the sweep does.
-  [[gnu::always_inline]] std::size_t dot_length_at(std::ptrdiff_t pos, int stop_a,
-                                                   int stop_b) const {
-    const unsigned char c = s[pos];
-    if (mb_trail_table[c] == 0) return c == stop_a || c == stop_b ? 0 : 1;
-    return mb_whole_char_at(s, static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
-  }
-
   // OP_ANY_CHAR at `at` and the OP_ANY_CHAR instructions right after it, each taking one
   // character as consume() would, in one loop: "^\(.....\)" steps five characters without five
   // trips through the interpreter. The run stops before an instruction whose states the visited
   // set keeps, so that run() checks that state as it would after a single step. On failure `p`
-  // and `d` are those of the dot that failed, as after its own step.
+  // and `d` are those of the dot that failed, as after its own step. The loop works on local
+  // copies, which the compiler keeps in registers.
   template <bool kMemo>
   bool consume_dots(std::size_t at) {
-    const int stop_a = dot_stop_newline();
-    const int stop_b = dot_stop_nul();
+    const DotStep step{s, static_cast<std::size_t>(len), mb_trail_table, dot_stop_newline(),
+                       dot_stop_nul()};
+    const unsigned char* const code = prog;
+    const std::size_t code_end = end;
+    const std::int32_t* const slot = kMemo ? memo->slot : nullptr;
+    auto pos = static_cast<std::size_t>(d);
     std::size_t q = at;
+    bool ok = true;
     for (;;) {
-      p = q + OPCODE_BYTES;
-      const std::size_t n = d == len ? 0 : dot_length_at(d, stop_a, stop_b);
+      const std::size_t n = step.length_at(pos);
       if (n == 0) {
-        if (q != at) mark_progress();
-        return false;
+        ok = false;
+        break;
       }
-      d += static_cast<std::ptrdiff_t>(n);
-      q = p;
-      if (q >= end || prog[q] != OP_ANY_CHAR || (kMemo && memo->slot[q] >= 0)) break;
+      pos += n;
+      q += OPCODE_BYTES;
+      if (q >= code_end || code[q] != OP_ANY_CHAR || (kMemo && slot[q] >= 0)) break;
     }
-    mark_progress();
-    return true;
+    p = ok ? q : q + OPCODE_BYTES;
+    if (pos != static_cast<std::size_t>(d)) mark_progress();
+    d = static_cast<std::ptrdiff_t>(pos);
+    return ok;
   }
 
   // The passes of a committed loop over OP_ANY_CHAR from `d` (the ".*" that ends
@@ -785,53 +801,56 @@ struct Run {
   // bit-set row of those states, -1 for none, or `unknown` until the first character is taken
   // (the key changes with it, as in single_character_loop).
   bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown) {
-    const int stop_a = dot_stop_newline();
-    const int stop_b = dot_stop_nul();
+    const DotStep step{s, static_cast<std::size_t>(len), mb_trail_table, dot_stop_newline(),
+                       dot_stop_nul()};
+    auto pos = static_cast<std::size_t>(d);
     if (row == unknown) {
-      if (d == len) return true;
-      const std::size_t n = dot_length_at(d, stop_a, stop_b);
+      const std::size_t n = step.length_at(pos);
       if (n == 0) return true;
       mark_progress();
-      d += static_cast<std::ptrdiff_t>(n);
+      pos += n;
+      d = static_cast<std::ptrdiff_t>(pos);
       row = memo != nullptr ? memo_row(at) : -1;
-      if (row >= 0 &&
-          !memo_visit_bit(memo, static_cast<std::size_t>(row) + static_cast<std::size_t>(d))) {
-        return false;
-      }
+      if (row >= 0 && !memo_visit_bit(memo, static_cast<std::size_t>(row) + pos)) return false;
     }
-    const std::ptrdiff_t from = d;
+    const std::size_t from = pos;
     bool fresh = true;  // the run met no state recorded before
     if (row < 0) {
-      while (d < len) {
-        const std::size_t n = dot_length_at(d, stop_a, stop_b);
-        if (n == 0) break;
-        d += static_cast<std::ptrdiff_t>(n);
-      }
+      for (std::size_t n; (n = step.length_at(pos)) != 0;) pos += n;
     } else {
       // memo_visit_bit for each character, with the word of the bit set looked up once per 64
-      // positions: a call per character cost more than the stepping.
+      // positions and the bits of one word tested and set together: a call per character cost
+      // more than the stepping.
       memo_ready(memo);
       const auto base = static_cast<std::size_t>(row);
-      std::size_t word_index = static_cast<std::size_t>(-1);
-      std::uint64_t* word = nullptr;
-      while (d < len) {
-        const std::size_t n = dot_length_at(d, stop_a, stop_b);
-        if (n == 0) break;
-        d += static_cast<std::ptrdiff_t>(n);
-        const std::size_t bit = base + static_cast<std::size_t>(d);
+      std::size_t word_index = (base + pos) >> 6;
+      std::uint64_t* word = &memo_word(memo, word_index);
+      std::uint64_t mask = 0;  // the states of this run in *word
+      for (std::size_t n; (n = step.length_at(pos)) != 0;) {
+        pos += n;
+        const std::size_t bit = base + pos;
         if ((bit >> 6) != word_index) {
+          if ((*word & mask) != 0) break;
+          *word |= mask;
           word_index = bit >> 6;
           word = &memo_word(memo, word_index);
+          mask = 0;
         }
-        const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-        if ((*word & mask) != 0) {
-          fresh = false;
-          break;
-        }
+        mask |= std::uint64_t{1} << (bit & 63);
+      }
+      const std::uint64_t seen = *word & mask;
+      if (seen != 0) {
+        // The first state recorded before: the run ends there, its states before it recorded.
+        const std::uint64_t first = seen & (~seen + 1);
+        *word |= mask & (first - 1);
+        pos = (word_index << 6) + static_cast<std::size_t>(__builtin_ctzll(seen)) - base;
+        fresh = false;
+      } else {
         *word |= mask;
       }
     }
-    if (d != from) mark_progress();
+    if (pos != from) mark_progress();
+    d = static_cast<std::ptrdiff_t>(pos);
     return fresh;
   }
 
