@@ -578,7 +578,7 @@ struct Run {
       }
     }
     if (committed && bop == OP_ANY_CHAR && fast_runs) {
-      if (!committed_dot_loop(at, row, NO_ROW)) return 0;
+      if (!committed_dot_loop(at, row, NO_ROW, after == end)) return 0;
       progress_marked = false;
       p = after;
       return 1;
@@ -800,10 +800,24 @@ struct Run {
   // Returns true at the first character the dot does not take, `d` before it. `row` is the
   // bit-set row of those states, -1 for none, or `unknown` until the first character is taken
   // (the key changes with it, as in single_character_loop).
-  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown) {
+  //
+  // A loop that ends the program (`last`) records nothing when the run reaches the end of the
+  // text, or when any match will do: the match then succeeds at once (see run), the search ends,
+  // and its visited set is never read again. Nor can the run meet a state recorded before: the
+  // path that recorded it would have gone on from there exactly so and succeeded.
+  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown, bool last) {
     const DotStep step{s, static_cast<std::size_t>(len), mb_trail_table, dot_stop_newline(),
                        dot_stop_nul()};
     auto pos = static_cast<std::size_t>(d);
+    if (last) {
+      std::size_t e = pos;
+      for (std::size_t n; (n = step.length_at(e)) != 0;) e += n;
+      if (e == step.len || any_match) {
+        if (e != pos) mark_progress();
+        d = static_cast<std::ptrdiff_t>(e);
+        return true;
+      }
+    }
     if (row == unknown) {
       const std::size_t n = step.length_at(pos);
       if (n == 0) return true;
