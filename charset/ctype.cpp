@@ -1,8 +1,10 @@
-// The four trail-length tables, the set in force, and decoding, encoding and counting of one
-// multi-byte character. Tests: tests/charset/ctype_test.cpp.
+// The four trail-length tables, the set in force, decoding, encoding and counting of one
+// multi-byte character, and the end of a run of whole characters. Tests:
+// tests/charset/ctype_test.cpp.
 #include "charset/ctype.h"
 
 #include <array>
+#include <cstring>
 
 namespace varn {
 
@@ -48,6 +50,29 @@ constexpr TrailTable utf8_table = make_table(utf8_rows);
 // Indexed by CtypeKind.
 constexpr const TrailTable* tables[] = {&ascii_table, &euc_table, &sjis_table, &utf8_table};
 static_assert(sizeof tables / sizeof tables[0] == UTF8 + 1, "one table per character set");
+
+// The most trailing bytes a lead byte of a table announces.
+constexpr std::size_t max_trail_of(const TrailTable& table) {
+  std::size_t most = 0;
+  for (std::uint8_t t : table) most = t > most ? t : most;
+  return most;
+}
+
+// Whether every lead byte of a table announces exactly one trailing byte.
+constexpr bool one_trail_leads(const TrailTable& table) {
+  for (std::uint8_t t : table) {
+    if (t > 1) return false;
+  }
+  return true;
+}
+
+// Indexed by CtypeKind, as `tables`.
+constexpr std::size_t max_trails[] = {max_trail_of(ascii_table), max_trail_of(euc_table),
+                                      max_trail_of(sjis_table), max_trail_of(utf8_table)};
+constexpr bool one_trail[] = {one_trail_leads(ascii_table), one_trail_leads(euc_table),
+                              one_trail_leads(sjis_table), one_trail_leads(utf8_table)};
+static_assert(max_trails[ASCII] == 0 && max_trails[SJIS] == 1 && max_trails[UTF8] == 5);
+static_assert(one_trail[SJIS] && !one_trail[EUC] && !one_trail[UTF8]);
 
 // Lead marks of a UTF8 sequence of n bytes, indexed by n (2..6).
 constexpr unsigned char utf8_lead_mark[] = {0, 0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
@@ -105,6 +130,35 @@ unsigned char* mb_store(unsigned char* p, CharCode code) {
   }
   p[0] = static_cast<unsigned char>(utf8_lead_mark[n] | code);
   return p + n;
+}
+
+std::size_t mb_whole_run_end(const unsigned char* s, std::size_t pos, std::size_t end) {
+  if (pos < end && std::memchr(s + pos, '\n', end - pos) == nullptr &&
+      std::memchr(s + pos, '\0', end - pos) == nullptr) {
+    // No trailing byte can be a newline or a NUL, so every character is whole but one that `end`
+    // cuts off. The walk from `pos` steps over `end` only from a start j before it whose lead byte
+    // announces at least end - j trailing bytes; when no byte of the last max_trail announces that
+    // many, the walk meets `end`.
+    const std::size_t back =
+        end - pos < max_trails[current_ctype] ? end - pos : max_trails[current_ctype];
+    std::size_t k = 1;
+    while (k <= back && mb_trail_table[s[end - k]] < k) ++k;
+    if (k > back) return end;
+    if (one_trail[current_ctype]) {
+      // The byte after one that is no lead byte is a character start (that byte is a character
+      // or the end of one), and so is `pos`. From the last such start j, the lead bytes up to
+      // `end` pair off: when end - j is odd, the last one is a lead byte that `end` cuts off.
+      std::size_t j = end;
+      while (j > pos && mb_trail_table[s[j - 1]] != 0) --j;
+      return (end - j) % 2 == 0 ? end : end - 1;
+    }
+  }
+  while (pos < end) {
+    const std::size_t n = mb_whole_char_at(s, pos, end);
+    if (n == 0) break;
+    pos += n;
+  }
+  return pos;
 }
 
 std::size_t mb_char_count(const unsigned char* p, std::size_t n) {

@@ -52,6 +52,12 @@ inline std::size_t mb_whole_char_at(const unsigned char* s, std::size_t pos, std
   return trail + 1;
 }
 
+// Where the run of whole characters that begins at s[pos] (a character start) ends within `end`:
+// the first position from `pos` at which mb_whole_char_at(s, q, end) is 0, or `end`. The same as
+// stepping mb_whole_char_at, but a text without newline or NUL is mostly decided from its last
+// bytes, since only the character cut off by `end` can then fail to be whole.
+std::size_t mb_whole_run_end(const unsigned char* s, std::size_t pos, std::size_t end);
+
 // Whether `b` is a one-byte half-width katakana of SJIS (A0..DF, a single byte that is no ASCII),
 // whatever set is in force.
 inline bool sjis_half_width_katakana(unsigned char b) {

@@ -810,8 +810,16 @@ struct Run {
                        dot_stop_nul()};
     auto pos = static_cast<std::size_t>(d);
     if (last) {
-      std::size_t e = pos;
-      for (std::size_t n; (n = step.length_at(e)) != 0;) e += n;
+      // The dot takes every whole character before the first byte that stops it; a character
+      // that a stopping byte would cut off holds that byte, so it is no whole character either.
+      std::size_t stop = step.len;
+      for (const int b : {step.stop_a, step.stop_b}) {
+        if (b < 0 || pos >= stop) continue;
+        const void* hit = std::memchr(s + pos, b, stop - pos);
+        if (hit != nullptr)
+          stop = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
+      }
+      const std::size_t e = mb_whole_run_end(s, pos, stop);
       if (e == step.len || any_match) {
         if (e != pos) mark_progress();
         d = static_cast<std::ptrdiff_t>(e);

@@ -1,5 +1,6 @@
-// Tests of charset/ctype.cpp: the four trail-length tables, the set in force, mb_fetch, mb_store
-// and mb_char_count. Every expected value is worked out from the table rows and the bit layouts.
+// Tests of charset/ctype.cpp: the four trail-length tables, the set in force, mb_fetch, mb_store,
+// mb_char_count and mb_whole_run_end. Every expected value is worked out from the table rows and
+// the bit layouts.
 #include "charset/ctype.h"
 
 #include <gtest/gtest.h>
@@ -256,17 +257,30 @@ TEST(MbCharCount, CountsOnlyCharactersThatEndInside) {
 namespace varn {
 namespace {
 
+// A text, a position in it and what a function of (text, position, length) answers there, under
+// one set.
+struct PositionCase {
+  const char* name;
+  CtypeKind kind;
+  Bytes text;
+  std::size_t pos;
+  std::size_t want;
+};
+
+void expect_answers(const std::vector<PositionCase>& cases,
+                    std::size_t (*answer)(const unsigned char*, std::size_t, std::size_t)) {
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctype_select(c.kind);
+    EXPECT_EQ(answer(c.text.data(), c.pos, c.text.size()), c.want);
+  }
+  ctype_select(ASCII);
+}
+
 // What one character is: every set's rule for a lead byte cut by the end of the text, or whose
 // trailing bytes hold a newline or a NUL (no character, 0).
 TEST(MbWholeCharAt, LeadByteMakesACharacterOnlyWhenItsTrailIsWholeAndClean) {
-  struct Case {
-    const char* name;
-    CtypeKind kind;
-    Bytes text;
-    std::size_t pos;
-    std::size_t want;
-  };
-  const Case cases[] = {
+  const std::vector<PositionCase> cases = {
       {"ASCII high byte is one byte", ASCII, {0x82, 0xA0}, 0, 1},
       {"SJIS whole character", SJIS, {0x82, 0xA0}, 0, 2},
       {"SJIS half-width katakana is one byte", SJIS, {0xB1, 0x41}, 0, 1},
@@ -280,10 +294,61 @@ TEST(MbWholeCharAt, LeadByteMakesACharacterOnlyWhenItsTrailIsWholeAndClean) {
       {"UTF8 six-byte form", UTF8, {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, 0, MB_MAX_CHAR_BYTES},
       {"UTF8 continuation byte alone", UTF8, {0x81, 0x41}, 0, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ctype_select(c.kind);
-    EXPECT_EQ(mb_whole_char_at(c.text.data(), c.pos, c.text.size()), c.want);
+  expect_answers(cases, mb_whole_char_at);
+}
+
+// The end of a run of whole characters: the last character decides when the text holds no
+// newline or NUL, else the walk does.
+TEST(MbWholeRunEnd, EndsAtTheFirstByteThatIsNoWholeCharacter) {
+  const std::vector<PositionCase> cases = {
+      {"ASCII takes every byte", ASCII, {0x82, 0x00, '\n', 0x95}, 0, 4},
+      {"SJIS whole characters, a trail byte that could lead", SJIS, {0x41, 0x95, 0x95}, 0, 3},
+      {"SJIS lead byte cut off", SJIS, {0x95, 0x95, 0x95}, 0, 2},
+      {"SJIS from the second byte of a character", SJIS, {0x95, 0x95, 0x95}, 1, 3},
+      {"SJIS trail byte newline", SJIS, {0x41, 0x95, '\n', 0x41}, 0, 1},
+      {"SJIS one-byte newline is a character", SJIS, {'\n', 0x95, 0x5C}, 0, 3},
+      {"EUC three-byte character cut off", EUC, {0xA4, 0xA2, 0x8F, 0xA1}, 0, 2},
+      {"UTF8 whole", UTF8, {0x41, 0xE8, 0xA1, 0xA8}, 0, 4},
+      {"UTF8 cut off", UTF8, {0x41, 0xE8, 0xA1}, 0, 1},
+      {"UTF8 lead byte inside a four-byte form", UTF8, {0xF0, 0x41, 0xE8, 0xA1}, 0, 4},
+      {"UTF8 NUL in a trail", UTF8, {0xC3, 0x00, 0x41}, 0, 0},
+      {"empty", UTF8, {0x41}, 1, 1},
+  };
+  expect_answers(cases, mb_whole_run_end);
+}
+
+// The same over generated texts of lead bytes, trailing bytes, newlines and NULs, from every
+// position, against stepping mb_whole_char_at.
+TEST(MbWholeRunEnd, EqualsSteppingOverGeneratedTexts) {
+  const unsigned char pieces[] = {0x41, 0x5C, '\n', 0x00, 0x82, 0x95, 0xA0, 0xA1,
+                                  0xB1, 0xC3, 0xE8, 0xF0, 0x8E, 0x8F, 0xFC, 0x80};
+  std::uint32_t seed = 20261225;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (CtypeKind kind : {ASCII, EUC, SJIS, UTF8}) {
+    ctype_select(kind);
+    for (int n = 0; n < 3000; ++n) {
+      Bytes text;
+      const std::uint32_t size = next(12);
+      // Mostly texts without newline or NUL, which take the decision from the last bytes.
+      const std::uint32_t kinds = n % 4 == 0 ? sizeof pieces : sizeof pieces - 2;
+      for (std::uint32_t i = 0; i < size; ++i) {
+        const unsigned char b = pieces[next(kinds)];
+        text.push_back(n % 4 != 0 && (b == '\n' || b == 0x00) ? 0x41 : b);
+      }
+      for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        std::size_t want = pos;
+        while (want < text.size()) {
+          const std::size_t step = mb_whole_char_at(text.data(), want, text.size());
+          if (step == 0) break;
+          want += step;
+        }
+        ASSERT_EQ(mb_whole_run_end(text.data(), pos, text.size()), want)
+            << "set " << kind << ", text " << hex(text) << "from " << pos;
+      }
+    }
   }
   ctype_select(ASCII);
 }
