@@ -535,6 +535,12 @@ struct Run {
     if (!committed && prog[j] != OP_JUMP) return -1;
     const std::size_t after = j + JUMP_LENGTH;
     const std::ptrdiff_t d0 = d;
+    if (committed && after == end && prog[body] == OP_ANY_CHAR && fast_runs &&
+        dot_run_ends_match()) {
+      progress_marked = false;
+      p = after;
+      return 1;
+    }
     if (!committed) {
       // Pushed first, so that it saves the group state of the loop's entry.
       if (!push(static_cast<std::ptrdiff_t>(after), d0, d0)) {
@@ -578,7 +584,7 @@ struct Run {
       }
     }
     if (committed && bop == OP_ANY_CHAR && fast_runs) {
-      if (!committed_dot_loop(at, row, NO_ROW, after == end)) return 0;
+      if (!committed_dot_loop(at, row, NO_ROW)) return 0;
       progress_marked = false;
       p = after;
       return 1;
@@ -792,6 +798,30 @@ struct Run {
     return ok;
   }
 
+  // A committed loop over OP_ANY_CHAR that ends the program, from `d`: when its run reaches the
+  // end of the text, or any match will do, the match succeeds right after it (see run), the
+  // search ends and its visited set is never read again. Then the run is taken in one go and
+  // records no states; nor can it meet a state recorded before, since the path that recorded
+  // it would have gone on from there exactly so and succeeded. Returns false, changing nothing,
+  // when the run stops earlier: the passes are then taken as committed_dot_loop takes them.
+  bool dot_run_ends_match() {
+    // The dot takes every whole character before the first byte that stops it; a character
+    // that a stopping byte would cut off holds that byte, so it is no whole character either.
+    const auto pos = static_cast<std::size_t>(d);
+    std::size_t stop = static_cast<std::size_t>(len);
+    for (const int b : {dot_stop_newline(), dot_stop_nul()}) {
+      if (b < 0 || pos >= stop) continue;
+      const void* hit = std::memchr(s + pos, b, stop - pos);
+      if (hit != nullptr)
+        stop = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
+    }
+    const std::size_t e = mb_whole_run_end(s, pos, stop);
+    if (e != static_cast<std::size_t>(len) && !any_match) return false;
+    if (e != pos) mark_progress();
+    d = static_cast<std::ptrdiff_t>(e);
+    return true;
+  }
+
   // The passes of a committed loop over OP_ANY_CHAR from `d` (the ".*" that ends
   // "^\(..\).*"), multi-byte characters included, as the loop of single_character_loop takes
   // them one consume() at a time: each character that the dot takes is consumed, and with a
@@ -800,32 +830,10 @@ struct Run {
   // Returns true at the first character the dot does not take, `d` before it. `row` is the
   // bit-set row of those states, -1 for none, or `unknown` until the first character is taken
   // (the key changes with it, as in single_character_loop).
-  //
-  // A loop that ends the program (`last`) records nothing when the run reaches the end of the
-  // text, or when any match will do: the match then succeeds at once (see run), the search ends,
-  // and its visited set is never read again. Nor can the run meet a state recorded before: the
-  // path that recorded it would have gone on from there exactly so and succeeded.
-  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown, bool last) {
+  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown) {
     const DotStep step{s, static_cast<std::size_t>(len), mb_trail_table, dot_stop_newline(),
                        dot_stop_nul()};
     auto pos = static_cast<std::size_t>(d);
-    if (last) {
-      // The dot takes every whole character before the first byte that stops it; a character
-      // that a stopping byte would cut off holds that byte, so it is no whole character either.
-      std::size_t stop = step.len;
-      for (const int b : {step.stop_a, step.stop_b}) {
-        if (b < 0 || pos >= stop) continue;
-        const void* hit = std::memchr(s + pos, b, stop - pos);
-        if (hit != nullptr)
-          stop = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - s);
-      }
-      const std::size_t e = mb_whole_run_end(s, pos, stop);
-      if (e == step.len || any_match) {
-        if (e != pos) mark_progress();
-        d = static_cast<std::ptrdiff_t>(e);
-        return true;
-      }
-    }
     if (row == unknown) {
       const std::size_t n = step.length_at(pos);
       if (n == 0) return true;
