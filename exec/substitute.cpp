@@ -311,6 +311,53 @@ bool replace_literal(Editor& ed, const SubstArgs& s, const SearchPlan& plan) {
   return true;
 }
 
+// Whether `s` replaces its first match only by one register, as "s/^\(...\).*/\1/" does: no g,
+// no number above 1, no case changes, and a replacement of a backslash and a digit alone. Sets
+// the register's number.
+bool replaces_with_register(const SubstArgs& s, std::size_t* k) {
+  if (s.global || s.occurrence > 1 || s.case_conversion || s.replacement_length != 2) return false;
+  const unsigned char* r = s.replacement;
+  if (r[0] != '\\' || r[1] < '0' || r[1] > '9') return false;
+  *k = static_cast<std::size_t>(r[1] - '0');
+  return true;
+}
+
+// s/re/\k/ of replaces_with_register. The register's text lies inside the match, so it is moved
+// to the match's start and the text after the match behind it, both leftwards, in the pattern
+// space itself: the text the search loop builds in subst_output, without copying the rest.
+// Returns whether there was a match.
+bool replace_with_register(Editor& ed, const SubstArgs& s, std::size_t k) {
+  LineBuffer& p = ed.pattern_space;
+  regmatch_t* registers = ed.registers;
+  line_put_nul(p);
+  const int rc = regexec_at(s.regex, reinterpret_cast<const char*>(p.bytes), visible_end(p, 0), 0,
+                            k + 1, registers, 0);
+  if (rc == REG_ESPACE) fatal_error(FK_MEMORY_EXHAUSTED);
+  if (rc != 0) return false;
+  const regoff_t m = registers[0].rm_so;
+  const regoff_t e = registers[0].rm_eo;
+  const regmatch_t& r = registers[k];
+  const bool taken = r.rm_so >= 0 && r.rm_eo >= r.rm_so;
+  if (taken && (r.rm_so < m || r.rm_eo > e)) {
+    // Not inside the match (no search reports that): the copy of the search loop.
+    LineBuffer& out = ed.subst_output;
+    if (out.bytes == nullptr) line_setup(out, 50);
+    out.used = 0;
+    copy_out(ed, p.bytes, static_cast<std::size_t>(m));
+    append_register(ed, p.bytes, k);
+    copy_out(ed, p.bytes + e, p.used - static_cast<std::size_t>(e));
+    out.has_newline = p.has_newline;
+    swap_lines(out, p);
+    return true;
+  }
+  const std::size_t kept = taken ? static_cast<std::size_t>(r.rm_eo - r.rm_so) : 0;
+  if (kept != 0) std::memmove(p.bytes + m, p.bytes + r.rm_so, kept);
+  const std::size_t rest = p.used - static_cast<std::size_t>(e);
+  if (rest != 0) std::memmove(p.bytes + m + kept, p.bytes + e, rest);
+  p.used = static_cast<std::size_t>(m) + kept + rest;
+  return true;
+}
+
 // The end of a substitution that changed the pattern space: e, then the w and p output.
 void finish_substitution(Editor& ed, const SubstArgs& s) {
   LineBuffer& p = ed.pattern_space;
@@ -368,6 +415,12 @@ void substitute(Editor& ed, const SubstArgs& s) {
   const SearchPlan* literal_plan = nullptr;
   if (replaces_literal(s, &literal_plan)) {
     if (!replace_literal(ed, s, *literal_plan)) return;
+    finish_substitution(ed, s);
+    return;
+  }
+  std::size_t kept_register = 0;
+  if (replaces_with_register(s, &kept_register)) {
+    if (!replace_with_register(ed, s, kept_register)) return;
     finish_substitution(ed, s);
     return;
   }
