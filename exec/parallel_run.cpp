@@ -1,5 +1,5 @@
-// jobs_for_run and process_input_in_parallel (exec/parallel_run.h): the block reader, the ring of
-// blocks shared with the workers, and the edit of one block. Tests:
+// jobs_for_run and process_input_in_parallel (exec/parallel_run.h): the block reader and its
+// thread, the ring of blocks shared with the workers, the edit of one block and its output. Tests:
 // tests/e2e/cases_jobs.py and tests/e2e/jobs_differential.py.
 #include "exec/parallel_run.h"
 
@@ -222,15 +222,19 @@ void write_block(OutputStreams& streams, const Slot& slot) {
   }
 }
 
-// What the main thread and the workers share; every field but the slots' texts under `lock`. The
-// slot of block k is order[k % slot_count]; blocks below `filled` are ready, below `taken` taken
-// by a worker.
+// What the threads share; every field but the slots' texts under `lock`. The slot of block k is
+// order[k % slot_count]; blocks below `filled` are ready, below `taken` taken by a worker. The
+// free slots are a stack, the last freed on top: a cheap script keeps reusing the few whose bytes
+// are still in the cache, and the others are never touched.
 struct Ring {
   std::mutex lock;
   std::condition_variable work;    // a block is ready, or the input is done
-  std::condition_variable edited;  // a block was edited
+  std::condition_variable edited;  // a block was edited, or the input is done
+  std::condition_variable freed;   // a slot was freed
   Slot* slots;
   Slot** order;
+  Slot** free_slots;
+  std::size_t free_count;
   std::size_t slot_count;
   std::size_t filled;
   std::size_t taken;
@@ -277,6 +281,7 @@ void release_ring(Ring& ring) {
   }
   free_checked(ring.slots);
   free_checked(ring.order);
+  free_checked(ring.free_slots);
 }
 
 // The workers, started as blocks come to wait for one: a short input or a cheap script starts no
@@ -301,6 +306,52 @@ bool start_worker(Workers& w, Ring& ring) {
   return true;
 }
 
+// The reading thread: fills each free slot with the next block, hands it to the workers, and
+// starts another worker while blocks wait for one (none was free for the block before).
+void read_blocks(Ring& ring, BlockReader& reader, Workers& workers) {
+  for (;;) {
+    Slot* slot = nullptr;
+    bool starving = false;
+    {
+      std::unique_lock<std::mutex> guard(ring.lock);
+      ring.freed.wait(guard, [&] { return ring.free_count > 0; });
+      slot = ring.free_slots[--ring.free_count];
+      starving = ring.taken == ring.filled;
+    }
+    if (slot->in.bytes == nullptr) line_setup(slot->in, BLOCK_SIZE + READ_BLOCK_SIZE);
+    const bool more = fill_block(reader, slot->in);
+    {
+      std::lock_guard<std::mutex> guard(ring.lock);
+      if (more) {
+        slot->edited = false;
+        ring.order[ring.filled % ring.slot_count] = slot;
+        ring.filled += 1;
+      } else {
+        ring.free_slots[ring.free_count++] = slot;
+        ring.input_done = true;
+      }
+    }
+    if (!more) {
+      ring.work.notify_all();
+      ring.edited.notify_one();
+      return;
+    }
+    ring.work.notify_one();
+    if (!starving) start_worker(workers, ring);
+  }
+}
+
+// Ends the workers started so far and frees what the run holds.
+void end_run_on_threads(Ring& ring, Workers& workers, BlockReader& reader) {
+  for (std::size_t i = 0; i < workers.started; ++i) {
+    workers.threads[i].join();
+    workers.threads[i].~thread();
+  }
+  free_checked(workers.threads);
+  release_ring(ring);
+  free_checked(reader.carry.bytes);
+}
+
 }  // namespace
 
 std::size_t jobs_for_run(const CommandBlock& program, const char* const* names,
@@ -323,85 +374,62 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
   ring.slot_count = SLOTS_PER_JOB * jobs;
   ring.slots = static_cast<Slot*>(alloc_checked(ring.slot_count * sizeof(Slot)));
   ring.order = static_cast<Slot**>(alloc_checked(ring.slot_count * sizeof(Slot*)));
-  // The slots not holding a block, the last freed on top: a cheap script keeps reusing the
-  // few whose bytes are still in the cache, and the others are never touched.
-  Slot** free_slots = static_cast<Slot**>(alloc_checked(ring.slot_count * sizeof(Slot*)));
-  std::size_t free_count = ring.slot_count;
+  ring.free_slots = static_cast<Slot**>(alloc_checked(ring.slot_count * sizeof(Slot*)));
+  ring.free_count = ring.slot_count;
   for (std::size_t i = 0; i < ring.slot_count; ++i) {
     ring.slots[i] = Slot{};
-    free_slots[i] = &ring.slots[ring.slot_count - 1 - i];
+    ring.free_slots[i] = &ring.slots[ring.slot_count - 1 - i];
   }
   ring.filled = 0;
   ring.taken = 0;
   ring.input_done = false;
   ring.program = &program;
   Workers workers{static_cast<std::thread*>(alloc_checked(jobs * sizeof(std::thread))), jobs, 0};
-  if (!start_worker(workers, ring)) {
-    free_checked(workers.threads);
-    free_checked(free_slots);
-    release_ring(ring);
-    return false;
+  // Reading has a thread of its own, so that it runs beside the writing of this one.
+  std::thread reading;
+  bool reading_started = false;
+  if (start_worker(workers, ring)) {
+    try {
+      reading = std::thread(read_blocks, std::ref(ring), std::ref(reader), std::ref(workers));
+      reading_started = true;
+    } catch (const std::system_error&) {
+    }
   }
-  // The main thread writes each block as soon as it and those before it are edited, and reads
-  // the next while a slot is free: at once when no block waits for a worker, else when the
-  // oldest block is not edited yet. Writing first keeps few blocks in flight for a cheap script.
-  // Standard output's record of an owed newline: only the last block can end without one.
-  OutputStreams streams{};
-  std::size_t written = 0;
-  std::size_t filled = 0;  // the main thread's copy of ring.filled
-  bool input_done = false;
-  for (;;) {
-    bool starving = false;
-    bool oldest_edited = false;
+  if (!reading_started) {
     {
       std::lock_guard<std::mutex> guard(ring.lock);
-      starving = ring.taken == ring.filled;
-      oldest_edited = written < filled && ring.order[written % ring.slot_count]->edited;
+      ring.input_done = true;
     }
-    const bool may_read = !input_done && free_count > 0;
-    if (may_read && (starving || !oldest_edited)) {
-      Slot* slot = free_slots[--free_count];
-      if (slot->in.bytes == nullptr) line_setup(slot->in, BLOCK_SIZE + READ_BLOCK_SIZE);
-      slot->edited = false;
-      input_done = !fill_block(reader, slot->in);
-      if (input_done) free_slots[free_count++] = slot;
-      {
-        std::lock_guard<std::mutex> guard(ring.lock);
-        if (input_done) {
-          ring.input_done = true;
-        } else {
-          ring.order[filled % ring.slot_count] = slot;
-          filled += 1;
-          ring.filled = filled;
-        }
-      }
-      if (input_done) {
-        ring.work.notify_all();
-      } else {
-        ring.work.notify_one();
-        // Another worker while blocks wait for one (none was free for the block before).
-        if (!starving) start_worker(workers, ring);
-      }
-      continue;
-    }
-    if (written == filled) break;
-    Slot* slot = ring.order[written % ring.slot_count];
-    if (!oldest_edited) {
+    ring.work.notify_all();
+    end_run_on_threads(ring, workers, reader);
+    return false;
+  }
+  // The main thread writes each block as soon as it and those before it are edited. Standard
+  // output's record of an owed newline: only the last block can end without one.
+  OutputStreams streams{};
+  std::size_t written = 0;
+  for (;;) {
+    Slot* slot = nullptr;
+    {
       std::unique_lock<std::mutex> guard(ring.lock);
-      ring.edited.wait(guard, [&] { return slot->edited; });
+      ring.edited.wait(guard, [&] {
+        return written < ring.filled ? ring.order[written % ring.slot_count]->edited
+                                     : ring.input_done;
+      });
+      if (written == ring.filled) break;
+      slot = ring.order[written % ring.slot_count];
     }
     write_block(streams, *slot);
-    free_slots[free_count++] = slot;
     written += 1;
+    {
+      std::lock_guard<std::mutex> guard(ring.lock);
+      ring.free_slots[ring.free_count++] = slot;
+    }
+    ring.freed.notify_one();
   }
-  for (std::size_t i = 0; i < workers.started; ++i) {
-    workers.threads[i].join();
-    workers.threads[i].~thread();
-  }
-  free_checked(workers.threads);
-  free_checked(free_slots);
-  release_ring(ring);
-  free_checked(reader.carry.bytes);
+  // The reader has ended: it set input_done. No worker starts after this join.
+  reading.join();
+  end_run_on_threads(ring, workers, reader);
   *outcome = RunOutcome{reader.unreadable, -1};
   return true;
 }

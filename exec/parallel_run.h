@@ -1,7 +1,7 @@
-// Running a line-local script on several threads: the input is cut at line ends into blocks,
-// worker threads edit the blocks into output buffers of their own, and the outputs are written in
-// input order, byte for byte what one thread writes. Tests: tests/e2e/cases_jobs.py and
-// tests/e2e/jobs_differential.py.
+// Running a line-local script on several threads: a reading thread cuts the input at line ends
+// into blocks, worker threads edit the blocks into output buffers of their own, and the calling
+// thread writes the outputs in input order, byte for byte what one thread writes. Tests:
+// tests/e2e/cases_jobs.py and tests/e2e/jobs_differential.py.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,9 @@ constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
 // process_input with up to `jobs` worker threads (2 or more), for a program jobs_for_run allowed.
 // The names are opened in turn as process_input opens them (the same messages for those that
 // cannot be read); a last line without a line end keeps that state under the same rule. Returns
-// false, having read and written nothing, when the run cannot be made on threads (a search plan
-// or the first thread could not be had); the caller then runs it on its own thread.
+// false, having read and written nothing, when the run cannot be made on threads (a search plan,
+// the first worker or the reading thread could not be had); the caller then runs it on its own
+// thread.
 bool process_input_in_parallel(CommandBlock& program, const char* const* names, std::size_t jobs,
                                RunOutcome* outcome);
 

@@ -86,6 +86,11 @@ CASES = [
          args=["-j", "4", "-e", b"s/\x95\x5c/\x95\x5b/g", "-e", b"y/a/\x82\xa0/"],
          stdin=b"\x95\x5ca\\\n" * 50000,
          stdout=b"\x95\x5b\x82\xa0\\\n" * 50000),
+    # The blocks are read on a thread of their own; a read that fails there ends the run as on one
+    # thread.
+    dict(name="read failure on threads", args=["-j", "4", "p", "f1"], files={"f1": TEXT},
+         test_hooks={"VARN_FAIL_READ": "1"}, status=4,
+         stderr=b"varn: read error on {Unknown file pointer}: Input/output error\n"),
     # Scripts that are not line-local run on one thread with the same result and no message.
     dict(name="hold space script runs on one thread", args=["-j", "8", "-n", "H;${x;s/\\n/,/g;p}"],
          stdin=b"1\n2\n3\n", stdout=b",1,2,3\n"),
