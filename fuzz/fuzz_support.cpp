@@ -130,13 +130,21 @@ void write_fixture(std::size_t i) {
   }
   write_scratch_file(f.name, reinterpret_cast<const unsigned char*>(f.content),
                      std::strlen(f.content));
-  struct stat info;
-  FixtureStamp& stamp = fixture_stamps[i];
-  stamp.written = stat(f.name, &info) == 0;
-  if (stamp.written) {
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = info.st_mtim;
+}
+
+// Notes fixture `name` (if it is one) as the harness has just written it, so that restore_fixtures
+// keeps it: a target's own input file ("in", "script") is written before the input begins.
+void stamp_fixture(const char* name) {
+  for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+    if (std::strcmp(fixtures[i].name, name) != 0) continue;
+    struct stat info;
+    FixtureStamp& stamp = fixture_stamps[i];
+    stamp.written = stat(name, &info) == 0;
+    if (stamp.written) {
+      stamp.inode = info.st_ino;
+      stamp.size = info.st_size;
+      stamp.modified = info.st_mtim;
+    }
   }
 }
 
@@ -302,6 +310,7 @@ void write_scratch_file(const char* name, const unsigned char* data, std::size_t
     std::perror("varn fuzz: fixture");
     std::exit(1);
   }
+  stamp_fixture(name);
 }
 
 void invariant_failed(const char* what, const char* detail) {

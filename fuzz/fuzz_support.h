@@ -60,7 +60,8 @@ void track_compile_allocations(bool on);
 // from LLVMFuzzerInitialize.
 void start_file_target(int argc, char** argv);
 
-// Writes `len` bytes to the file `name` in the scratch directory (outside the guard).
+// Writes `len` bytes to the file `name` in the scratch directory (outside the guard). A fixture
+// written so (a target's input file) is kept as it is by the next begin_input.
 void write_scratch_file(const char* name, const unsigned char* data, std::size_t len);
 
 // Reports a broken invariant found by a target and ends the process (the fuzzer records the
