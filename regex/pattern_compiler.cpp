@@ -240,9 +240,11 @@ int compile_repetition(Compiler& cc, unsigned char op, const unsigned char* op_a
   if (allow_many) {
     if (int e = ensure_room(cc, JUMP_LENGTH)) return e;
     // A ".*" loop that a newline follows, when "." cannot match a newline, never needs to give
-    // characters back: its failure point keeps the position reached.
+    // characters back: its failure point keeps the position reached. The newline must be there,
+    // not repeated: after "\n?" or "\n*" what the loop took may have to match what comes next.
     const bool dot_before = last_op_at > cc.pattern && cc.fold_byte(last_op_at[-1]) == '.';
-    const bool newline_after = cc.p < cc.pend && cc.fold_byte(*cc.p) == '\n';
+    const bool newline_after =
+        cc.p < cc.pend && cc.fold_byte(*cc.p) == '\n' && !operator_follows(cc, cc.p + 1);
     keep = dot_before && allow_zero && newline_after && !cc.has(SYN_DOT_NEWLINE);
     // In the layout after the insertion: the jump sits at lo + 3 + len, the operand at lo + 3,
     // the OP_ON_FAIL_JUMP at lo; an offset counts from the byte after the jump.

@@ -42,4 +42,14 @@ CASES = [
          stdout=b"PROGRAM:\n  s" + SIX + b"x" + SIX + b"y" + SIX + b"\nINPUT:   'f' line 1\n"
                 b"PATTERN: x\nCOMMAND: s" + SIX + b"x" + SIX + b"y" + SIX + b"\nPATTERN: y\n"
                 b"END-OF-CYCLE:\n"),
+    # A ".*" that a newline follows keeps what it took, since "." matches no newline under M; the
+    # newline was taken as required even when an operator made it optional, so the loop never gave
+    # back the character the rest needed (found by regex_fuzz against the plain search).
+    *[dict(name="M: dot star before an optional newline, " + name, args=args, stdin=b"xabc\n",
+           stdout=b"<xabc>\n")
+      for name, args in [("\\n?", ["-E", "s/.*\\n?./<&>/M"]), ("\\n*", ["s/x.*\\n*./<&>/M"]),
+                         ("\\n\\?", ["s/.*\\n\\?./<&>/M"]),
+                         ("\\n{0,1}", ["-E", "s/.*\\n{0,1}./<&>/M"])]],
+    dict(name="M: dot star before a required newline still matches across it",
+         args=["-E", "N;s/.*\\n./<&>/M"], stdin=b"ab\ncd\n", stdout=b"<ab\nc>d\n"),
 ]
