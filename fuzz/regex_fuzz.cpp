@@ -1,6 +1,7 @@
 // Fuzz target of the regular-expression engine: regcomp over a random pattern, the program
 // checker after every compile, then regexec and regexec_at over a random subject, with the
-// results checked for consistency. Seeds: fuzz/corpus/regex_fuzz/ (made by fuzz/make_seeds.py).
+// results checked for consistency and against the plain search (no plan, no visited set, no
+// stepped runs). Seeds: fuzz/corpus/regex_fuzz/ (made by fuzz/make_seeds.py).
 //
 // Input: byte 0 chooses the character set (bits 0-1), REG_EXTENDED (bit 2), REG_ICASE (bit 3),
 // REG_NEWLINE (bit 4), REG_NOSUB (bit 5), REG_NOTBOL (bit 6) and REG_NOTEOL (bit 7); byte 1 gives
@@ -14,8 +15,10 @@
 
 #include "charset/ctype.h"
 #include "fuzz/fuzz_support.h"
+#include "regex/matcher.h"
 #include "regex/program_check.h"
 #include "regex/regex_api.h"
+#include "regex/search.h"
 
 namespace {
 
@@ -26,6 +29,39 @@ using namespace varn;
 constexpr std::size_t MAX_PATTERN = 256;
 constexpr std::size_t MAX_SUBJECT = 48;
 constexpr std::size_t MAX_REGISTERS = 10;
+
+// Instructions the plain search may execute, all its match attempts together. The plain
+// backtracker is exponential on some patterns; a search that runs out gives REG_ESPACE and is not
+// compared, so the reference never makes an input slow. Ordinary searches over 48 bytes take a few
+// thousand.
+constexpr std::size_t PLAIN_STEP_BUDGET = 100000;
+
+// The plain search (regex/search.h) with its step budget, in force while the record lives.
+struct PlainSearch {
+  PlainSearch() {
+    regex_plain_search = true;
+    match_step_budget_for_test = PLAIN_STEP_BUDGET;
+  }
+  ~PlainSearch() {
+    regex_plain_search = false;
+    match_step_budget_for_test = SIZE_MAX;
+  }
+  PlainSearch(const PlainSearch&) = delete;
+  PlainSearch& operator=(const PlainSearch&) = delete;
+};
+
+// A search with the fast paths against the plain one: the same result and the same registers
+// (leftmost, then longest, and the groups of the path that found it are one answer).
+void compare_with_plain(const char* what, int fast, const regmatch_t* fast_registers, int plain,
+                        const regmatch_t* plain_registers, bool positions, std::size_t nmatch) {
+  if (fast == REG_ESPACE || plain == REG_ESPACE) return;
+  if (fast != plain)
+    varn_fuzz::invariant_failed(what, "the plain search differs on whether it matches");
+  if (fast == REG_SUCCESS && positions &&
+      std::memcmp(fast_registers, plain_registers, nmatch * sizeof(regmatch_t)) != 0) {
+    varn_fuzz::invariant_failed(what, "the plain search gives other registers");
+  }
+}
 
 void check_compiled(const PatternBuffer& buf, const char* when) {
   ProgramProblem problem = check_program(buf.program, buf.program_length);
@@ -124,6 +160,13 @@ void run_one(const std::uint8_t* data, std::size_t size) {
   if (with_registers == REG_SUCCESS && positions) {
     check_registers(first, nmatch, buf.re_nsub, 0, c_len);
   }
+  regmatch_t plain[MAX_REGISTERS];
+  {
+    PlainSearch reference;
+    int result = regexec(&buf, subject.c_str(), nmatch, plain, eflags);
+    compare_with_plain("regexec against plain", with_registers, first, result, plain, positions,
+                       nmatch);
+  }
   int without = regexec(&buf, subject.c_str(), 0, nullptr, eflags);
   if (with_registers != REG_ESPACE && without != REG_ESPACE && without != with_registers) {
     varn_fuzz::invariant_failed("regexec", "registers change whether it matches");
@@ -145,6 +188,11 @@ void run_one(const std::uint8_t* data, std::size_t size) {
   check_compiled(buf, "after regexec_at");
   if (at == REG_SUCCESS && positions) {
     check_registers(again, nmatch, buf.re_nsub, start, subject.size());
+  }
+  {
+    PlainSearch reference;
+    int result = regexec_at(&buf, subject.data(), subject.size(), start, nmatch, plain, eflags);
+    compare_with_plain("regexec_at against plain", at, again, result, plain, positions, nmatch);
   }
   if (start == 0 && c_len == subject.size() && at != REG_ESPACE && with_registers != REG_ESPACE) {
     if (at != with_registers) varn_fuzz::invariant_failed("regexec_at", "differs from regexec");

@@ -23,6 +23,7 @@ namespace varn {
 
 #ifdef VARN_TEST_HOOKS
 std::size_t match_step_limit_for_test = 0;
+std::size_t match_step_budget_for_test = SIZE_MAX;
 #endif
 
 namespace {
@@ -1186,9 +1187,12 @@ struct Run {
 #endif
     for (;;) {
 #ifdef VARN_TEST_HOOKS
-      if (memo == nullptr && match_step_limit_for_test != 0 &&
-          ++steps > match_step_limit_for_test) {
-        return MATCH_NO_MEMORY;
+      if (memo == nullptr) {
+        if (match_step_limit_for_test != 0 && ++steps > match_step_limit_for_test) {
+          return MATCH_NO_MEMORY;
+        }
+        if (match_step_budget_for_test == 0) return MATCH_NO_MEMORY;
+        --match_step_budget_for_test;
       }
 #endif
       Outcome outcome = Outcome::RESUME;

@@ -40,6 +40,10 @@ std::ptrdiff_t match_at(const PatternBuffer& pattern, const unsigned char* subje
 // program with back references) that executes more instructions than this gives up with
 // MATCH_NO_MEMORY, so that tests can bound the backtracking.
 extern std::size_t match_step_limit_for_test;
+// Test-only: the instructions left to all such calls together, counted down by each (SIZE_MAX,
+// the default, is no limit in practice); at 0 every such call gives up with MATCH_NO_MEMORY, so
+// that a test can bound a whole run of the plain backtracker and tell when it was cut short.
+extern std::size_t match_step_budget_for_test;
 #endif
 
 bool charset_contains(CharCode code, unsigned opcode, const unsigned char* operand);
