@@ -16,6 +16,7 @@
 #include "exec/shell_output.h"
 #include "regex/literal_search.h"
 #include "regex/regex_api.h"
+#include "regex/search.h"
 #include "regex/search_plan.h"
 #include "script/program_model.h"
 #include "support/fatal_error.h"
@@ -407,13 +408,19 @@ void substitute(Editor& ed, const SubstArgs& s) {
   unsigned char one_from = 0;
   unsigned char one_to = 0;
   const SearchPlan* one_plan = nullptr;
-  if (replaces_one_byte(s, &one_from, &one_to, &one_plan)) {
+#ifdef VARN_TEST_HOOKS
+  // Under the plain search every s takes the search loop below, so that tests compare the two.
+  const bool shortcuts = !regex_plain_search;
+#else
+  const bool shortcuts = true;
+#endif
+  if (shortcuts && replaces_one_byte(s, &one_from, &one_to, &one_plan)) {
     if (!replace_byte_in_place(p, *one_plan, one_from, one_to)) return;
     finish_substitution(ed, s);
     return;
   }
   const SearchPlan* literal_plan = nullptr;
-  if (replaces_literal(s, &literal_plan)) {
+  if (shortcuts && replaces_literal(s, &literal_plan)) {
     if (!replace_literal(ed, s, *literal_plan)) return;
     finish_substitution(ed, s);
     return;

@@ -1,11 +1,23 @@
 // Fuzz target of the whole editor, in-process: a random script compiled as the entry point does,
-// then run by process_input over one or two random input files; output goes to /dev/null.
-// Seeds: fuzz/corpus/editor_fuzz/ (made by fuzz/make_seeds.py).
+// then run by process_input over one or two random input files, once as it is and once with the
+// fast paths off; both must write the same bytes and end the same way. Seeds:
+// fuzz/corpus/editor_fuzz/ (made by fuzz/make_seeds.py).
 //
 // Input: byte 0 chooses the character set (bits 0-1), -r (bit 2), -n (bit 3), a split of the
 // script into -e chunks at every byte 01 (bit 4), POSIXLY_CORRECT (bit 6) and two input files
 // instead of one (bit 7). The script runs to the first NUL; the rest is the input, split at the
 // next NUL into the two files when there are two.
+//
+// The second run appends an empty block `{}` to the script, which changes nothing it does but
+// makes every line take the plain cycle (no untouched-lines filter, no line-number window, no
+// jump to the last line), and turns on the plain search of regex/search.h (no plan, no visited
+// set, no literal shortcuts of `s`) with a step budget. It is skipped when the first run took long,
+// when the script ends in a backslash (the block would join its text), and its result is not
+// compared when the plain search ran out of steps.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +29,8 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/program_release.h"
 #include "platform/shell_command.h"
+#include "regex/matcher.h"
+#include "regex/search.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/run_settings.h"
@@ -28,8 +42,40 @@ using namespace varn;
 constexpr std::size_t MAX_SCRIPT = 2048;
 constexpr std::size_t MAX_INPUT = 16384;
 
-void run_editor(ScriptCompiler& compiler, const std::string& script, bool split,
-                const char* const* names) {
+// A first run longer than this has no second one, so the comparison at most doubles the time of
+// short inputs and the slow ones (backtracking, scripts that loop) keep their speed.
+constexpr double MAX_COMPARED_SECONDS = 0.1;
+// Matcher instructions the plain search may execute in the second run, all searches together.
+constexpr std::size_t PLAIN_STEP_BUDGET = 4000000;
+
+// What the settings of one input are, set again before each of its runs (a first script line
+// "#n" sets autoprint_off).
+struct InputSettings {
+  unsigned charset;
+  bool extended;
+  bool quiet;
+  bool posix;
+};
+
+void apply_settings(const InputSettings& settings) {
+  program_name = "varn";
+  ctype_select(settings.charset);
+  extended_regex = regex_check_mode = settings.extended;
+  autoprint_off = settings.quiet;
+  strict_posix = settings.posix;
+}
+
+// How one run ended and what it wrote to standard output.
+struct RunResult {
+  bool ended;  // by a script or fatal error (as the program would exit)
+  int status;  // that exit status, else the run's quit status
+  std::uint32_t unreadable;
+  std::string output;
+  double seconds;
+};
+
+RunOutcome run_editor(ScriptCompiler& compiler, const std::string& script, bool split,
+                      bool plain_cycle, const char* const* names) {
   varn_fuzz::track_compile_allocations(true);
   CommandBlock* block = nullptr;
   std::size_t from = 0;
@@ -39,11 +85,99 @@ void run_editor(ScriptCompiler& compiler, const std::string& script, bool split,
     if (at == std::string::npos) break;
     from = at + 1;
   }
+  if (plain_cycle) block = compile_script_text(compiler, block, "{}");
   CommandBlock* program = finish_program(compiler, block);
   varn_fuzz::track_compile_allocations(false);
-  process_input(*program, names);
+  RunOutcome outcome = process_input(*program, names);
   close_output_files(compiler);
   flush_checked(stdout);
+  return outcome;
+}
+
+// Standard output is an unnamed temporary file (no script can name it), emptied before each run.
+void empty_output() {
+  std::fflush(stdout);
+  std::clearerr(stdout);
+  std::rewind(stdout);
+  if (ftruncate(STDOUT_FILENO, 0) != 0)
+    varn_fuzz::invariant_failed("harness", "output not emptied");
+}
+
+std::string written_output() {
+  std::fflush(stdout);
+  std::clearerr(stdout);
+  struct stat info {};
+  if (fstat(STDOUT_FILENO, &info) != 0) varn_fuzz::invariant_failed("harness", "output unknown");
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n =
+        pread(STDOUT_FILENO, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n <= 0) varn_fuzz::invariant_failed("harness", "output unreadable");
+    got += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// One run of the input from fresh files: the inputs written again, the fixtures restored, what an
+// earlier run created removed afterwards.
+RunResult run_input(const InputSettings& settings, const std::string& script, bool split,
+                    bool plain_cycle, const std::string& input, const std::string& second,
+                    const char* const* names) {
+  varn_fuzz::write_scratch_file("in", reinterpret_cast<const unsigned char*>(input.data()),
+                                input.size());
+  varn_fuzz::write_scratch_file("in2", reinterpret_cast<const unsigned char*>(second.data()),
+                                second.size());
+  apply_settings(settings);
+  empty_output();
+  RunResult result{false, 0, 0, {}, 0};
+  const auto begun = std::chrono::steady_clock::now();
+  varn_fuzz::begin_input();
+  ScriptCompiler compiler;
+  try {
+    RunOutcome outcome = run_editor(compiler, script, split, plain_cycle, names);
+    result.status = outcome.quit_status;
+    result.unreadable = outcome.unreadable;
+  } catch (const varn_fuzz::RunEnded& ended) {
+    // A script error or a fatal error ended this run, as it would end the program.
+    result.ended = true;
+    result.status = ended.status;
+  }
+  varn_fuzz::release_compiler_after_input(compiler);
+  varn_fuzz::end_input();
+  varn_fuzz::remove_created_files();
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  result.output = written_output();
+  return result;
+}
+
+// The fast paths off for one run while the record lives.
+struct PlainPaths {
+  PlainPaths() {
+    regex_plain_search = true;
+    match_step_budget_for_test = PLAIN_STEP_BUDGET;
+  }
+  ~PlainPaths() {
+    regex_plain_search = false;
+    match_step_budget_for_test = SIZE_MAX;
+  }
+  PlainPaths(const PlainPaths&) = delete;
+  PlainPaths& operator=(const PlainPaths&) = delete;
+};
+
+void compare_runs(const RunResult& fast, const RunResult& plain) {
+  if (fast.ended != plain.ended || fast.status != plain.status) {
+    varn_fuzz::invariant_failed("plain paths", "the run ends another way");
+  }
+  if (fast.unreadable != plain.unreadable) {
+    varn_fuzz::invariant_failed("plain paths", "another count of unreadable files");
+  }
+  if (fast.output != plain.output) {
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "other output: %zu bytes against %zu", fast.output.size(),
+                  plain.output.size());
+    varn_fuzz::invariant_failed("plain paths", detail);
+  }
 }
 
 }  // namespace
@@ -53,7 +187,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Random scripts reach the e command and the e flag of s: they read an empty output instead
   // of running anything.
   replace_shell_for_test("/dev/null");
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  std::FILE* output = std::tmpfile();
+  if (output == nullptr || dup2(fileno(output), STDOUT_FILENO) < 0) return 1;
   return 0;
 }
 
@@ -73,29 +208,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       input.resize(at);
     }
   }
-  varn_fuzz::write_scratch_file("in", reinterpret_cast<const unsigned char*>(input.data()),
-                                input.size());
-  varn_fuzz::write_scratch_file("in2", reinterpret_cast<const unsigned char*>(second.data()),
-                                second.size());
   const char* one[] = {"in", nullptr};
   const char* two[] = {"in", "in2", nullptr};
+  const char* const* names = two_files ? two : one;
+  const InputSettings settings{mode & 3, (mode & 4) != 0, (mode & 8) != 0, (mode & 64) != 0};
+  const bool split = (mode & 16) != 0;
 
-  program_name = "varn";
-  ctype_select(mode & 3);
-  extended_regex = regex_check_mode = (mode & 4) != 0;
-  autoprint_off = (mode & 8) != 0;
-  strict_posix = (mode & 64) != 0;
-
-  varn_fuzz::begin_input();
-  ScriptCompiler compiler;
-  try {
-    run_editor(compiler, script, (mode & 16) != 0, two_files ? two : one);
-  } catch (const varn_fuzz::RunEnded&) {
-    // A script error or a fatal error ended this run, as it would end the program.
+  RunResult fast = run_input(settings, script, split, false, input, second, names);
+  if (fast.seconds > MAX_COMPARED_SECONDS || (!script.empty() && script.back() == '\\')) return 0;
+  RunResult plain;
+  bool budget_left;
+  {
+    PlainPaths off;
+    plain = run_input(settings, script, split, true, input, second, names);
+    budget_left = match_step_budget_for_test != 0;
   }
-  varn_fuzz::release_compiler_after_input(compiler);
-  varn_fuzz::end_input();
-  varn_fuzz::remove_created_files();
-  std::clearerr(stdout);
+  if (budget_left) compare_runs(fast, plain);
   return 0;
 }
