@@ -805,7 +805,7 @@ struct Run {
   // records no states; nor can it meet a state recorded before, since the path that recorded
   // it would have gone on from there exactly so and succeeded. Returns false, changing nothing,
   // when the run stops earlier: the passes are then taken as committed_dot_loop takes them.
-  bool dot_run_ends_match() {
+  [[gnu::noinline]] bool dot_run_ends_match() {
     // The dot takes every whole character before the first byte that stops it; a character
     // that a stopping byte would cut off holds that byte, so it is no whole character either.
     const auto pos = static_cast<std::size_t>(d);
@@ -831,7 +831,8 @@ struct Run {
   // Returns true at the first character the dot does not take, `d` before it. `row` is the
   // bit-set row of those states, -1 for none, or `unknown` until the first character is taken
   // (the key changes with it, as in single_character_loop).
-  bool committed_dot_loop(std::size_t at, std::ptrdiff_t row, std::ptrdiff_t unknown) {
+  [[gnu::noinline]] bool committed_dot_loop(std::size_t at, std::ptrdiff_t row,
+                                            std::ptrdiff_t unknown) {
     const DotStep step{s, static_cast<std::size_t>(len), mb_trail_table, dot_stop_newline(),
                        dot_stop_nul()};
     auto pos = static_cast<std::size_t>(d);
