@@ -27,10 +27,9 @@
 #include "charset/ctype.h"
 #include "exec/execution_cycle.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/plain_paths.h"
 #include "fuzz/program_release.h"
 #include "platform/shell_command.h"
-#include "regex/matcher.h"
-#include "regex/search.h"
 #include "script/script_compiler.h"
 #include "support/checked_io.h"
 #include "support/run_settings.h"
@@ -151,20 +150,6 @@ RunResult run_input(const InputSettings& settings, const std::string& script, bo
   return result;
 }
 
-// The fast paths off for one run while the record lives.
-struct PlainPaths {
-  PlainPaths() {
-    regex_plain_search = true;
-    match_step_budget_for_test = PLAIN_STEP_BUDGET;
-  }
-  ~PlainPaths() {
-    regex_plain_search = false;
-    match_step_budget_for_test = SIZE_MAX;
-  }
-  PlainPaths(const PlainPaths&) = delete;
-  PlainPaths& operator=(const PlainPaths&) = delete;
-};
-
 void compare_runs(const RunResult& fast, const RunResult& plain) {
   if (fast.ended != plain.ended || fast.status != plain.status) {
     varn_fuzz::invariant_failed("plain paths", "the run ends another way");
@@ -216,13 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RunResult fast = run_input(settings, script, split, false, input, second, names);
   if (fast.seconds > MAX_COMPARED_SECONDS || (!script.empty() && script.back() == '\\')) return 0;
-  RunResult plain;
-  bool budget_left;
-  {
-    PlainPaths off;
-    plain = run_input(settings, script, split, true, input, second, names);
-    budget_left = match_step_budget_for_test != 0;
-  }
-  if (budget_left) compare_runs(fast, plain);
+  varn_fuzz::PlainPaths off(PLAIN_STEP_BUDGET);
+  RunResult plain = run_input(settings, script, split, true, input, second, names);
+  if (off.budget_left()) compare_runs(fast, plain);
   return 0;
 }

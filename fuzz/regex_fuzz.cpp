@@ -15,10 +15,9 @@
 
 #include "charset/ctype.h"
 #include "fuzz/fuzz_support.h"
-#include "regex/matcher.h"
+#include "fuzz/plain_paths.h"
 #include "regex/program_check.h"
 #include "regex/regex_api.h"
-#include "regex/search.h"
 
 namespace {
 
@@ -35,20 +34,6 @@ constexpr std::size_t MAX_REGISTERS = 10;
 // compared, so the reference never makes an input slow. Ordinary searches over 48 bytes take a few
 // thousand.
 constexpr std::size_t PLAIN_STEP_BUDGET = 100000;
-
-// The plain search (regex/search.h) with its step budget, in force while the record lives.
-struct PlainSearch {
-  PlainSearch() {
-    regex_plain_search = true;
-    match_step_budget_for_test = PLAIN_STEP_BUDGET;
-  }
-  ~PlainSearch() {
-    regex_plain_search = false;
-    match_step_budget_for_test = SIZE_MAX;
-  }
-  PlainSearch(const PlainSearch&) = delete;
-  PlainSearch& operator=(const PlainSearch&) = delete;
-};
 
 // A search with the fast paths against the plain one: the same result and the same registers
 // (leftmost, then longest, and the groups of the path that found it are one answer).
@@ -162,7 +147,7 @@ void run_one(const std::uint8_t* data, std::size_t size) {
   }
   regmatch_t plain[MAX_REGISTERS];
   {
-    PlainSearch reference;
+    varn_fuzz::PlainPaths reference(PLAIN_STEP_BUDGET);
     int result = regexec(&buf, subject.c_str(), nmatch, plain, eflags);
     compare_with_plain("regexec against plain", with_registers, first, result, plain, positions,
                        nmatch);
@@ -190,7 +175,7 @@ void run_one(const std::uint8_t* data, std::size_t size) {
     check_registers(again, nmatch, buf.re_nsub, start, subject.size());
   }
   {
-    PlainSearch reference;
+    varn_fuzz::PlainPaths reference(PLAIN_STEP_BUDGET);
     int result = regexec_at(&buf, subject.data(), subject.size(), start, nmatch, plain, eflags);
     compare_with_plain("regexec_at against plain", at, again, result, plain, positions, nmatch);
   }
