@@ -1,6 +1,6 @@
 // Fuzz target of the whole editor, in-process: a random script compiled as the entry point does,
 // then run by process_input over one or two random input files, once as it is and once with the
-// fast paths off; both must write the same bytes and end the same way. Seeds:
+// fast paths off; both must write the same bytes (output and w files) and end the same way. Seeds:
 // fuzz/corpus/editor_fuzz/ (made by fuzz/make_seeds.py).
 //
 // Input: byte 0 chooses the character set (bits 0-1), -r (bit 2), -n (bit 3), a split of the
@@ -70,6 +70,7 @@ struct RunResult {
   int status;  // that exit status, else the run's quit status
   std::uint32_t unreadable;
   std::string output;
+  std::string files;  // what its w commands wrote
   double seconds;
 };
 
@@ -129,7 +130,7 @@ RunResult run_input(const InputSettings& settings, const std::string& script, bo
                                 second.size());
   apply_settings(settings);
   empty_output();
-  RunResult result{false, 0, 0, {}, 0};
+  RunResult result{false, 0, 0, {}, {}, 0};
   const auto begun = std::chrono::steady_clock::now();
   varn_fuzz::begin_input();
   ScriptCompiler compiler;
@@ -144,6 +145,7 @@ RunResult run_input(const InputSettings& settings, const std::string& script, bo
   }
   varn_fuzz::release_compiler_after_input(compiler);
   varn_fuzz::end_input();
+  result.files = varn_fuzz::created_files();
   varn_fuzz::remove_created_files();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   result.output = written_output();
@@ -163,6 +165,7 @@ void compare_runs(const RunResult& fast, const RunResult& plain) {
                   plain.output.size());
     varn_fuzz::invariant_failed("plain paths", detail);
   }
+  if (fast.files != plain.files) varn_fuzz::invariant_failed("plain paths", "other w files");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -262,17 +263,42 @@ void start_file_target(int argc, char** argv) {
   enter_scratch_directory();
 }
 
-void remove_created_files() {
+namespace {
+
+// The entries of the scratch directory that are no fixture, in name order.
+std::vector<std::string> created_names() {
+  std::vector<std::string> names;
   DIR* dir = __real_opendir(".");
-  if (dir == nullptr) return;
-  std::vector<std::string> doomed;
+  if (dir == nullptr) return names;
   while (dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || is_fixture(name)) continue;
-    doomed.emplace_back(name);
+    names.emplace_back(name);
   }
   closedir(dir);
-  for (const std::string& name : doomed) unlink(name.c_str());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+void remove_created_files() {
+  for (const std::string& name : created_names()) unlink(name.c_str());
+}
+
+std::string created_files() {
+  std::string all;
+  for (const std::string& name : created_names()) {
+    all += name;
+    all += '\0';
+    std::FILE* stream = __real_fopen(name.c_str(), "rb");
+    if (stream == nullptr) continue;  // a directory, or a file that cannot be read
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, stream)) > 0;) all.append(block, n);
+    __real_fclose(stream);
+    all += '\0';
+  }
+  return all;
 }
 
 void begin_input() {

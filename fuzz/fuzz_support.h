@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace varn_fuzz {
 
@@ -28,6 +29,11 @@ void enter_scratch_directory();
 // Removes every entry of the scratch directory that is not a fixture (the files the scripts of the
 // last input created with w). Called after each input so the directory stays small.
 void remove_created_files();
+
+// The files remove_created_files would remove, each as its name, a NUL, its bytes and a NUL, in
+// name order (an entry that cannot be read as a file has its name only), so that two runs can be
+// compared by what they wrote.
+std::string created_files();
 
 // begin_input first writes again any fixture an earlier input changed or removed. Between
 // begin_input and end_input, opens made by the program go through a guard: an absolute
