@@ -238,6 +238,8 @@ struct Ring {
   std::size_t slot_count;
   std::size_t filled;
   std::size_t taken;
+  std::size_t written;
+  std::size_t idle;  // workers waiting for a block
   bool input_done;
   CommandBlock* program;
 };
@@ -256,7 +258,9 @@ void worker(Ring& ring) {
   editor_setup(editor);
   std::unique_lock<std::mutex> guard(ring.lock);
   for (;;) {
+    ring.idle += 1;
     ring.work.wait(guard, [&] { return ring.taken < ring.filled || ring.input_done; });
+    ring.idle -= 1;
     if (ring.taken == ring.filled) break;
     Slot& slot = *ring.order[ring.taken % ring.slot_count];
     ring.taken += 1;
@@ -307,25 +311,29 @@ bool start_worker(Workers& w, Ring& ring) {
 }
 
 // The reading thread: fills each free slot with the next block, hands it to the workers, and
-// starts another worker while blocks wait for one (none was free for the block before).
+// starts another worker when more blocks wait than workers are idle. It reads
+// at most two blocks per worker, and two more, ahead of the writing: a cheap script, which the
+// writing holds back, keeps few blocks in memory.
 void read_blocks(Ring& ring, BlockReader& reader, Workers& workers) {
   for (;;) {
     Slot* slot = nullptr;
-    bool starving = false;
     {
       std::unique_lock<std::mutex> guard(ring.lock);
-      ring.freed.wait(guard, [&] { return ring.free_count > 0; });
+      const std::size_t ahead = 2 + 2 * workers.started;
+      ring.freed.wait(guard,
+                      [&] { return ring.free_count > 0 && ring.filled - ring.written < ahead; });
       slot = ring.free_slots[--ring.free_count];
-      starving = ring.taken == ring.filled;
     }
     if (slot->in.bytes == nullptr) line_setup(slot->in, BLOCK_SIZE + READ_BLOCK_SIZE);
     const bool more = fill_block(reader, slot->in);
+    bool short_of_workers = false;
     {
       std::lock_guard<std::mutex> guard(ring.lock);
       if (more) {
         slot->edited = false;
         ring.order[ring.filled % ring.slot_count] = slot;
         ring.filled += 1;
+        short_of_workers = ring.filled - ring.taken > ring.idle;
       } else {
         ring.free_slots[ring.free_count++] = slot;
         ring.input_done = true;
@@ -337,7 +345,7 @@ void read_blocks(Ring& ring, BlockReader& reader, Workers& workers) {
       return;
     }
     ring.work.notify_one();
-    if (!starving) start_worker(workers, ring);
+    if (short_of_workers) start_worker(workers, ring);
   }
 }
 
@@ -382,6 +390,8 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
   }
   ring.filled = 0;
   ring.taken = 0;
+  ring.written = 0;
+  ring.idle = 0;
   ring.input_done = false;
   ring.program = &program;
   Workers workers{static_cast<std::thread*>(alloc_checked(jobs * sizeof(std::thread))), jobs, 0};
@@ -424,6 +434,7 @@ bool process_input_in_parallel(CommandBlock& program, const char* const* names, 
     {
       std::lock_guard<std::mutex> guard(ring.lock);
       ring.free_slots[ring.free_count++] = slot;
+      ring.written = written;
     }
     ring.freed.notify_one();
   }
