@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "script/file_name_index.h"
 #include "script/program_model.h"
 #include "support/grow_buffer.h"
 
@@ -18,6 +19,7 @@ struct CompilerState {
   // Every b and t, newest first; resolved and released by finish_program.
   LabelRef* jump_list = nullptr;
   ScriptFile* file_list = nullptr;  // every r and w name, newest first; see ScriptFile
+  FileNameIndex file_index;         // the entries of file_list by name
   // The last non-empty regular-expression text, terminated; or null.
   char* previous_regex = nullptr;
   // An a, i or c text whose chunk ended before the text did, and the command it belongs to (by

@@ -50,11 +50,7 @@ ScriptFile* read_file_argument(ScriptCompiler& compiler, bool for_reading, const
   buffer_append(name, &terminator, 1);
   const char* text = reinterpret_cast<const char*>(buffer_data(name));
 
-  ScriptFile* entry = compiler.state.file_list;
-  while (entry != nullptr &&
-         !(entry->for_reading == for_reading && std::strcmp(entry->name, text) == 0)) {
-    entry = entry->next;
-  }
+  ScriptFile* entry = find_file_name(compiler.state.file_index, text, for_reading);
   if (entry == nullptr) {
     entry = static_cast<ScriptFile*>(alloc_checked(sizeof(ScriptFile)));
     entry->name = strdup_checked(text);
@@ -64,6 +60,7 @@ ScriptFile* read_file_argument(ScriptCompiler& compiler, bool for_reading, const
     entry->stream = for_reading ? nullptr : open_output_file(compiler.inputs, entry->name);
     entry->next = compiler.state.file_list;
     compiler.state.file_list = entry;
+    add_file_name(compiler.state.file_index, entry);
   }
   buffer_free(name);
   if (name_out != nullptr) *name_out = entry->name;

@@ -141,6 +141,7 @@ void close_output_files(ScriptCompiler& compiler) {
     entry = next;
   }
   compiler.state.file_list = nullptr;
+  clear_file_names(compiler.state.file_index);
 }
 
 void discard_compiler_scratch(ScriptCompiler& compiler) {
