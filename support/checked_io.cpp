@@ -4,6 +4,7 @@
 #include "support/checked_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,20 +18,71 @@ namespace varn {
 
 namespace {
 
-// One stream opened through open_checked and the name it was opened by; newest first.
+// One stream opened through open_checked (or named by name_stream) and its name. A handle has at
+// most one record: naming it again replaces the name.
 struct NamedStream {
   std::FILE* stream;
-  char* name;  // owned copy of the name as the caller gave it
-  NamedStream* next;
+  char* name;         // owned copy of the name as the caller gave it
+  NamedStream* next;  // the next record of the same bucket
 };
 
-NamedStream* named_streams = nullptr;
+// The records, hashed by handle, so that opening, naming and closing cost the same with ten
+// thousand w files open as with one. The bucket array doubles when it holds more records than
+// buckets; it starts at 16.
+struct NamedStreams {
+  NamedStream** buckets = nullptr;  // owned; `bucket_count` chains
+  std::size_t bucket_count = 0;     // 0 or a power of two
+  std::size_t count = 0;
+};
+
+NamedStreams named_streams;
+
+std::size_t bucket_of(std::FILE* stream, std::size_t bucket_count) {
+  // Handles are heap addresses: the low bits are alignment, the middle ones vary.
+  std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(stream);
+  bits = (bits >> 4) * static_cast<std::uintptr_t>(0x9E3779B97F4A7C15ULL);
+  return static_cast<std::size_t>(bits ^ (bits >> 29)) & (bucket_count - 1);
+}
 
 NamedStream* find_record(std::FILE* stream) {
-  for (NamedStream* record = named_streams; record != nullptr; record = record->next) {
-    if (record->stream == stream) return record;
+  if (named_streams.count == 0) return nullptr;
+  NamedStream* record = named_streams.buckets[bucket_of(stream, named_streams.bucket_count)];
+  while (record != nullptr && record->stream != stream) record = record->next;
+  return record;
+}
+
+void grow_named_streams() {
+  std::size_t bucket_count = named_streams.bucket_count == 0 ? 16 : named_streams.bucket_count * 2;
+  if (bucket_count > SIZE_MAX / sizeof(NamedStream*)) fatal_error(FK_NO_MEMORY_TO_GROW);
+  NamedStream** buckets =
+      static_cast<NamedStream**>(alloc_checked(bucket_count * sizeof(NamedStream*)));
+  for (std::size_t i = 0; i < bucket_count; ++i) buckets[i] = nullptr;
+  for (std::size_t i = 0; i < named_streams.bucket_count; ++i) {
+    NamedStream* record = named_streams.buckets[i];
+    while (record != nullptr) {
+      NamedStream* next = record->next;
+      NamedStream*& head = buckets[bucket_of(record->stream, bucket_count)];
+      record->next = head;
+      head = record;
+      record = next;
+    }
   }
-  return nullptr;
+  free_checked(named_streams.buckets);
+  named_streams.buckets = buckets;
+  named_streams.bucket_count = bucket_count;
+}
+
+// Unlinks the record of `stream` and returns it, or null when the handle has none.
+NamedStream* unlink_record(std::FILE* stream) {
+  if (named_streams.count == 0) return nullptr;
+  NamedStream** link = &named_streams.buckets[bucket_of(stream, named_streams.bucket_count)];
+  while (*link != nullptr && (*link)->stream != stream) link = &(*link)->next;
+  NamedStream* record = *link;
+  if (record != nullptr) {
+    *link = record->next;
+    --named_streams.count;
+  }
+  return record;
 }
 
 // The long-name switch, decided once on first use from XARGS and LFN.
@@ -85,11 +137,14 @@ void name_stream(std::FILE* stream, const char* name) {
     free_checked(record->name);
     record->name = nullptr;
   } else {
+    if (named_streams.count >= named_streams.bucket_count) grow_named_streams();
     record = static_cast<NamedStream*>(alloc_checked(sizeof(NamedStream)));
     record->stream = stream;
     record->name = nullptr;
-    record->next = named_streams;
-    named_streams = record;
+    NamedStream*& head = named_streams.buckets[bucket_of(stream, named_streams.bucket_count)];
+    record->next = head;
+    head = record;
+    ++named_streams.count;
   }
   record->name = strdup_checked(name);
 }
@@ -161,27 +216,14 @@ void flush_checked(std::FILE* stream) {
 
 void close_checked(std::FILE* stream) {
   if (stream == nullptr) return;
-  // The stream's records are unlinked before the close (the handle must not be compared once it
-  // is closed) but freed only after it, so a failure message still names the file.
+  // The stream's record is unlinked before the close (the handle must not be compared once it is
+  // closed) but freed only after it, so a failure message still names the file.
   const char* name = stream_name(stream);
-  NamedStream* removed = nullptr;
-  NamedStream** link = &named_streams;
-  while (*link != nullptr) {
-    NamedStream* record = *link;
-    if (record->stream == stream) {
-      *link = record->next;
-      record->next = removed;
-      removed = record;
-    } else {
-      link = &record->next;
-    }
-  }
+  NamedStream* removed = unlink_record(stream);
   if (std::fclose(stream) != 0) fatal_error(FK_CLOSE_FAILED, name);
-  while (removed != nullptr) {
-    NamedStream* next = removed->next;
+  if (removed != nullptr) {
     free_checked(removed->name);
     free_checked(removed);
-    removed = next;
   }
 }
 

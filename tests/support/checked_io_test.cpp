@@ -45,6 +45,25 @@ TEST(StreamName, NamesStandardRegisteredAndUnknownStreams) {
   close_checked(nullptr);
 }
 
+// Hundreds of streams open at once (the registry grows many times): each keeps its own name,
+// and closing some leaves the names of the others intact.
+TEST(StreamName, KeepsEveryNameWhileManyStreamsAreOpen) {
+  ScratchDir dir;
+  const int count = 300;
+  std::FILE* streams[count];
+  std::string names[count];
+  for (int i = 0; i < count; ++i) {
+    names[i] = dir.path("w" + std::to_string(i));
+    streams[i] = open_checked(names[i].c_str(), "w");
+  }
+  for (int i = 0; i < count; ++i) EXPECT_EQ(stream_name(streams[i]), names[i]) << i;
+  for (int i = 0; i < count; i += 2) close_checked(streams[i]);
+  for (int i = 1; i < count; i += 2) {
+    EXPECT_EQ(stream_name(streams[i]), names[i]) << i;
+    close_checked(streams[i]);
+  }
+}
+
 TEST(CheckedIo, ReadReturnsShortCountsAndEndOfFileWithoutComplaint) {
   ScratchDir dir;
   std::FILE* f = open_checked(dir.write("ten.bin", "0123456789").c_str(), "r");
