@@ -156,7 +156,7 @@ __attribute__((target("avx2"))) std::size_t ascii_run_32(const unsigned char* s,
 #if defined(__SSE2__)
 // scan_for_literal for a text shorter than 256 bytes (a line the matcher searches, called once a
 // line): the literal's first and last bytes, which cost no choice, 16 positions at a time, and
-// the C library's memmem for the last bytes.
+// the last positions (fewer than 16) one at a time, which costs less than a call of memmem.
 const unsigned char* scan_short(const unsigned char* s, std::size_t len, const unsigned char* lit,
                                 std::size_t n) {
   const __m128i first = _mm_set1_epi8(static_cast<char>(lit[0]));
@@ -173,7 +173,13 @@ const unsigned char* scan_short(const unsigned char* s, std::size_t len, const u
       mask &= mask - 1;
     }
   }
-  return find_bytes(s + pos, len - pos, lit, n);
+  for (; len - pos >= n; ++pos) {
+    if (s[pos] == lit[0] && s[pos + n - 1] == lit[n - 1] &&
+        std::memcmp(s + pos + 1, lit + 1, n - 2) == 0) {
+      return s + pos;
+    }
+  }
+  return nullptr;
 }
 #endif
 
