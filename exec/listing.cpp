@@ -1,9 +1,9 @@
 // The `l` listing: each byte or character of the text becomes a piece, pieces are laid out on
-// output lines of at most 69 characters. The whole listing is built in one buffer, reused across
-// calls, and written at once. Tests: tests/exec/listing_test.cpp.
+// output lines of at most 69 characters. The listing is gathered in one buffer, reused across
+// calls, and written whenever it fills. Tests: tests/exec/listing_test.cpp.
 #include "exec/listing.h"
 
-#include <cstdio>
+#include <cstddef>
 
 #include "charset/ctype.h"
 #include "exec/editor.h"
@@ -21,6 +21,11 @@ bool is_plain(unsigned char b) {
   if (b >= 32 && b <= 126) return true;
   return current_ctype == SJIS && sjis_half_width_katakana(b);
 }
+
+// The listing is written in runs of about this many bytes: a listing takes up to six bytes per
+// byte of the text (an octal escape on a line of its own), so gathering all of it would hold
+// several times the pattern space.
+constexpr std::size_t LISTING_RUN = 64 * 1024;
 
 }  // namespace
 
@@ -57,7 +62,10 @@ void list_pattern_space(Editor& editor, const unsigned char* bytes, std::size_t 
         piece[1] = ESCAPE_LETTERS[b - 7];
         piece_length = 2;
       } else {
-        std::snprintf(piece + 1, sizeof piece - 1, "%03o", static_cast<unsigned>(b));
+        // Three octal digits, as "%03o" gives, without a formatted print per byte.
+        piece[1] = static_cast<char>('0' + (b >> 6));
+        piece[2] = static_cast<char>('0' + ((b >> 3) & 7));
+        piece[3] = static_cast<char>('0' + (b & 7));
         piece_length = 4;
       }
       w = piece_length;
@@ -73,6 +81,10 @@ void list_pattern_space(Editor& editor, const unsigned char* bytes, std::size_t 
     }
     line_add_bytes(listing, piece_bytes, piece_length);
     width += w;
+    if (listing.used >= LISTING_RUN) {
+      edit_raw(editor, listing.bytes, listing.used);
+      listing.used = 0;
+    }
   }
   line_add_bytes(listing, "$\n", 2);
   edit_raw(editor, listing.bytes, listing.used);

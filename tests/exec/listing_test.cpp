@@ -55,8 +55,9 @@ const ListCase list_cases[] = {
      std::string(69, 'z') + "\\\n" + std::string(69, 'z') + "\\\n" + "zz$\n"},
 };
 
-// The listing of `text` under `ctype`, written to an editor's memory output.
-std::string listing_of(const std::string& text, CtypeKind ctype) {
+// The listing of `text` under `ctype`, written to an editor's memory output; the capacity the
+// editor's listing buffer grew to goes to `scratch` when it is given.
+std::string listing_of(const std::string& text, CtypeKind ctype, std::size_t* scratch = nullptr) {
   const varn_test::CtypeGuard guard(ctype);
   Editor editor{};
   LineBuffer out{};
@@ -64,6 +65,7 @@ std::string listing_of(const std::string& text, CtypeKind ctype) {
   editor.memory_output = &out;
   list_pattern_space(editor, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 70);
   std::string got(reinterpret_cast<const char*>(out.bytes), out.used);
+  if (scratch != nullptr) *scratch = editor.listing.capacity;
   free_checked(out.bytes);
   editor_release(editor);
   return got;
@@ -87,6 +89,27 @@ TEST(ListPatternSpace, ListsLongTextWhole) {
   }
   expected += std::string(left, 'k') + "$\n";
   EXPECT_EQ(listing_of(text, ASCII), expected);
+}
+
+// A listing written in many runs: an SJIS character (width 1) and the byte 1 (the
+// escape \001, width 4), 108,000 times. A line breaks where width + w reaches 70: the first line
+// takes 13 pairs and a character (66), the escape goes to the next, which takes it and 13 pairs
+// (69); the next starts with a character again, so every two lines take 27 pairs.
+TEST(ListPatternSpace, ListsTextOfManyOutputRunsWithoutSplittingAPiece) {
+  const std::string character = "\x82\xa0";
+  const std::string escape = "\\001";
+  std::string pairs13;
+  for (int i = 0; i < 13; ++i) pairs13 += character + escape;
+  const std::string period = pairs13 + character + "\\\n" + escape + pairs13;
+  const int periods = 4000;
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < periods * 27; ++i) text += character + "\x01";
+  for (int i = 0; i < periods; ++i) expected += period + (i + 1 < periods ? "\\\n" : "$\n");
+  std::size_t scratch = 0;
+  EXPECT_EQ(listing_of(text, SJIS, &scratch), expected);
+  // The 648,000-byte listing went out in runs: its buffer never held all of it.
+  EXPECT_LT(scratch, expected.size() / 4);
 }
 
 }  // namespace
