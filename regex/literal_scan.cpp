@@ -155,8 +155,10 @@ __attribute__((target("avx2"))) std::size_t ascii_run_32(const unsigned char* s,
 
 #if defined(__SSE2__)
 // scan_for_literal for a text shorter than 256 bytes (a line the matcher searches, called once a
-// line): the literal's first and last bytes, which cost no choice, 16 positions at a time, and
-// the last positions (fewer than 16) one at a time, which costs less than a call of memmem.
+// line): the literal's first and last bytes, which cost no choice, 16 positions at a time. The
+// last positions (fewer than 16) take one more block that ends at the text's end, its positions
+// already tested left out, or, in a text too short for a block, a loop: both cost less than a
+// call of memmem.
 const unsigned char* scan_short(const unsigned char* s, std::size_t len, const unsigned char* lit,
                                 std::size_t n) {
   const __m128i first = _mm_set1_epi8(static_cast<char>(lit[0]));
@@ -172,6 +174,22 @@ const unsigned char* scan_short(const unsigned char* s, std::size_t len, const u
       if (std::memcmp(s + at + 1, lit + 1, n - 2) == 0) return s + at;
       mask &= mask - 1;
     }
+  }
+  if (len - pos < n) return nullptr;
+  if (len >= n + 15) {
+    // Positions pos .. len - n are left, fewer than 16: the block from len - n - 15 covers them.
+    const std::size_t start = len - n - 15;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + start));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + start + n - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    mask &= ~0u << (pos - start);
+    while (mask != 0) {
+      const std::size_t at = start + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(s + at + 1, lit + 1, n - 2) == 0) return s + at;
+      mask &= mask - 1;
+    }
+    return nullptr;
   }
   for (; len - pos >= n; ++pos) {
     if (s[pos] == lit[0] && s[pos + n - 1] == lit[n - 1] &&
