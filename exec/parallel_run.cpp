@@ -143,8 +143,9 @@ struct Slot {
 constexpr std::size_t SLOTS_PER_JOB = 2;
 
 // Untouched runs at least this long stay in the input buffer and are written from there; shorter
-// ones are copied to the output buffer, where writing them costs no call of their own.
-constexpr std::size_t IN_PLACE_RUN = 4096;
+// ones are copied to the output buffer by the worker. A shorter piece would be copied into
+// standard output's buffer by the writing thread, which every block waits for.
+constexpr std::size_t IN_PLACE_RUN = STDOUT_BUFFER_SIZE;
 
 void add_piece(Slot& slot, bool from_input, std::size_t offset, std::size_t length) {
   if (length == 0) return;

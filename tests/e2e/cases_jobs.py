@@ -6,10 +6,12 @@ option's argument errors."""
 LINES = [b"line %d: value %d and %d" % (i, i * 7, i % 13) for i in range(120000)]
 TEXT = b"\n".join(LINES) + b"\n"
 
-# Every 100th line holds "00: value" (runs of 99 untouched lines, about 2.7 KB, copied), every
-# 1000th "000: value" (runs of about 27 KB, written from where they were read).
+# Every 100th line holds "00: value", every 1000th "000: value" (runs of untouched lines of about
+# 2.7 KB and 27 KB, copied), every 10000th "0000: value" (runs of about 290 KB, written from where
+# they were read).
 SPARSE_100 = b"".join(l.replace(b"00: value", b"00: V") + b"\n" for l in LINES)
 SPARSE_1000 = b"".join(l.replace(b"000: value", b"000: V") + b"\n" for l in LINES)
+SPARSE_10000 = b"".join(l.replace(b"0000: value", b"0000: V") + b"\n" for l in LINES)
 
 
 def digits_to_n(line):
@@ -46,11 +48,13 @@ CASES = [
          stdout=SPARSE_100),
     dict(name="s on every 1000th line", args=["-j", "8", "s/000: value/000: V/"], stdin=TEXT,
          stdout=SPARSE_1000),
+    dict(name="s on every 10000th line", args=["-j", "8", "s/0000: value/0000: V/"], stdin=TEXT,
+         stdout=SPARSE_10000),
     dict(name="select every 1000th line", args=["-j", "8", "-n", "/000: value/p"], stdin=TEXT,
          stdout=b"".join(l + b"\n" for l in LINES if b"000: value" in l)),
-    dict(name="delete every 1000th line, last line without a newline",
-         args=["-j", "3", "/000: value/d"], stdin=TEXT + b"last 000: value",
-         stdout=b"".join(l + b"\n" for l in LINES if b"000: value" not in l)),
+    dict(name="delete every 10000th line, last line without a newline",
+         args=["-j", "3", "/0000: value/d"], stdin=TEXT + b"last 0000: value",
+         stdout=b"".join(l + b"\n" for l in LINES if b"0000: value" not in l)),
     # a, i and c, the p flag and l, with a branch: the queue of a leaves after each line's print.
     dict(name="a i c l and t on threads", args=["-j", "4", "-e", "/^b/{s/b/B/p;t done", "-e", "}",
                                                "-e", "/^c/c\\", "-e", "C", "-e", "/^a/i\\",
