@@ -631,7 +631,7 @@ struct Run {
   // are not kept.
   std::ptrdiff_t memo_row(std::size_t pc) {
     const MemoLayout& l = *memo->layout;
-    const std::int32_t base = memo->slot[pc];
+    const std::int64_t base = memo->slot[pc];
     if (base < 0) return -1;
     if (l.span_keys) [[unlikely]]
       return span_row(pc, base);
@@ -665,7 +665,7 @@ struct Run {
 
   // memo_row for a layout whose keys hold the parts of back references; kept out of line, as
   // most programs have none.
-  [[gnu::noinline]] std::ptrdiff_t span_row(std::size_t pc, std::int32_t base) {
+  [[gnu::noinline]] std::ptrdiff_t span_row(std::size_t pc, std::int64_t base) {
     const MemoLayout& l = *memo->layout;
     const std::size_t w = memo->position_values;
     std::size_t extra = 0;
@@ -779,7 +779,7 @@ struct Run {
                        dot_stop_nul()};
     const unsigned char* const code = prog;
     const std::size_t code_end = end;
-    const std::int32_t* const slot = kMemo ? memo->slot : nullptr;
+    const std::int64_t* const slot = kMemo ? memo->slot : nullptr;
     auto pos = static_cast<std::size_t>(d);
     std::size_t q = at;
     bool ok = true;
@@ -849,11 +849,19 @@ struct Run {
     bool fresh = true;  // the run met no state recorded before
     if (row < 0) {
       for (std::size_t n; (n = step.length_at(pos)) != 0;) pos += n;
+    } else if (memo_ready(memo), static_cast<std::size_t>(row) >= memo->dense_limit) {
+      // A row of the sparse table: its states one at a time.
+      for (std::size_t n; (n = step.length_at(pos)) != 0;) {
+        pos += n;
+        if (!memo_visit_bit(memo, static_cast<std::size_t>(row) + pos)) {
+          fresh = false;
+          break;
+        }
+      }
     } else {
       // memo_visit_bit for each character, with the word of the bit set looked up once per 64
       // positions and the bits of one word tested and set together: a call per character cost
       // more than the stepping.
-      memo_ready(memo);
       const auto base = static_cast<std::size_t>(row);
       std::size_t word_index = (base + pos) >> 6;
       std::uint64_t* word = &memo_word(memo, word_index);
@@ -1194,6 +1202,10 @@ struct Run {
         }
         if (match_step_budget_for_test == 0) return MATCH_NO_MEMORY;
         --match_step_budget_for_test;
+      } else if (memo->table.full && match_step_limit_for_test != 0 &&
+                 ++steps > match_step_limit_for_test) {
+        // A visited set that no longer records every state runs like the plain backtracker.
+        return MATCH_NO_MEMORY;
       }
 #endif
       Outcome outcome = Outcome::RESUME;

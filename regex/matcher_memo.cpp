@@ -5,6 +5,7 @@
 // Tests: tests/regex/memo_differential_test.cpp, tests/regex/memo_backref_differential_test.cpp.
 #include "regex/matcher_memo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -157,11 +158,9 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   layout->loops = false;
   layout->span_keys = false;
   layout->slot.assign(length + 1, -1);
-  layout->slot_small.assign(length + 1, -1);
   layout->part_begin.assign(length + 2, 0);
   layout->parts.clear();
   layout->slots = 0;
-  layout->slots_small = 0;
   layout->group_empty.assign(MEMO_GROUPS, EMPTY_UNKNOWN);
   if (length > MAX_PROGRAM_SIZE) return;
   const unsigned char* prog = program;
@@ -271,7 +270,9 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
   // Every instruction that is a jump target gets the parts of the regions around it. Its states
   // are kept unless they alone would pass the bit budget at the shortest subject; the counts of
   // nested intervals multiply, and an instruction left unchecked lets their paths grow
-  // exponentially.
+  // exponentially. Slots go to the instructions of fewest states first, so that on a line too
+  // long for the whole dense set theirs are the rows that stay in it.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order;  // states, pc
   for (std::size_t pc = 0; pc < length; ++pc) {
     layout->part_begin[pc] = static_cast<std::uint32_t>(layout->parts.size());
     if (!join[pc]) continue;
@@ -294,16 +295,21 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
       ++layout->slots;
       continue;
     }
-    if (states > MEMO_MAX_BITS - layout->slots) {
+    if (states > MEMO_MAX_BITS) {
       layout->parts.resize(first_part);
       continue;
     }
-    layout->slot[pc] = static_cast<std::int32_t>(layout->slots);
-    layout->slots += states;
-    if (states <= MEMO_SMALL_PER_PC) {
-      layout->slot_small[pc] = static_cast<std::int32_t>(layout->slots_small);
-      layout->slots_small += states;
+    order.emplace_back(states, pc);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [states, pc] : order) {
+    if (states > MEMO_MAX_BITS - layout->slots) {
+      // Not checked: the parts stay, unread.
+      continue;
     }
+    layout->slot[pc] = static_cast<std::int64_t>(layout->slots);
+    layout->slots += states;
   }
   layout->part_begin[length] = static_cast<std::uint32_t>(layout->parts.size());
   layout->part_begin[length + 1] = static_cast<std::uint32_t>(layout->parts.size());
@@ -315,36 +321,46 @@ void memo_build_layout(const unsigned char* program, std::size_t length, MemoLay
 
 namespace {
 
+// The states of instruction `pc` of a layout with span keys when a position part takes `w`
+// values, or more than `most` when they pass it.
+std::size_t span_states(const MemoLayout* layout, std::size_t pc, std::size_t w, std::size_t most) {
+  std::size_t states = 1;
+  for (std::uint32_t i = layout->part_begin[pc]; i < layout->part_begin[pc + 1]; ++i) {
+    const MemoPart& part = layout->parts[i];
+    const std::size_t radix = part.kind == PART_SPAN    ? w * w
+                              : part.kind == PART_SAVED ? w
+                                                        : part.radix;
+    if (states > most / radix) return most + 1;
+    states *= radix;
+  }
+  return states;
+}
+
 // The slot table of a layout with span keys for a `len`-byte subject, kept for the next search of
-// the same length. Instructions take slots in program order while their states fit the bit
-// budget; one whose states would not fit is not checked. Returns false when none is checked.
+// the same length. The instructions take their slots in the order of their states, fewest
+// first, so that as many as can be have theirs in the dense bit set; one whose states would not
+// fit the sparse set's numbering is not checked. Returns false when none is checked.
 bool span_slots_for(MemoSet* set, const MemoLayout* layout, std::size_t len) {
   if (set->span_serial == layout->serial && set->span_len == len) return set->span_slots != 0;
   set->span_serial = layout->serial;
   set->span_len = len;
   set->span_slots = 0;
   if (len >= MEMO_MAX_BITS) return false;
-  const std::size_t w = len + 2;
-  set->position_values = w;
-  const std::size_t budget = MEMO_MAX_BITS / (len + 1);
+  set->position_values = len + 2;
   const std::size_t length = layout->bytes.size();
-  set->span_slot.assign(length + 1, -1);
+  const std::size_t budget = MEMO_MAX_SPARSE_STATES / (len + 1);
+  std::vector<std::pair<std::size_t, std::size_t>> order;  // states, pc
   for (std::size_t pc = 0; pc < length; ++pc) {
     if (layout->slot[pc] < 0) continue;
-    std::size_t states = 1;
-    for (std::uint32_t i = layout->part_begin[pc]; i < layout->part_begin[pc + 1]; ++i) {
-      const MemoPart& part = layout->parts[i];
-      const std::size_t radix = part.kind == PART_SPAN    ? w * w
-                                : part.kind == PART_SAVED ? w
-                                                          : part.radix;
-      if (states > budget / radix) {
-        states = budget + 1;
-        break;
-      }
-      states *= radix;
-    }
-    if (states > budget - set->span_slots) continue;
-    set->span_slot[pc] = static_cast<std::int32_t>(set->span_slots);
+    const std::size_t states = span_states(layout, pc, set->position_values, budget);
+    if (states <= budget) order.emplace_back(states, pc);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  set->span_slot.assign(length + 1, -1);
+  for (const auto& [states, pc] : order) {
+    if (states > budget - set->span_slots) break;
+    set->span_slot[pc] = static_cast<std::int64_t>(set->span_slots);
     set->span_slots += states;
   }
   return set->span_slots != 0;
@@ -387,29 +403,71 @@ void memo_resolve_layout(MemoSet* set) {
   const MemoLayout* layout = memo_layout_for(set, set->pending_program, set->pending_length);
   set->spans = layout->loops;
   if (!layout->usable || layout->slots == 0) return;
+  const std::size_t len = set->pending_len;
   if (layout->span_keys) {
-    if (!span_slots_for(set, layout, set->pending_len)) return;
+    if (!span_slots_for(set, layout, len)) return;
     set->slot = set->span_slot.data();
     set->slots = set->span_slots;
-    set->layout = layout;
-    set->stride = set->pending_len + 1;
-    set->fresh = true;
-    return;
-  }
-  // Every instruction's states when they fit the budget, else those of the small keys.
-  if (set->pending_len + 1 <= MEMO_MAX_BITS / layout->slots) {
+  } else {
+    if (len >= MEMO_MAX_SPARSE_STATES / layout->slots) return;
     set->slot = layout->slot.data();
     set->slots = layout->slots;
-  } else if (layout->slots_small != 0 &&
-             set->pending_len + 1 <= MEMO_MAX_BITS / layout->slots_small) {
-    set->slot = layout->slot_small.data();
-    set->slots = layout->slots_small;
-  } else {
-    return;
   }
+  // The rows of states that fit the bit budget are dense, the rest sparse.
+  set->stride = len + 1;
+  const std::size_t all = set->slots * set->stride;
+  const std::size_t dense_rows = MEMO_MAX_BITS / set->stride;
+  set->dense_bits = dense_rows >= set->slots ? all : dense_rows * set->stride;
+#ifdef VARN_TEST_HOOKS
+  if (memo_sparse_for_test) set->dense_bits = 0;
+  set->table.max_entries = memo_sparse_entries_for_test;
+#endif
   set->layout = layout;
-  set->stride = set->pending_len + 1;
   set->fresh = true;
+  set->dense_limit = 0;
 }
+
+// The bits left by the previous search read as empty, block by block, as they are reached.
+void memo_start_generation(MemoSet* set) {
+  if (set->dense_bits < set->slots * set->stride) sparse_begin(&set->table);
+  if (set->dense_bits != 0) {
+    const std::size_t words = (set->dense_bits + 63) / 64;
+    const std::size_t blocks = (words + MEMO_BLOCK_WORDS - 1) / MEMO_BLOCK_WORDS;
+    // Either may be short: a search whose stamps could not grow after its bits did left them so.
+    if (set->bits.size() < blocks * MEMO_BLOCK_WORDS || set->stamps.size() < blocks) {
+      set->bits.resize(blocks * MEMO_BLOCK_WORDS);
+      set->stamps.resize(blocks, 0);
+    }
+    if (++set->generation == 0) {  // wrapped: no stamp may equal a generation still to come
+      std::memset(set->stamps.data(), 0, set->stamps.size() * sizeof(std::uint32_t));
+      set->generation = 1;
+    }
+  }
+  set->fresh = false;
+  set->dense_limit = set->dense_bits;
+}
+
+std::size_t memo_find_set_slow(MemoSet* set, std::size_t from, std::size_t to) {
+  memo_ready(set);
+  if (to >= set->dense_limit) return sparse_find_set(&set->table, from, to);
+  return memo_find_set(set, from, to);
+}
+
+void memo_fill_slow(MemoSet* set, std::size_t from, std::size_t to) {
+  memo_ready(set);
+  if (to >= set->dense_limit) return sparse_fill(&set->table, from, to);
+  memo_fill(set, from, to);
+}
+
+bool memo_visit_bit_slow(MemoSet* set, std::size_t bit) {
+  memo_ready(set);
+  if (bit >= set->dense_limit) return sparse_visit(&set->table, bit);
+  return memo_visit_bit(set, bit);
+}
+
+#ifdef VARN_TEST_HOOKS
+bool memo_sparse_for_test = false;
+std::size_t memo_sparse_entries_for_test = 0;
+#endif
 
 }  // namespace varn

@@ -26,6 +26,9 @@
 #include <cstring>
 #include <vector>
 
+#include "regex/matcher_memo_sparse.h"
+#include "regex/memo_bit_ranges.h"
+
 namespace varn {
 
 // Group numbers that have group instructions are below this.
@@ -64,33 +67,32 @@ struct MemoLayout {
   // the slots are assigned per subject length (memo_resolve_layout).
   bool span_keys = false;
   std::uint64_t serial = 0;  // tells apart the layouts built in one MemoSet
-  // Per program position: the first slot of its states, or -1 when states there are not kept.
-  // `slot` keeps every instruction whose key fits the bit budget; `slot_small` only those with at
-  // most MEMO_SMALL_PER_PC states, for subjects too long for the whole set.
-  std::vector<std::int32_t> slot;
-  std::vector<std::int32_t> slot_small;
+  // Per program position: the first slot of its states, or -1 when states there are not kept
+  // (every instruction whose key fits the bit budget at the shortest subject).
+  std::vector<std::int64_t> slot;
   // Per program position: its parts, parts[part_begin[pc]] .. parts[part_begin[pc + 1]).
   std::vector<std::uint32_t> part_begin;
   std::vector<MemoPart> parts;
   std::size_t slots = 0;  // total: the bit set has slots x (subject length + 1) bits
-  std::size_t slots_small = 0;
   // Per group number below MEMO_GROUPS: what the empty-match analysis answers for it (an
   // EmptyState; EMPTY_UNKNOWN for numbers without group instructions).
   std::vector<std::uint8_t> group_empty;
 };
 
-// The visited set of the current search: the layout in force and one bit per state.
+// The visited set of the current search: the layout in force and one bit per state, in a dense
+// bit set as far as it fits MEMO_MAX_BITS (the instructions of fewest states first), the rest in
+// the sparse table of the words written.
 struct MemoSet {
   MemoLayout layouts[4];
   std::size_t next_victim = 0;
   std::size_t last_used = 0;
   const MemoLayout* layout = nullptr;  // null: states are not kept (the plain backtracker)
-  const std::int32_t* slot = nullptr;  // the layout's slot table in force for this search
+  const std::int64_t* slot = nullptr;  // the layout's slot table in force for this search
   std::size_t slots = 0;               // its total
   bool spans = false;                  // the program in force has loops
   // The slot table of a layout with span keys, for the subject length `span_len`, and the values
   // a position part takes there (n + 2).
-  std::vector<std::int32_t> span_slot;
+  std::vector<std::int64_t> span_slot;
   std::uint64_t span_serial = 0;
   std::size_t span_len = 0;
   std::size_t span_slots = 0;
@@ -105,6 +107,12 @@ struct MemoSet {
   std::uint32_t generation = 0;
   std::size_t stride = 0;  // subject length + 1
   bool fresh = false;      // the bits still hold the previous search: start a generation
+  // The states of the search in force at bits below dense_bits are kept in `bits`, the rest in
+  // `table`. dense_limit is dense_bits once the search has recorded a state and 0 before, so
+  // that one test sends a search's first state, and every state of the table, out of line.
+  std::size_t dense_bits = 0;
+  std::size_t dense_limit = 0;
+  SparseTable table;
   // A search has begun but no match attempt has looked for its layout yet (the search may end
   // without one): the program and subject length it is for.
   bool pending = false;
@@ -113,12 +121,20 @@ struct MemoSet {
   std::size_t pending_len = 0;
 };
 
-// Most bits the visited set may take (64 MiB); a longer subject is matched without it.
+// Most bits the dense visited set may take (64 MiB); the rows of states past them go to the
+// sparse table (regex/matcher_memo_sparse.h), which grows with the states a search visits.
 constexpr std::size_t MEMO_MAX_BITS = std::size_t{1} << 29;
 
-// States per instruction kept on subjects too long for every instruction's states: a key that
-// takes more (the counts of large or nested intervals) is then not checked there.
-constexpr std::size_t MEMO_SMALL_PER_PC = 4096;
+// Most states (slots x (subject length + 1)) a sparse visited set may number: the bit index of a
+// state is a signed 64-bit value.
+constexpr std::size_t MEMO_MAX_SPARSE_STATES = std::size_t{1} << 62;
+
+#ifdef VARN_TEST_HOOKS
+// Tests set the first to record every search's states in the sparse table, also where the dense
+// set fits, and the second (when not 0) to bound that table's entries, so that it fills.
+extern bool memo_sparse_for_test;
+extern std::size_t memo_sparse_entries_for_test;
+#endif
 
 // The layout of `program` (`length` bytes) under the cache in `set`, built when not cached.
 const MemoLayout* memo_layout_for(MemoSet* set, const unsigned char* program, std::size_t length);
@@ -147,8 +163,8 @@ inline void memo_begin_search(MemoSet* set, const unsigned char* program, std::s
 }
 
 // Finds the layout of the search begun last, when not done yet. Leaves set->layout null (no
-// visited set) when the program needs none or cannot use one, or when the subject is too long
-// for the bit budget.
+// visited set) when the program needs none or cannot use one, or when even the sparse set could
+// not number the states of the subject.
 void memo_resolve_layout(MemoSet* set);
 
 // memo_resolve_layout for a program that needs no visited set and was the last one looked up:
@@ -190,26 +206,22 @@ inline void memo_end_search(MemoSet* set) {
 // Words of the visited set that share one generation stamp: a cache line.
 constexpr std::size_t MEMO_BLOCK_WORDS = 8;
 
-// Starts a new generation, the first time the search records a state: the bits left by the
-// previous search then read as empty, block by block, as they are reached.
+// Readies the set at the first state the search records (the state operations below call it
+// themselves): the dense bits and the sparse table start a generation. Afterwards the rows of
+// states below set->dense_limit are dense.
+void memo_start_generation(MemoSet* set);
 inline void memo_ready(MemoSet* set) {
-  if (set->fresh) {
-    const std::size_t words = (set->slots * set->stride + 63) / 64;
-    const std::size_t blocks = (words + MEMO_BLOCK_WORDS - 1) / MEMO_BLOCK_WORDS;
-    // Either may be short: a search whose stamps could not grow after its bits did left them so.
-    if (set->bits.size() < blocks * MEMO_BLOCK_WORDS || set->stamps.size() < blocks) {
-      set->bits.resize(blocks * MEMO_BLOCK_WORDS);
-      set->stamps.resize(blocks, 0);
-    }
-    if (++set->generation == 0) {  // wrapped: no stamp may equal a generation still to come
-      std::memset(set->stamps.data(), 0, set->stamps.size() * sizeof(std::uint32_t));
-      set->generation = 1;
-    }
-    set->fresh = false;
-  }
+  if (set->fresh) memo_start_generation(set);
 }
 
-// Word `index` of the visited set, cleared first when its block belongs to an earlier search.
+// The state operations at or above set->dense_limit: the sparse table, and the first state of a
+// search, which readies the set.
+std::size_t memo_find_set_slow(MemoSet* set, std::size_t from, std::size_t to);
+void memo_fill_slow(MemoSet* set, std::size_t from, std::size_t to);
+bool memo_visit_bit_slow(MemoSet* set, std::size_t bit);
+
+// Word `index` of the dense visited set, cleared first when its block belongs to an earlier
+// search.
 inline std::uint64_t& memo_word(MemoSet* set, std::size_t index) {
   const std::size_t block = index / MEMO_BLOCK_WORDS;
   if (set->stamps[block] != set->generation) {
@@ -219,42 +231,27 @@ inline std::uint64_t& memo_word(MemoSet* set, std::size_t index) {
   return set->bits[index];
 }
 
-// The first bit set from `from` to `to` (both included), or to + 1 when there is none.
+// The first bit set from `from` to `to` (both included, in one row of states), or to + 1 when
+// there is none.
 inline std::size_t memo_find_set(MemoSet* set, std::size_t from, std::size_t to) {
-  memo_ready(set);
-  for (std::size_t bit = from; bit <= to;) {
-    const std::uint64_t word = memo_word(set, bit >> 6) >> (bit & 63);
-    if (word != 0) {
-      const std::size_t found = bit + static_cast<std::size_t>(__builtin_ctzll(word));
-      return found <= to ? found : to + 1;
-    }
-    bit = (bit | 63) + 1;
-  }
-  return to + 1;
+  if (to >= set->dense_limit) [[unlikely]]
+    return memo_find_set_slow(set, from, to);
+  return bit_find_set(from, to, [set](std::size_t index) { return memo_word(set, index); });
 }
 
-// Sets the bits from `from` to `to` (both included; none when from > to).
+// Sets the bits from `from` to `to` (both included, in one row; none when from > to).
 inline void memo_fill(MemoSet* set, std::size_t from, std::size_t to) {
-  memo_ready(set);
-  for (std::size_t bit = from; bit <= to;) {
-    const std::size_t end_of_word = bit | 63;
-    const std::size_t last = end_of_word < to ? end_of_word : to;
-    const std::size_t count = last - bit + 1;
-    const std::uint64_t ones = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1);
-    memo_word(set, bit >> 6) |= ones << (bit & 63);
-    bit = last + 1;
-  }
+  if (to >= set->dense_limit) [[unlikely]]
+    return memo_fill_slow(set, from, to);
+  bit_fill(from, to, [set](std::size_t index) -> std::uint64_t& { return memo_word(set, index); });
 }
 
 // Marks the state at bit `bit` (slot x stride + position) visited; returns false when it
 // already was.
 inline bool memo_visit_bit(MemoSet* set, std::size_t bit) {
-  memo_ready(set);
-  std::uint64_t& word = memo_word(set, bit >> 6);
-  const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-  if ((word & mask) != 0) return false;
-  word |= mask;
-  return true;
+  if (bit >= set->dense_limit) [[unlikely]]
+    return memo_visit_bit_slow(set, bit);
+  return bit_visit(memo_word(set, bit >> 6), bit);
 }
 
 }  // namespace varn

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "match_support.h"
 #include "regex/matcher.h"
+#include "regex/matcher_memo.h"
 #include "regex/regex_api.h"
 #include "regex/search.h"
 
@@ -31,6 +33,28 @@ struct PlainSearch {
   PlainSearch(const PlainSearch&) = delete;
   PlainSearch& operator=(const PlainSearch&) = delete;
   ~PlainSearch() { regex_plain_search = false; }
+};
+
+// How the visited set keeps its states: as it chooses, all in the sparse table, or all in a
+// sparse table so small that it fills and the search goes on without recording more.
+enum class VisitedSet { CHOSEN, SPARSE, SPARSE_FULL };
+
+inline const char* visited_set_name(VisitedSet v) {
+  return v == VisitedSet::CHOSEN ? "chosen" : v == VisitedSet::SPARSE ? "sparse" : "sparse_full";
+}
+
+// Selects the visited set's form for its lifetime.
+struct VisitedSetForm {
+  explicit VisitedSetForm(VisitedSet v) {
+    memo_sparse_for_test = v != VisitedSet::CHOSEN;
+    memo_sparse_entries_for_test = v == VisitedSet::SPARSE_FULL ? 16 : 0;
+  }
+  VisitedSetForm(const VisitedSetForm&) = delete;
+  VisitedSetForm& operator=(const VisitedSetForm&) = delete;
+  ~VisitedSetForm() {
+    memo_sparse_for_test = false;
+    memo_sparse_entries_for_test = 0;
+  }
 };
 
 // The pieces patterns and subjects are made of, for one character set.
@@ -84,6 +108,28 @@ inline auto every_alphabet() {
 }
 inline std::string alphabet_name(const ::testing::TestParamInfo<std::size_t>& info) {
   return alphabets[info.param].name;
+}
+
+// Parameters of the tests run once per form of the visited set, or per character set and form
+// (an index into `alphabets`), with gtest's names for them.
+inline auto every_form() {
+  return ::testing::Values(VisitedSet::CHOSEN, VisitedSet::SPARSE, VisitedSet::SPARSE_FULL);
+}
+inline std::string form_name(const ::testing::TestParamInfo<VisitedSet>& info) {
+  return visited_set_name(info.param);
+}
+using SetAndForm = std::tuple<std::size_t, VisitedSet>;
+inline auto every_set_and_form() {
+  return ::testing::Combine(every_alphabet(), every_form());
+}
+// A seed of its own for each set and form, from `base`.
+inline unsigned seed_for(unsigned base, const SetAndForm& p) {
+  return base + static_cast<unsigned>(std::get<0>(p)) + 4 * static_cast<unsigned>(std::get<1>(p));
+}
+
+inline std::string set_and_form_name(const ::testing::TestParamInfo<SetAndForm>& info) {
+  return std::string(alphabets[std::get<0>(info.param)].name) + "_" +
+         visited_set_name(std::get<1>(info.param));
 }
 
 // Patterns from a small grammar, basic or extended syntax. With `nested` the grammar leans

@@ -72,32 +72,28 @@ TEST(SearchUnderFaults, FailedAllocationIsNoMemoryOrTheRightAnswer) {
   }
 }
 
-// The visited set grows by two allocations, its bits and then their block stamps, at the first
-// state a search records. With everything else of the search warmed, those are the only
-// allocations of the call; failing either is REG_ESPACE from regexec, and the next call, which
-// grows the set again, is right.
-TEST(SearchUnderFaults, VisitedSetThatCannotGrowIsNoMemory) {
-  // Every start in the run of "a" backtracks through the loop before the "c" turns it down.
-  const std::string subject = std::string(3000, 'a') + "cb";
+// Searches `subject` for `\(a*\)*b` after `drop` has freed the visited set's storage, failing
+// in turn each allocation of the call (the set growing again, the only allocations left with the
+// rest of the search warmed): each is REG_ESPACE from regexec, and the next call, which grows
+// the set again, is right. Returns the number of allocations of the call.
+unsigned long expect_set_growth_failures_are_no_memory(const std::string& subject,
+                                                       void (*drop)(MemoSet*)) {
   Compiled re("\\(a*\\)*b", 0);
-  ASSERT_EQ(re.code, REG_SUCCESS);
+  EXPECT_EQ(re.code, REG_SUCCESS);
   regmatch_t match[1] = {{-1, -1}};
-  ASSERT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);  // warms the rest
+  EXPECT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);  // warms the rest
   MemoSet* memo = search_workspace()->memo;
-  ASSERT_NE(memo, nullptr);
-  auto drop_visited_set = [memo]() {  // frees the storage, not only the contents
-    std::vector<std::uint64_t>().swap(memo->bits);
-    std::vector<std::uint32_t>().swap(memo->stamps);
-  };
-  drop_visited_set();
+  if (memo == nullptr) {
+    ADD_FAILURE() << "no visited set";
+    return 0;
+  }
+  drop(memo);
   unsigned long before = fault_count(FAULT_ALLOCATION);
-  ASSERT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);
-  ASSERT_EQ(fault_count(FAULT_ALLOCATION) - before, 2u) << "the call should grow only the set";
-  ASSERT_FALSE(memo->bits.empty());
-
-  for (unsigned long n : {1ul, 2ul}) {
+  EXPECT_EQ(regexec(&re.buf, subject.c_str(), 1, match, 0), REG_SUCCESS);
+  const unsigned long grown = fault_count(FAULT_ALLOCATION) - before;
+  for (unsigned long n = 1; n <= grown; ++n) {
     SCOPED_TRACE(n);
-    drop_visited_set();
+    drop(memo);
     fault_arm(FAULT_ALLOCATION, n);
     before = fault_count(FAULT_ALLOCATION);
     const int got = regexec(&re.buf, subject.c_str(), 1, match, 0);
@@ -106,9 +102,34 @@ TEST(SearchUnderFaults, VisitedSetThatCannotGrowIsNoMemory) {
     EXPECT_EQ(fault_count(FAULT_ALLOCATION) - before, n);
     regmatch_t again[1] = {{-1, -1}};
     EXPECT_EQ(regexec(&re.buf, subject.c_str(), 1, again, 0), REG_SUCCESS);
-    EXPECT_EQ(again[0].rm_so, 3001);
-    EXPECT_EQ(again[0].rm_eo, 3002);
+    const auto b = static_cast<regoff_t>(subject.size() - 1);
+    EXPECT_EQ(again[0].rm_so, b);
+    EXPECT_EQ(again[0].rm_eo, b + 1);
   }
+  return grown;
+}
+
+// Every start in the run of "a" backtracks through the loop before the "c" turns it down.
+const std::string run_then_cb = std::string(3000, 'a') + "cb";
+
+// The dense set grows by two allocations, its bits and then their block stamps, at the first
+// state a search records.
+TEST(SearchUnderFaults, VisitedSetThatCannotGrowIsNoMemory) {
+  const unsigned long grown = expect_set_growth_failures_are_no_memory(run_then_cb, [](MemoSet* m) {
+    std::vector<std::uint64_t>().swap(m->bits);  // frees the storage, not only the contents
+    std::vector<std::uint32_t>().swap(m->stamps);
+  });
+  EXPECT_EQ(grown, 2u) << "the call should grow only the set";
+}
+
+// The sparse table grows by doubling as the search writes words: each growth may fail.
+TEST(SearchUnderFaults, SparseVisitedSetThatCannotGrowIsNoMemory) {
+  memo_sparse_for_test = true;
+  const unsigned long grown = expect_set_growth_failures_are_no_memory(
+      std::string(40000, 'a') + "cb",
+      [](MemoSet* m) { std::vector<SparseWord>().swap(m->table.entries); });
+  memo_sparse_for_test = false;
+  EXPECT_GE(grown, 2u) << "the table should grow more than once";
 }
 
 }  // namespace

@@ -161,21 +161,24 @@ std::size_t compare_backrefs(const Alphabet& a, std::uint32_t seed, std::size_t 
 
 constexpr std::size_t CALLS_PER_SET = 200000;
 
-// One run per character set, each with a seed of its own.
-class MemoBackrefDifferentialBySet : public ::testing::TestWithParam<std::size_t> {};
+// One run per character set and form of the visited set, each with a seed of its own.
+class MemoBackrefDifferentialBySet : public ::testing::TestWithParam<SetAndForm> {};
 
 TEST_P(MemoBackrefDifferentialBySet, EqualsPlainBacktracker) {
-  const std::size_t i = GetParam();
-  EXPECT_GE(compare_backrefs(alphabets[i], 21 + static_cast<unsigned>(i), CALLS_PER_SET),
-            CALLS_PER_SET);
+  const auto [i, form] = GetParam();
+  VisitedSetForm visited(form);
+  EXPECT_GE(compare_backrefs(alphabets[i], seed_for(21, GetParam()), CALLS_PER_SET), CALLS_PER_SET);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoBackrefDifferentialBySet, every_alphabet(),
-                         alphabet_name);
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoBackrefDifferentialBySet, every_set_and_form(),
+                         set_and_form_name);
 
 // The shapes that took exponential time, on every subject up to 12 characters over a, b, c and
 // x: a reference after a repeated group, to a group that repeats, to one inside another.
-TEST(MemoBackrefDifferential, RepeatedGroupShapesOnEverySubject) {
+class MemoBackrefDifferentialByForm : public ::testing::TestWithParam<VisitedSet> {};
+
+TEST_P(MemoBackrefDifferentialByForm, RepeatedGroupShapesOnEverySubject) {
+  VisitedSetForm visited(GetParam());
   CtypeGuard ctype(ASCII);
   PlainStepLimit limit(200000);
   static const char* const patterns[] = {
@@ -208,6 +211,8 @@ TEST(MemoBackrefDifferential, RepeatedGroupShapesOnEverySubject) {
   }
   EXPECT_GT(compared, 50000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, MemoBackrefDifferentialByForm, every_form(), form_name);
 
 // The visited set is in force for these programs: with the plain backtracker bounded to far
 // fewer steps than it needs on 40 a's, the search still answers.

@@ -51,16 +51,17 @@ std::size_t compare_nested(const Alphabet& a, std::uint32_t seed, std::size_t wa
 // 300,000 calls per character set, 1.2 million in all.
 constexpr std::size_t CALLS_PER_SET = 300000;
 
-// One run per character set, each with a seed of its own.
-class MemoDifferentialBySet : public ::testing::TestWithParam<std::size_t> {};
+// One run per character set and form of the visited set, each with a seed of its own.
+class MemoDifferentialBySet : public ::testing::TestWithParam<SetAndForm> {};
 
 TEST_P(MemoDifferentialBySet, EqualsPlainBacktracker) {
-  const std::size_t i = GetParam();
-  EXPECT_GE(compare_nested(alphabets[i], 11 + static_cast<unsigned>(i), CALLS_PER_SET),
-            CALLS_PER_SET);
+  const auto [i, form] = GetParam();
+  VisitedSetForm visited(form);
+  EXPECT_GE(compare_nested(alphabets[i], seed_for(11, GetParam()), CALLS_PER_SET), CALLS_PER_SET);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoDifferentialBySet, every_alphabet(), alphabet_name);
+INSTANTIATE_TEST_SUITE_P(EveryCharacterSet, MemoDifferentialBySet, every_set_and_form(),
+                         set_and_form_name);
 
 // Intervals nested up to three deep, the outermost with counts up to 600, over bodies that can
 // and cannot match empty: their counts and pass markers multiply into keys of more than 4096
@@ -100,7 +101,10 @@ std::string counted_item(bool extended, std::mt19937* rng, int depth) {
   return body + (extended ? "{" + bounds + "}" : "\\{" + bounds + "\\}");
 }
 
-TEST(MemoDifferential, LargeNestedIntervalsEqualPlainBacktracker) {
+class MemoDifferentialByForm : public ::testing::TestWithParam<VisitedSet> {};
+
+TEST_P(MemoDifferentialByForm, LargeNestedIntervalsEqualPlainBacktracker) {
+  VisitedSetForm visited(GetParam());
   std::mt19937 rng(15);
   CtypeGuard ctype(alphabets[0].ctype);
   PlainStepLimit limit;
@@ -122,6 +126,8 @@ TEST(MemoDifferential, LargeNestedIntervalsEqualPlainBacktracker) {
   }
   EXPECT_GT(compared, 10000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, MemoDifferentialByForm, every_form(), form_name);
 
 #else
 
