@@ -42,6 +42,15 @@ struct Editor {
   InputState input;
   // Set by a substitution, tested and cleared by `t` and `T`, cleared each time a line is read.
   bool subst_done;
+  // The first place of the untouched-lines filter's key (a literal that begins every match) at a
+  // character start of the line that begins at `key_hit_line` in the read buffer: its offset in
+  // that line. Set by pass_untouched_lines, null otherwise; the next read takes it (next_line).
+  const unsigned char* key_hit_line;
+  std::size_t key_hit_offset;
+  // The same place in the pattern space, when the line read last is that line (key_hit_set): the
+  // literal substitution of the filter's `s` begins there instead of searching for it.
+  bool key_hit_set;
+  std::size_t key_hit;
   // The status of the q or Q that ended the run, -1 when none.
   int quit_status;
   // The P that ran last and the first newline it found (its offset, or the length when none),

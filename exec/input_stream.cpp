@@ -207,7 +207,15 @@ bool read_next_line(Editor& editor, bool append, bool cross_files) {
   editor.subst_done = false;
   editor.pattern_space.has_newline = false;
   if (!append) editor.pattern_space.used = 0;
+  // The filter's key place holds for this line when read_line takes it from where the filter
+  // stopped, into an empty pattern space.
+  const bool hinted = editor.key_hit_line != nullptr && !append && input.reader == read_line &&
+                      editor.key_hit_line == editor.read_buffer.cursor;
+  editor.key_hit_line = nullptr;
+  editor.key_hit_set = false;
+  bool first_read = true;
   while (!input.reader(editor)) {
+    first_read = false;
     if (!cross_files && input.stream != nullptr) {
       input.file_ended = true;
       return false;
@@ -216,6 +224,10 @@ bool read_next_line(Editor& editor, bool append, bool cross_files) {
     if (*input.names == nullptr) return false;
     const char* name = *input.names++;
     start_input_file(name, editor);
+  }
+  if (hinted && first_read) {
+    editor.key_hit_set = true;
+    editor.key_hit = editor.key_hit_offset;
   }
   input.lines_read += 1;
   input.line_name = input.open_name;

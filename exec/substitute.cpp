@@ -290,11 +290,25 @@ bool replace_literal(Editor& ed, const SubstArgs& s, const SearchPlan& plan) {
   std::size_t pos = 0;     // a character start: the search goes on from here
   std::size_t copied = 0;  // the text before this offset is in `out`
   bool found = false;
+  // The untouched-lines filter found the first place of the literal at a character start of
+  // this line (see Editor::key_hit): the first search begins there.
+  std::size_t known = NOT_FOUND;
+  if (ed.key_hit_set && ed.key_hit <= end && end - ed.key_hit >= plan.prefix_len &&
+      std::memcmp(bytes + ed.key_hit, plan.prefix, plan.prefix_len) == 0) {
+    known = ed.key_hit;
+  }
+  ed.key_hit_set = false;
   for (;;) {
-    const std::size_t q = find_literal(bytes, pos, end, plan.prefix, plan.prefix_len, nullptr);
-    if (q == NOT_FOUND) break;
-    if (!walk_to(plan, bytes, end, &pos, q)) break;
-    if (pos != q) continue;  // inside a character: look on from the next start
+    std::size_t q = known;
+    if (q != NOT_FOUND) {
+      known = NOT_FOUND;
+      pos = q;
+    } else {
+      q = find_literal(bytes, pos, end, plan.prefix, plan.prefix_len, nullptr);
+      if (q == NOT_FOUND) break;
+      if (!walk_to(plan, bytes, end, &pos, q)) break;
+      if (pos != q) continue;  // inside a character: look on from the next start
+    }
     if (!found) {
       if (out.bytes == nullptr) line_setup(out, 50);
       out.used = 0;

@@ -43,7 +43,8 @@ bool at_character_start(const SearchPlan& plan, const unsigned char* line, const
 template <bool PLAIN>
 [[gnu::always_inline]] inline std::size_t keyed_prefix(const UntouchedLineFilter& filter,
                                                        const unsigned char* begin,
-                                                       const unsigned char* end) {
+                                                       const unsigned char* end,
+                                                       const unsigned char** found) {
   const unsigned char* from = begin;   // the search for the key goes on here
   const unsigned char* floor = begin;  // start of the line that holds `from`
   for (;;) {
@@ -60,7 +61,10 @@ template <bool PLAIN>
       floor = line;
       continue;
     }
-    if (filter.also_len == 0) return static_cast<std::size_t>(line - begin);
+    if (filter.also_len == 0) {
+      if (filter.key_starts_match) *found = hit;
+      return static_cast<std::size_t>(line - begin);
+    }
     const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
     if (nl == nullptr) return static_cast<std::size_t>(line - begin);
     const auto* line_end = static_cast<const unsigned char*>(nl);
@@ -78,8 +82,9 @@ template <bool PLAIN>
 // registers it has for a plain key.
 [[gnu::noinline]] std::size_t prepared_key_prefix(const UntouchedLineFilter& filter,
                                                   const unsigned char* begin,
-                                                  const unsigned char* end) {
-  return keyed_prefix<false>(filter, begin, end);
+                                                  const unsigned char* end,
+                                                  const unsigned char** found) {
+  return keyed_prefix<false>(filter, begin, end, found);
 }
 
 }  // namespace
@@ -149,12 +154,15 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
 }
 
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
-                             std::size_t len) {
+                             std::size_t len, const unsigned char** found) {
+  const unsigned char* unused = nullptr;
+  if (found == nullptr) found = &unused;
+  *found = nullptr;
   if (!filter.active || len == 0) return 0;
   const unsigned char* begin = bytes;
   const unsigned char* end = begin + len;
   if (filter.key_len == 0) {
-    if (filter.key_scan.n != 0) return prepared_key_prefix(filter, begin, end);
+    if (filter.key_scan.n != 0) return prepared_key_prefix(filter, begin, end, found);
     const unsigned char* lines_end = line_start(begin, end);
     if (filter.s_byte_active) {
       // The search of `s` sees a line only up to its first NUL: such a line takes the cycle.
@@ -163,7 +171,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     }
     return static_cast<std::size_t>(lines_end - begin);
   }
-  return keyed_prefix<true>(filter, begin, end);
+  return keyed_prefix<true>(filter, begin, end, found);
 }
 
 void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n) {
@@ -178,7 +186,11 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
   if (!filter.active || in.used == 0 || input.stream == nullptr || input.interactive) {
     return;
   }
-  const std::size_t n = untouched_prefix(filter, in.cursor, in.used);
+  const unsigned char* hit = nullptr;
+  const std::size_t n = untouched_prefix(filter, in.cursor, in.used, &hit);
+  // The line the cycle reads next holds that first hit: its `s` need not find it again.
+  editor.key_hit_line = hit != nullptr ? in.cursor + n : nullptr;
+  editor.key_hit_offset = hit != nullptr ? static_cast<std::size_t>(hit - (in.cursor + n)) : 0;
   if (n == 0) return;
   if (write) {
     map_passed_lines(filter, in.cursor, n);
