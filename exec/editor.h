@@ -48,7 +48,8 @@ struct Editor {
   const unsigned char* key_hit_line;
   std::size_t key_hit_offset;
   // The same place in the pattern space, when the line read last is that line (key_hit_set): the
-  // literal substitution of the filter's `s` begins there instead of searching for it.
+  // literal substitution of the filter's `s` begins there instead of searching for it, and clears
+  // key_hit_set.
   bool key_hit_set;
   std::size_t key_hit;
   // The status of the q or Q that ended the run, -1 when none.

@@ -195,6 +195,19 @@ bool look_ahead(Editor& editor) {
   }
 }
 
+// The read of a line after pass_untouched_lines recorded its key's place: when read_line takes
+// the line from where the filter stopped, into an empty pattern space, the place holds for it
+// (editor.key_hit_set). Returns whether a line was read; false leaves the read to the caller.
+[[gnu::noinline]] bool read_hinted_line(Editor& editor, bool append) {
+  const unsigned char* const line = editor.key_hit_line;
+  editor.key_hit_line = nullptr;
+  if (append || editor.input.reader != read_line || line != editor.read_buffer.cursor) return false;
+  if (!read_line(editor)) return false;
+  editor.key_hit_set = true;
+  editor.key_hit = editor.key_hit_offset;
+  return true;
+}
+
 // next_line and next_line_in_file: `cross_files` lets the read go on into the following names.
 bool read_next_line(Editor& editor, bool append, bool cross_files) {
   InputState& input = editor.input;
@@ -207,15 +220,16 @@ bool read_next_line(Editor& editor, bool append, bool cross_files) {
   editor.subst_done = false;
   editor.pattern_space.has_newline = false;
   if (!append) editor.pattern_space.used = 0;
-  // The filter's key place holds for this line when read_line takes it from where the filter
-  // stopped, into an empty pattern space.
-  const bool hinted = editor.key_hit_line != nullptr && !append && input.reader == read_line &&
-                      editor.key_hit_line == editor.read_buffer.cursor;
-  editor.key_hit_line = nullptr;
-  editor.key_hit_set = false;
-  bool first_read = true;
+  // key_hit_set is cleared by the substitution that reads it, which runs at every line of the
+  // scripts that record a key place (UntouchedLineFilter::hit_for_s).
+  if (editor.key_hit_line != nullptr) [[unlikely]] {
+    if (read_hinted_line(editor, append)) {
+      input.lines_read += 1;
+      input.line_name = input.open_name;
+      return true;
+    }
+  }
   while (!input.reader(editor)) {
-    first_read = false;
     if (!cross_files && input.stream != nullptr) {
       input.file_ended = true;
       return false;
@@ -224,10 +238,6 @@ bool read_next_line(Editor& editor, bool append, bool cross_files) {
     if (*input.names == nullptr) return false;
     const char* name = *input.names++;
     start_input_file(name, editor);
-  }
-  if (hinted && first_read) {
-    editor.key_hit_set = true;
-    editor.key_hit = editor.key_hit_offset;
   }
   input.lines_read += 1;
   input.line_name = input.open_name;

@@ -263,7 +263,8 @@ bool replace_byte_in_place(LineBuffer& p, const SearchPlan& plan, unsigned char 
 // Whether `s` replaces every occurrence of a literal by a fixed text ("s/表/票/g"): its expression
 // is a literal of whole characters without case folding or NUL, and its replacement holds no
 // backslash or '&' byte, so expand_replacement would copy it as it is. Sets the plan.
-bool replaces_literal(const SubstArgs& s, const SearchPlan** plan) {
+// Inline: substitute asks at every call.
+[[gnu::always_inline]] inline bool replaces_literal(const SubstArgs& s, const SearchPlan** plan) {
   if (!s.global || s.occurrence > 1 || s.case_conversion) return false;
   if (s.regex->case_fold_table != nullptr) return false;
   const unsigned char* r = s.replacement;
@@ -389,6 +390,15 @@ bool substitutes_one_byte(const SubstArgs& args, ByteSubstitution* out) {
   if (args.write_stream != nullptr || args.print || args.evaluate) return false;
   if (!replaces_one_byte(args, &out->from, &out->to, &out->plan)) return false;
   return out->from != '\n' && out->to != '\n';  // a line holds no newline to replace
+}
+
+bool substitutes_literal(const SubstArgs& args) {
+  // The order of substitute: the one-byte rewrite is tried first.
+  unsigned char from = 0;
+  unsigned char to = 0;
+  const SearchPlan* plan = nullptr;
+  return args.regex != nullptr && !replaces_one_byte(args, &from, &to, &plan) &&
+         replaces_literal(args, &plan);
 }
 
 void substitute_in_lines(const ByteSubstitution& sub, unsigned char* bytes, std::size_t n) {

@@ -29,6 +29,11 @@ struct ByteSubstitution {
 };
 bool substitutes_one_byte(const SubstArgs& args, ByteSubstitution* out);
 
+// Whether `substitute` replaces every occurrence of the literal that is the expression of `args`
+// by a fixed text without its search loop (s/表/票/g): then it reads and clears the pattern space's
+// key place (Editor::key_hit) at every call.
+bool substitutes_literal(const SubstArgs& args);
+
 // Applies such an `s` to the `n` bytes at `bytes`, whole lines each ending with a newline and
 // none holding a NUL, in place: the bytes substitute gives for each line.
 void substitute_in_lines(const ByteSubstitution& sub, unsigned char* bytes, std::size_t n);

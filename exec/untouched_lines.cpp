@@ -62,7 +62,7 @@ template <bool PLAIN>
       continue;
     }
     if (filter.also_len == 0) {
-      if (filter.key_starts_match) *found = hit;
+      if (found != nullptr) *found = hit;
       return static_cast<std::size_t>(line - begin);
     }
     const void* nl = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
@@ -85,6 +85,21 @@ template <bool PLAIN>
                                                   const unsigned char* end,
                                                   const unsigned char** found) {
   return keyed_prefix<false>(filter, begin, end, found);
+}
+
+// untouched_prefix over the unread bytes of the read buffer for a filter with hit_for_s, which
+// also records the first hit in the line where it stops (Editor::key_hit_line): the line the
+// cycle reads next, whose `s` need not find that hit again. Out of line, so that the other
+// filters keep pass_untouched_lines as short as it was.
+[[gnu::noinline]] std::size_t prefix_noting_hit(const UntouchedLineFilter& filter, Editor& editor) {
+  const LineBuffer& in = editor.read_buffer;
+  const unsigned char* hit = nullptr;
+  const unsigned char* end = in.cursor + in.used;
+  const std::size_t n = filter.key_len != 0 ? keyed_prefix<true>(filter, in.cursor, end, &hit)
+                                            : prepared_key_prefix(filter, in.cursor, end, &hit);
+  editor.key_hit_line = hit != nullptr ? in.cursor + n : nullptr;
+  editor.key_hit_offset = hit != nullptr ? static_cast<std::size_t>(hit - (in.cursor + n)) : 0;
+  return n;
 }
 
 }  // namespace
@@ -139,6 +154,8 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
   // A plain key keeps the loop that tests no flag: key_len is set for it alone.
   filter->key_len = 0;
   filter->key_starts_match = prefix;
+  // The literal substitution of the `s` begins at the hit (and clears it at every line).
+  filter->hit_for_s = command.letter == 's' && prefix && substitutes_literal(*command.arg.subst);
   const bool folded = plan->literal_fold == FOLD_ASCII;
   prepare_literal(key, key_len, folded, &filter->key_scan);
   if (filter->key_scan.plain) filter->key_len = key_len;
@@ -154,15 +171,12 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter) {
 }
 
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
-                             std::size_t len, const unsigned char** found) {
-  const unsigned char* unused = nullptr;
-  if (found == nullptr) found = &unused;
-  *found = nullptr;
+                             std::size_t len) {
   if (!filter.active || len == 0) return 0;
   const unsigned char* begin = bytes;
   const unsigned char* end = begin + len;
   if (filter.key_len == 0) {
-    if (filter.key_scan.n != 0) return prepared_key_prefix(filter, begin, end, found);
+    if (filter.key_scan.n != 0) return prepared_key_prefix(filter, begin, end, nullptr);
     const unsigned char* lines_end = line_start(begin, end);
     if (filter.s_byte_active) {
       // The search of `s` sees a line only up to its first NUL: such a line takes the cycle.
@@ -171,7 +185,7 @@ std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned c
     }
     return static_cast<std::size_t>(lines_end - begin);
   }
-  return keyed_prefix<true>(filter, begin, end, found);
+  return keyed_prefix<true>(filter, begin, end, nullptr);
 }
 
 void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, std::size_t n) {
@@ -186,11 +200,8 @@ void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, boo
   if (!filter.active || in.used == 0 || input.stream == nullptr || input.interactive) {
     return;
   }
-  const unsigned char* hit = nullptr;
-  const std::size_t n = untouched_prefix(filter, in.cursor, in.used, &hit);
-  // The line the cycle reads next holds that first hit: its `s` need not find it again.
-  editor.key_hit_line = hit != nullptr ? in.cursor + n : nullptr;
-  editor.key_hit_offset = hit != nullptr ? static_cast<std::size_t>(hit - (in.cursor + n)) : 0;
+  const std::size_t n = filter.hit_for_s ? prefix_noting_hit(filter, editor)
+                                         : untouched_prefix(filter, in.cursor, in.used);
   if (n == 0) return;
   if (write) {
     map_passed_lines(filter, in.cursor, n);

@@ -29,6 +29,9 @@ struct UntouchedLineFilter {
   const unsigned char* key;
   std::size_t key_len;
   bool key_starts_match;  // every match begins with `key`, so a hit must lie at a character start
+  // The script is one `s` whose expression is the key alone: pass_untouched_lines records the
+  // first hit of the line where it stops, for the substitution (Editor::key_hit_line).
+  bool hit_for_s;
   // `key` (and `also`) prepared for the block search: compared as they are, or, when the
   // expression folds case by regcomp's table, with ASCII letters in either case and every other
   // byte as it is (a superset of where the matcher's comparison succeeds).
@@ -62,11 +65,9 @@ void untouched_filter_for(CommandBlock& program, UntouchedLineFilter* filter);
 // The length of the complete lines at the start of the `len` bytes at `bytes` (which begin a
 // line) before the first line that holds the key (at a character start when the key begins every
 // match) and the second literal if there is one, or of all the complete lines when the filter has
-// no key; 0 when it is not active. When `found` is not null it receives the key's first place in
-// that line when the key begins every match and there is no second literal (the first place at a
-// character start, where the search of `s` would find it), else null.
+// no key; 0 when it is not active.
 std::size_t untouched_prefix(const UntouchedLineFilter& filter, const unsigned char* bytes,
-                             std::size_t len, const unsigned char** found = nullptr);
+                             std::size_t len);
 
 // Maps the `n` bytes of lines at `bytes` that untouched_prefix passed through filter.y_table or
 // filter.s_byte, if it has one, in place.
@@ -74,9 +75,10 @@ void map_passed_lines(const UntouchedLineFilter& filter, unsigned char* bytes, s
 
 // Takes from the read buffer of `editor` the complete lines before the first one that holds the
 // key (at a character start when the key begins every match), maps them through the filter's `y`
-// table if it has one, and writes them to `out` when `write` is set; records the key's place in
-// that line for the `s` (editor.key_hit_line, see untouched_prefix). Does nothing when the filter
-// is empty, no block is being read, or the stream is a terminal.
+// table if it has one, and writes them to `out` when `write` is set. With filter.hit_for_s, records
+// the key's first place at a character start in that line (editor.key_hit_line), where the
+// search of the `s` would find it. Does nothing when the filter is empty, no block is being read,
+// or the stream is a terminal.
 void pass_untouched_lines(const UntouchedLineFilter& filter, Editor& editor, bool write,
                           std::FILE* out);
 
