@@ -16,6 +16,7 @@
 #include "exec/output.h"
 #include "exec/parallel_run.h"
 #include "platform/directory_listing.h"
+#include "platform/open_stream_limit.h"
 #include "platform/standard_descriptors.h"
 #include "platform/stream_modes.h"
 #include "platform/system_ctype.h"
@@ -172,6 +173,7 @@ CommandBlock* read_options(ScriptCompiler& compiler, OptionScan& scan, int argc,
 
 int main(int argc, char** argv) {
   reserve_standard_descriptors();
+  allow_many_open_streams();
   arm_faults_from_environment();
   install_new_handler();
   buffer_standard_output();
