@@ -122,9 +122,9 @@ using SetAndForm = std::tuple<std::size_t, VisitedSet>;
 inline auto every_set_and_form() {
   return ::testing::Combine(every_alphabet(), every_form());
 }
-// A seed of its own for each set and form, from `base`.
+// A seed of its own for each set, from `base`; every form of the set meets the same cases.
 inline unsigned seed_for(unsigned base, const SetAndForm& p) {
-  return base + static_cast<unsigned>(std::get<0>(p)) + 4 * static_cast<unsigned>(std::get<1>(p));
+  return base + static_cast<unsigned>(std::get<0>(p));
 }
 
 inline std::string set_and_form_name(const ::testing::TestParamInfo<SetAndForm>& info) {

@@ -161,7 +161,7 @@ std::size_t compare_backrefs(const Alphabet& a, std::uint32_t seed, std::size_t 
 
 constexpr std::size_t CALLS_PER_SET = 200000;
 
-// One run per character set and form of the visited set, each with a seed of its own.
+// One run per character set and form of the visited set, each set with a seed of its own.
 class MemoBackrefDifferentialBySet : public ::testing::TestWithParam<SetAndForm> {};
 
 TEST_P(MemoBackrefDifferentialBySet, EqualsPlainBacktracker) {

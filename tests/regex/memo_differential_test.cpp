@@ -51,7 +51,7 @@ std::size_t compare_nested(const Alphabet& a, std::uint32_t seed, std::size_t wa
 // 300,000 calls per character set, 1.2 million in all.
 constexpr std::size_t CALLS_PER_SET = 300000;
 
-// One run per character set and form of the visited set, each with a seed of its own.
+// One run per character set and form of the visited set, each set with a seed of its own.
 class MemoDifferentialBySet : public ::testing::TestWithParam<SetAndForm> {};
 
 TEST_P(MemoDifferentialBySet, EqualsPlainBacktracker) {
