@@ -95,24 +95,29 @@ RunOutcome run_editor(ScriptCompiler& compiler, const std::string& script, bool 
 }
 
 // Standard output is an unnamed temporary file (no script can name it), emptied before each run.
+// It is put on descriptor 1 again each time: libFuzzer's -close_fd_mask (the merge of
+// fuzz/run-long uses 3) closes standard output after the target's set-up.
+int captured_output = -1;
+
 void empty_output() {
   std::fflush(stdout);
+  if (dup2(captured_output, STDOUT_FILENO) < 0 || ftruncate(captured_output, 0) != 0) {
+    varn_fuzz::invariant_failed("harness", "output not emptied");
+  }
   std::clearerr(stdout);
   std::rewind(stdout);
-  if (ftruncate(STDOUT_FILENO, 0) != 0)
-    varn_fuzz::invariant_failed("harness", "output not emptied");
 }
 
 std::string written_output() {
   std::fflush(stdout);
   std::clearerr(stdout);
   struct stat info {};
-  if (fstat(STDOUT_FILENO, &info) != 0) varn_fuzz::invariant_failed("harness", "output unknown");
+  if (fstat(captured_output, &info) != 0) varn_fuzz::invariant_failed("harness", "output unknown");
   std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
     ssize_t n =
-        pread(STDOUT_FILENO, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        pread(captured_output, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
     if (n <= 0) varn_fuzz::invariant_failed("harness", "output unreadable");
     got += static_cast<std::size_t>(n);
   }
@@ -176,7 +181,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // of running anything.
   replace_shell_for_test("/dev/null");
   std::FILE* output = std::tmpfile();
-  if (output == nullptr || dup2(fileno(output), STDOUT_FILENO) < 0) return 1;
+  if (output == nullptr) return 1;
+  captured_output = fileno(output);
   return 0;
 }
 
