@@ -95,20 +95,6 @@ void clear_sub_directory() {
   for (const std::string& name : doomed) unlink(("Sub/" + name).c_str());
 }
 
-// The name of an in-place edit's new copy ("varn" and six more characters), left in `dir`.
-bool copy_left_in(const char* dir) {
-  DIR* listing = opendir(dir);
-  if (listing == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(listing)) {
-    if (std::strncmp(entry->d_name, "varn", 4) == 0 && std::strlen(entry->d_name) == 10) {
-      found = true;
-    }
-  }
-  closedir(listing);
-  return found;
-}
-
 void reset_run_settings() {
   program_name = "varn";
   autoprint_off = extended_regex = regex_check_mode = strict_posix = false;
@@ -204,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run_program = nullptr;
   varn_fuzz::end_input();
 
-  if (ended_normally && (copy_left_in(".") || copy_left_in("Sub"))) {
+  if (ended_normally && varn_fuzz::temporary_left()) {
     varn_fuzz::invariant_failed("in-place editing", "a new copy was left behind");
   }
   std::string victim_after;

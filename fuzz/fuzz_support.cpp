@@ -94,6 +94,7 @@ bool guard_on = false;
 std::vector<std::string> fuzzer_dirs;   // directories of the fuzzer's reports, without the last '/'
 std::vector<std::string> fuzzer_files;  // exact paths of the fuzzer's reports
 std::vector<std::FILE*> open_streams;   // streams the program opened during the current input
+std::vector<std::string> temporaries;   // files mkstemp made during the current input
 
 // The compile phase's blocks still live (track_compile_allocations). The set's own storage comes
 // from operator new, which the wrapping does not reach.
@@ -304,7 +305,16 @@ std::string created_files() {
 void begin_input() {
   restore_fixtures();
   open_streams.clear();
+  temporaries.clear();
   guard_on = true;
+}
+
+bool temporary_left() {
+  struct stat info;
+  for (const std::string& name : temporaries) {
+    if (stat(name.c_str(), &info) == 0) return true;
+  }
+  return false;
 }
 
 void end_input() {
@@ -417,7 +427,9 @@ int __wrap_mkstemp(char* name_template) {
     errno = EACCES;
     return -1;
   }
-  return __real_mkstemp(name_template);
+  const int fd = __real_mkstemp(name_template);
+  if (guard_on && fd >= 0) temporaries.emplace_back(name_template);
+  return fd;
 }
 
 // No fuzz target runs a command: the e command's shell is replaced by a fixture (see

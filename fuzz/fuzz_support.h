@@ -46,6 +46,10 @@ std::string created_files();
 void begin_input();
 void end_input();
 
+// Whether a file that mkstemp made during the current input (an in-place edit's new copy) still
+// exists. The names are those the guard let through since begin_input.
+bool temporary_left();
+
 // Lets the guard pass the fuzzer's own files: the crash, leak and timeout reports that libFuzzer
 // writes with mode "wb" into the directory of the artifact prefix, or to the exact artifact path,
 // given on the command line (a report is written while an input runs). The directory is compared

@@ -28,7 +28,7 @@ struct NamedStream {
 
 // The records, hashed by handle, so that opening, naming and closing cost the same with ten
 // thousand w files open as with one. The bucket array doubles when it holds more records than
-// buckets; it starts at 16.
+// buckets; it starts at 16, and is freed when the last record is removed.
 struct NamedStreams {
   NamedStream** buckets = nullptr;  // owned; `bucket_count` chains
   std::size_t bucket_count = 0;     // 0 or a power of two
@@ -81,6 +81,13 @@ NamedStream* unlink_record(std::FILE* stream) {
   if (record != nullptr) {
     *link = record->next;
     --named_streams.count;
+  }
+  if (named_streams.count == 0) {
+    // The last record gone, the buckets go too: no storage outlives the streams it names (an
+    // in-process run that ends with every stream closed leaves nothing behind).
+    free_checked(named_streams.buckets);
+    named_streams.buckets = nullptr;
+    named_streams.bucket_count = 0;
   }
   return record;
 }
