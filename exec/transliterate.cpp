@@ -168,7 +168,7 @@ void transliterate_mapped(Editor& editor, const TransTable& table) {
 bool transliterates_lines(TransTable& table) {
   prepare_transliteration(table);
   if (current_ctype == UTF8 || table.pair_count != 0) return false;
-  if (table.byte_map['\n'] != '\n') return false;
+  if (table.byte_map[static_cast<unsigned char>('\n')] != '\n') return false;
   for (unsigned b = 0; b < 256; ++b) {
     const std::uint16_t to = table.byte_map[b];
     if (mb_trail_table[b] != 0) continue;  // a lead byte: no source of several bytes is mapped
