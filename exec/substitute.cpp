@@ -450,7 +450,7 @@ void substitute(Editor& ed, const SubstArgs& s) {
     return;
   }
   std::size_t kept_register = 0;
-  if (replaces_with_register(s, &kept_register)) {
+  if (shortcuts && replaces_with_register(s, &kept_register)) {
     if (!replace_with_register(ed, s, kept_register)) return;
     finish_substitution(ed, s);
     return;
